@@ -1,0 +1,70 @@
+#pragma once
+// The player's preferences and saves: strings, ints and floats by key. Changes live in memory until
+// Flush(), which replaces "preferences.json" in the data folder atomically, so a crash or a kill never
+// leaves a half-written file. Keys and values are UTF-8 text of any length (a whole save text fits).
+//
+// Each key holds one kind. Reading a key as another kind gives the default, as an absent key does:
+// a key set with SetInt reads back only with GetInt.
+//
+// A damaged file never stops start-up: it is reported with Log::Error, set aside as
+// "preferences.json.damaged" (".damaged.1", ".damaged.2", ... when earlier copies exist) and the store
+// starts empty. When only some entries are unusable (a value that is neither text nor number), those
+// are reported and dropped, the rest kept, and the repaired file is written straight away.
+//
+// Safe to use from any thread.
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace eng {
+
+class PreferenceStore {
+ public:
+  static constexpr const char* kFileName = "preferences.json";
+
+  // In memory only: nothing is read or written (for tests and tools).
+  PreferenceStore();
+  // Backed by `folder`/preferences.json, read now; the folder must exist (see DataFolder).
+  explicit PreferenceStore(const std::filesystem::path& folder);
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int value);
+  // NaN and infinities cannot be stored in the file; they are refused with an error in the log.
+  void SetFloat(std::string_view key, float value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the changes since the last flush to the file. A failed write (disk full, no permission) is
+  // logged and returns false; the changes stay in memory and the next flush tries again. True when
+  // there was nothing to write, and always true in memory.
+  bool Flush();
+
+  // Empty for an in-memory store.
+  const std::filesystem::path& FilePath() const { return path_; }
+
+ private:
+  using Value = std::variant<std::string, int, float>;
+
+  void Load();
+  void SetAside(const std::string& problem, const std::string& outcome);
+  std::string Serialize() const;
+  bool FlushLocked();
+
+  mutable std::mutex mutex_;
+  std::filesystem::path path_;
+  std::map<std::string, Value, std::less<>> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace eng
