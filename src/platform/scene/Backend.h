@@ -1,0 +1,28 @@
+#pragma once
+// What the frame loop needs from the machine: device events and the length of each frame. The desktop
+// back end measures real time and shows a window; the headless one reports a fixed frame time.
+
+namespace eng {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Pumps window and device events; false once the player asked to quit.
+  virtual bool PumpEvents() = 0;
+  // Real seconds since the previous frame.
+  virtual double FrameSeconds() = 0;
+  virtual bool headless() const = 0;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0) : frameSeconds_(frameSeconds) {}
+  bool PumpEvents() override { return true; }
+  double FrameSeconds() override { return frameSeconds_; }
+  bool headless() const override { return true; }
+
+ private:
+  double frameSeconds_;
+};
+
+}  // namespace eng

@@ -1,0 +1,241 @@
+#pragma once
+// The engine: owns every scene object, the clock, the random source, scenes, resources and the
+// engine systems, and runs the frame:
+//   1. devices and input (systems' BeginFrame)
+//   2. physics steps: as many fixed steps as the scaled frame time allows (the frame time is clamped
+//      first, the steps per frame capped); each: pending Starts, PhysicsStep callbacks, systems'
+//      PhysicsStep (the physics world, its events, navigation), physics-step routines
+//   3. pending Starts, Update callbacks, routines, delayed calls, systems' AfterUpdate
+//   4. LateUpdate callbacks, systems' LateFrame (drawing), end-of-frame routines, deferred
+//      destruction, scene change, systems' EndFrame
+// An exception thrown by any callback is caught there, logged with its message, and the frame goes on.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/base/Random.h"
+#include "platform/scene/Backend.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/EngineSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+
+namespace eng {
+
+struct RoutineEntry;
+
+class Engine {
+ public:
+  struct Options {
+    std::filesystem::path assets;  // root of the content folder
+    uint32_t seed = 0;
+    bool headless = true;
+  };
+  Engine() : Engine(Options{}) {}
+  explicit Engine(Options options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine running now (the most recently constructed one still alive), or nullptr.
+  static Engine* Current();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  // The shared seeded random source (seeded from Options::seed).
+  RandomSource& random() { return Random::Source(); }
+  SceneManager& scenes() { return *scenes_; }
+  Resources& resources() { return *resources_; }
+  const Options& options() const { return options_; }
+
+  // ---- objects ----
+  // A new active object at the origin, a root of the active scene or a child of `parent`.
+  GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+  // A deep copy of an object (or a template prototype) with its components' fields; references inside
+  // the copied tree point to the copies. Keeps the original's name and active flag.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+  GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  // Deferred to the end of the frame; from now on the object and its components get no callbacks and
+  // every handle to them reads as none.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void Destroy(GameObject& object, float delaySeconds);
+  // Destroys now, callbacks included. Not from inside the object's own callbacks.
+  void DestroyImmediate(Component& component);
+  void DestroyImmediate(GameObject& object);
+  // Keeps a root object (and its children) alive across scene loads.
+  void KeepAlive(GameObject& object);
+
+  // Active objects only. A name with "/" is a path from a root object.
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // Root objects of the active scene, then the kept-alive ones.
+  std::vector<GameObject*> RootObjects() const;
+  size_t objectCount() const { return objects_.size(); }
+
+  // ---- systems ----
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args);
+  template <class T>
+  T* GetSystem() const;
+
+  // ---- the loop ----
+  void RunFrame(double realSeconds);
+  // Runs frames with the back end's frame time until `maxFrames` (0: no limit) or a quit request.
+  int Run(Backend& backend, uint64_t maxFrames = 0);
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- used by components ----
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(Component& owner, RoutineId id);
+  void StopRoutines(Component& owner);
+  void Invoke(Component& target, std::string_view method, float delay, float repeatRate);
+  void CancelInvoke(const Component& target, std::string_view method);
+  bool IsInvoking(const Component& target, std::string_view method) const;
+  // Runs `fn`, catching and logging any exception with where it came from.
+  template <class F>
+  void Guarded(const Component* c, const char* hook, F&& fn);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class SceneManager;
+  friend struct ObjectFileBuilder;
+  friend void detail::SetWait(RoutineEntry*, std::coroutine_handle<>, WaitKind, double, std::function<bool()>);
+
+  GameObject& NewObject(std::string name, Transform* parent, bool asTemplate);
+  // The copy made by Instantiate, left inactive (own flag off) and not yet started.
+  GameObject& CloneInactive(const GameObject& original, Transform* parent);
+  void RegisterComponent(Component& c);
+  void UnregisterComponent(Component& c);
+  void RefreshActivity(GameObject& go);
+  void UpdateRunning(Component& c);
+  void MarkDestroyed(GameObject& go);
+  void MarkDestroyed(Component& c);
+  void FlushDestroyed();
+  void FreeObject(GameObject& go);
+  void FreeComponent(Component& c);
+  void RemoveRoot(GameObject& go);
+  void AddRoot(GameObject& go);
+  void RunPendingStarts();
+  void RunPhase(int phase);
+  void PhysicsPhase(float step);
+  void ResumeRoutines(WaitKind kind);
+  void ResumeEntry(RoutineEntry& e);
+  void CompactRoutines();
+  void RunInvokes();
+  void RunTimedDestroys();
+  void LogException(const Component* c, const char* hook, const char* what);
+  GameObject* FindByPath(std::string_view path) const;
+  static GameObject* FindInTree(GameObject& go, std::string_view name);
+
+  Options options_;
+  Time time_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> keptAlive_;
+  // Components taking part in each phase, in creation order; freed ones leave a null until compaction.
+  std::vector<Component*> phaseLists_[3];
+  bool phaseListsHaveHoles_ = false;
+  std::vector<Handle<Component>> pendingStart_;
+  std::vector<GameObject*> destroyedObjects_;
+  std::vector<Component*> destroyedComponents_;
+  struct TimedDestroy {
+    Handle<GameObject> object;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineEntry* runningRoutine_ = nullptr;
+  RoutineId nextRoutineId_ = 1;
+  struct InvokeEntry {
+    Handle<Component> target;
+    std::string method;
+    double due;
+    float repeat;
+    bool cancelled;
+  };
+  std::vector<InvokeEntry> invokes_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+  bool quitRequested_ = false;
+  Engine* previousCurrent_ = nullptr;
+};
+
+// ---- templates ---------------------------------------------------------------------------------
+
+template <class T>
+T& GameObject::AddComponent() {
+  TypeRegistry& reg = TypeRegistry::Get();
+  const ClassInfo* info = reg.Find<T>();
+  if (!info) throw FieldError(std::string("component class not registered: ") + typeid(T).name());
+  return static_cast<T&>(Attach(std::unique_ptr<Component>(new T()), *info));
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (auto& o : objects_) {
+    if (o->destroyed_ || o->isTemplate_) continue;
+    if (!includeInactive && !o->activeInHierarchy_) continue;
+    if (auto* c = o->GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (auto& o : objects_) {
+    if (o->destroyed_ || o->isTemplate_) continue;
+    if (!includeInactive && !o->activeInHierarchy_) continue;
+    for (T* c : o->GetComponents<T>()) out.push_back(c);
+  }
+  return out;
+}
+
+template <class T, class... Args>
+T& Engine::AddSystem(Args&&... args) {
+  auto system = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *system;
+  systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+  return ref;
+}
+
+template <class T>
+T* Engine::GetSystem() const {
+  for (auto& [type, system] : systems_) {
+    if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+  }
+  for (auto& [type, system] : systems_) {
+    if (auto* t = dynamic_cast<T*>(system.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class F>
+void Engine::Guarded(const Component* c, const char* hook, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    LogException(c, hook, e.what());
+  } catch (...) {
+    LogException(c, hook, "unknown exception");
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,398 @@
+#include "platform/scene/ObjectFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+json ReadJsonFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ObjectFileError(path + ": cannot open the file");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    throw ObjectFileError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + e.what());
+  }
+}
+
+namespace {
+
+bool ReadFloats(const json& j, float* out, size_t n) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool ReadColor(const json& j, Color& c) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t k = 0; k < (s.size() - 1) / 2; ++k) {
+      try {
+        v[k] = static_cast<unsigned>(std::stoul(s.substr(1 + 2 * k, 2), nullptr, 16));
+      } catch (...) {
+        return false;
+      }
+    }
+    c = Color::FromBytes(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
+    return true;
+  }
+  float f[4] = {1, 1, 1, 1};
+  if (j.is_array() && j.size() == 3 && ReadFloats(j, f, 3)) {
+    c = {f[0], f[1], f[2], 1.0f};
+    return true;
+  }
+  if (ReadFloats(j, f, 4)) {
+    c = {f[0], f[1], f[2], f[3]};
+    return true;
+  }
+  return false;
+}
+
+bool ReadRotation(const json& j, Quaternion& q) {
+  float f[4];
+  if (j.is_array() && j.size() == 3 && ReadFloats(j, f, 3)) {
+    q = Quaternion::Euler(f[0], f[1], f[2]);
+    return true;
+  }
+  if (ReadFloats(j, f, 4)) {
+    q = Quaternion(f[0], f[1], f[2], f[3]).Normalized();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct ObjectFileBuilder {
+  Engine& engine;
+  const ObjectFileOptions& options;
+  struct PendingRef {
+    Component* component;
+    const FieldInfo* field;
+    const json* value;
+    std::string where;
+  };
+  std::vector<PendingRef> refs;
+  std::vector<GameObject*> roots;
+  std::vector<bool> rootActive;
+
+  [[noreturn]] void Fail(const std::string& where, const std::string& message) const {
+    throw ObjectFileError(options.fileName + ": object '" + where + "': " + message);
+  }
+
+  // Converts a JSON value to a field value; references are resolved after the whole file is built.
+  bool Convert(const FieldInfo& f, const json& j, FieldValue& out) {
+    switch (f.kind) {
+      case FieldKind::Bool:
+        if (!j.is_boolean()) return false;
+        out = j.get<bool>();
+        return true;
+      case FieldKind::Int:
+        if (!j.is_number_integer()) return false;
+        out = j.get<int>();
+        return true;
+      case FieldKind::Float:
+        if (!j.is_number()) return false;
+        out = j.get<float>();
+        return true;
+      case FieldKind::String:
+        if (!j.is_string()) return false;
+        out = j.get<std::string>();
+        return true;
+      case FieldKind::StringList: {
+        if (!j.is_array()) return false;
+        std::vector<std::string> v;
+        for (auto& e : j) {
+          if (!e.is_string()) return false;
+          v.push_back(e.get<std::string>());
+        }
+        out = std::move(v);
+        return true;
+      }
+      case FieldKind::IntList: {
+        if (!j.is_array()) return false;
+        std::vector<int> v;
+        for (auto& e : j) {
+          if (!e.is_number_integer()) return false;
+          v.push_back(e.get<int>());
+        }
+        out = std::move(v);
+        return true;
+      }
+      case FieldKind::FloatList: {
+        if (!j.is_array()) return false;
+        std::vector<float> v;
+        for (auto& e : j) {
+          if (!e.is_number()) return false;
+          v.push_back(e.get<float>());
+        }
+        out = std::move(v);
+        return true;
+      }
+      case FieldKind::Vector2: {
+        float f2[2];
+        if (!ReadFloats(j, f2, 2)) return false;
+        out = Vector2(f2[0], f2[1]);
+        return true;
+      }
+      case FieldKind::Vector3: {
+        float f3[3];
+        if (!ReadFloats(j, f3, 3)) return false;
+        out = Vector3(f3[0], f3[1], f3[2]);
+        return true;
+      }
+      case FieldKind::Vector3List: {
+        if (!j.is_array()) return false;
+        std::vector<Vector3> v;
+        for (auto& e : j) {
+          float f3[3];
+          if (!ReadFloats(e, f3, 3)) return false;
+          v.emplace_back(f3[0], f3[1], f3[2]);
+        }
+        out = std::move(v);
+        return true;
+      }
+      case FieldKind::Color: {
+        Color c;
+        if (!ReadColor(j, c)) return false;
+        out = c;
+        return true;
+      }
+      case FieldKind::Quaternion: {
+        Quaternion q;
+        if (!ReadRotation(j, q)) return false;
+        out = q;
+        return true;
+      }
+      case FieldKind::Enum:
+        if (j.is_string()) {
+          out = j.get<std::string>();
+          return true;
+        }
+        if (j.is_number_integer()) {
+          out = j.get<int>();
+          return true;
+        }
+        return false;
+      case FieldKind::ObjectRef:
+      case FieldKind::ObjectRefList:
+      case FieldKind::ComponentRef:
+        return false;  // handled by the caller
+    }
+    return false;
+  }
+
+  void ApplyComponent(GameObject& go, const json& jc, const std::string& where) {
+    if (!jc.is_object()) Fail(where, "a component must be a JSON object");
+    auto type = jc.find("type");
+    if (type == jc.end() || !type->is_string()) Fail(where, "a component without a \"type\"");
+    std::string typeName = type->get<std::string>();
+    Component* component = nullptr;
+    try {
+      component = &go.AddComponent(typeName);
+    } catch (const FieldError& e) {
+      Fail(where, e.what());
+    }
+    const ClassInfo& info = component->classInfo();
+    void* instance = info.fromComponent(component);
+    for (auto it = jc.begin(); it != jc.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (!it->is_boolean()) Fail(where, typeName + ".enabled must be true or false");
+        component->enabled_ = it->get<bool>();
+        continue;
+      }
+      const FieldInfo* f = info.FindField(key);
+      if (!f) Fail(where, "unknown field '" + key + "' of " + typeName);
+      if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ObjectRefList || f->kind == FieldKind::ComponentRef) {
+        if (!it->is_null()) refs.push_back({component, f, &*it, where});
+        continue;
+      }
+      FieldValue value;
+      if (!Convert(*f, *it, value)) {
+        Fail(where, typeName + "." + key + " expects a " + ToString(f->kind) + ", got " + it->dump());
+      }
+      try {
+        f->set(instance, value);
+      } catch (const FieldError& e) {
+        Fail(where, typeName + "." + key + ": " + e.what());
+      }
+    }
+  }
+
+  void ApplyObject(GameObject& go, const json& jo, const std::string& where, bool isRoot) {
+    for (auto it = jo.begin(); it != jo.end(); ++it) {
+      const std::string& key = it.key();
+      const json& v = *it;
+      if (key == "name" || key == "template" || key == "components" || key == "children") continue;
+      if (key == "tag") {
+        if (!v.is_string()) Fail(where, "\"tag\" must be a string");
+        go.tag_ = v.get<std::string>();
+      } else if (key == "layer") {
+        int layer = v.is_number_integer() ? v.get<int>() : (v.is_string() ? Layers::NameToLayer(v.get<std::string>()) : -1);
+        if (layer < 0 || layer > 31) Fail(where, "unknown layer " + v.dump());
+        go.layer_ = layer;
+      } else if (key == "active") {
+        if (!v.is_boolean()) Fail(where, "\"active\" must be true or false");
+        if (isRoot) {
+          rootActive.back() = v.get<bool>();
+        } else {
+          go.activeSelf_ = v.get<bool>();
+        }
+      } else if (key == "position") {
+        float f[3];
+        if (!ReadFloats(v, f, 3)) Fail(where, "\"position\" must be [x, y, z]");
+        go.transform_.SetLocalPosition({f[0], f[1], f[2]});
+      } else if (key == "rotation") {
+        Quaternion q;
+        if (!ReadRotation(v, q)) Fail(where, "\"rotation\" must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        go.transform_.SetLocalRotation(q);
+      } else if (key == "scale") {
+        float f[3];
+        if (!ReadFloats(v, f, 3)) Fail(where, "\"scale\" must be [x, y, z]");
+        go.transform_.SetLocalScale({f[0], f[1], f[2]});
+      } else {
+        Fail(where, "unknown key \"" + key + "\"");
+      }
+    }
+    if (auto comps = jo.find("components"); comps != jo.end()) {
+      if (!comps->is_array()) Fail(where, "\"components\" must be a list");
+      for (auto& jc : *comps) ApplyComponent(go, jc, where);
+    }
+    if (auto children = jo.find("children"); children != jo.end()) {
+      if (!children->is_array()) Fail(where, "\"children\" must be a list");
+      for (auto& jchild : *children) Build(jchild, &go.transform_, where + "/", false);
+    }
+  }
+
+  GameObject& Build(const json& jo, Transform* parent, const std::string& prefix, bool isRoot) {
+    if (!jo.is_object()) Fail(prefix + "?", "an object must be a JSON object");
+    std::string name = "GameObject";
+    if (auto n = jo.find("name"); n != jo.end()) {
+      if (!n->is_string()) Fail(prefix + "?", "\"name\" must be a string");
+      name = n->get<std::string>();
+    }
+    std::string where = prefix + name;
+    GameObject* go = nullptr;
+    if (auto t = jo.find("template"); t != jo.end()) {
+      if (!t->is_string()) Fail(where, "\"template\" must be a resource path");
+      GameObject* proto = engine.resources().LoadTemplate(t->get<std::string>());
+      if (!proto) Fail(where, "no template '" + t->get<std::string>() + "'");
+      go = &engine.CloneInactive(*proto, parent);
+      if (jo.contains("name")) go->name_ = name;
+      if (!isRoot) go->activeSelf_ = go->templateActive_;
+    } else {
+      go = &engine.NewObject(name, parent, isRoot && options.asTemplate);
+      if (isRoot && go->activeInHierarchy_) {
+        go->activeSelf_ = false;  // activated once the whole file is built
+        engine.RefreshActivity(*go);
+      }
+    }
+    if (isRoot) {
+      roots.push_back(go);
+      rootActive.push_back(jo.contains("template") ? go->templateActive_ : true);
+    }
+    ApplyObject(*go, jo, where, isRoot);
+    return *go;
+  }
+
+  GameObject* ResolvePath(const std::string& path, const std::string& where) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (GameObject* root : roots) {
+      if (root->name_ != first) continue;
+      if (slash == std::string::npos) return root;
+      if (Transform* t = root->transform_.Find(std::string_view(path).substr(slash + 1))) return &t->gameObject();
+    }
+    Fail(where, "no object at path '" + path + "' in this file");
+  }
+
+  // Templates keep their roots' flags for the clones; scene roots come alive now, in file order.
+  void Activate() {
+    for (size_t i = 0; i < roots.size(); ++i) {
+      GameObject* go = roots[i];
+      go->activeSelf_ = rootActive[i];
+      if (options.asTemplate) {
+        go->templateActive_ = rootActive[i];
+      } else {
+        engine.RefreshActivity(*go);
+      }
+    }
+  }
+
+  void ResolveRefs() {
+    for (PendingRef& r : refs) {
+      const ClassInfo& info = r.component->classInfo();
+      void* instance = info.fromComponent(r.component);
+      const json& v = *r.value;
+      std::string field = info.name + "." + r.field->name;
+      if (r.field->kind == FieldKind::ObjectRefList) {
+        if (!v.is_array()) Fail(r.where, field + " expects a list of object paths");
+        std::vector<Handle<GameObject>> list;
+        for (auto& e : v) {
+          if (e.is_null()) {
+            list.emplace_back();
+            continue;
+          }
+          if (!e.is_string()) Fail(r.where, field + " expects a list of object paths");
+          list.emplace_back(ResolvePath(e.get<std::string>(), r.where));
+        }
+        r.field->set(instance, list);
+        continue;
+      }
+      if (!v.is_string()) Fail(r.where, field + " expects an object path");
+      GameObject* target = ResolvePath(v.get<std::string>(), r.where);
+      if (r.field->kind == FieldKind::ObjectRef) {
+        r.field->set(instance, Handle<GameObject>(target));
+      } else {
+        Component* c = r.field->findComponent ? r.field->findComponent(*target) : nullptr;
+        if (!c) Fail(r.where, field + ": object '" + v.get<std::string>() + "' has no component of the needed class");
+        r.field->set(instance, Handle<Component>(c));
+      }
+    }
+  }
+};
+
+std::vector<GameObject*> BuildObjects(Engine& engine, const json& file, const ObjectFileOptions& options) {
+  ObjectFileBuilder builder{engine, options, {}, {}, {}};
+  auto objects = file.find("objects");
+  if (!file.is_object() || objects == file.end() || !objects->is_array()) {
+    throw ObjectFileError(options.fileName + ": expected an object with a list \"objects\"");
+  }
+  try {
+    for (auto& jo : *objects) builder.Build(jo, options.parent, "", true);
+    builder.ResolveRefs();
+  } catch (...) {
+    for (GameObject* go : builder.roots) engine.DestroyImmediate(*go);
+    throw;
+  }
+  builder.Activate();
+  return builder.roots;
+}
+
+}  // namespace eng
