@@ -16,11 +16,20 @@ namespace {
 // Floats are kept as float in the file too, so that 0.1f is written "0.1" and reads back exactly.
 using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names the place.
-std::string WithoutExceptionTag(std::string message) {
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names the place. Its
+// "last read" part can hold a whole multi-megabyte save text: only its end, where reading stopped, is kept.
+std::string ParseProblem(std::string message) {
   if (!message.empty() && message.front() == '[') {
     size_t end = message.find("] ");
     if (end != std::string::npos) message.erase(0, end + 2);
+  }
+  const std::string marker = "; last read: '";
+  size_t lastRead = message.find(marker);
+  constexpr size_t kKeep = 60;
+  if (lastRead != std::string::npos && message.size() - lastRead - marker.size() > kKeep + 1) {
+    size_t from = message.size() - kKeep;
+    while (from < message.size() && (static_cast<unsigned char>(message[from]) & 0xC0) == 0x80) ++from;  // whole UTF-8 characters
+    message = message.substr(0, lastRead + marker.size()) + "..." + message.substr(from);
   }
   return message;
 }
@@ -49,7 +58,7 @@ void PreferenceStore::Load() {
   try {
     root = Json::parse(*text);
   } catch (const Json::exception& e) {
-    SetAside(WithoutExceptionTag(e.what()), kEmpty);
+    SetAside(ParseProblem(e.what()), kEmpty);
     return;
   }
   if (!root.is_object()) {

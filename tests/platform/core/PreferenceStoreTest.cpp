@@ -105,6 +105,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsReportedSetAsideAndReplaced) {
   } cases[] = {
       {"{\n  \"AUTO\": 1,\n  \"SENS\" 0.5\n}\n", "line 3, column"},
       {"{\"Save\": \"VersionNumber 3", "missing closing quote"},  // cut short
+      {"{\"Save\": \"" + std::string(3'000'000, 'x'), "missing closing quote"},  // the message stays short
       {"", "unexpected end of input"},
       {"[1, 2]", "found array"},
       {"\"Save\"", "found string"},
@@ -112,7 +113,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsReportedSetAsideAndReplaced) {
   // Each case in the same folder: earlier damaged copies are kept, the new one is numbered.
   std::vector<fs::path> asides = {File().string() + ".damaged", File().string() + ".damaged.1",
                                   File().string() + ".damaged.2", File().string() + ".damaged.3",
-                                  File().string() + ".damaged.4"};
+                                  File().string() + ".damaged.4", File().string() + ".damaged.5"};
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].problem);
     WriteRaw(cases[i].text);
@@ -125,6 +126,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsReportedSetAsideAndReplaced) {
     EXPECT_NE(entry.message.find(File().string()), std::string::npos) << entry.message;
     EXPECT_NE(entry.message.find(cases[i].problem), std::string::npos) << entry.message;
     EXPECT_NE(entry.message.find(asides[i].string()), std::string::npos) << entry.message;
+    EXPECT_LT(entry.message.size(), 1000u);
     EXPECT_FALSE(store->HasKey("Save"));
     EXPECT_FALSE(fs::exists(File()));
     for (size_t j = 0; j <= i; ++j) EXPECT_EQ(ReadFile(asides[j]), cases[j].text);
