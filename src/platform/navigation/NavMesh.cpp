@@ -1,0 +1,147 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <DetourCommon.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "platform/navigation/NavMeshImpl.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxPathPolys = 4096;
+constexpr int kMaxStraightPath = 1024;
+
+const float* P(const Vector3& v) { return &v.x; }
+Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+}  // namespace
+
+NavMesh::Impl::Impl() {
+  filter.setIncludeFlags(kNavPolyWalkable);
+  filter.setExcludeFlags(0);
+}
+
+NavMesh::Impl::~Impl() {
+  dtFreeNavMeshQuery(query);
+  dtFreeNavMesh(mesh);
+}
+
+bool NavMesh::Impl::Init(const dtNavMeshParams& params) {
+  mesh = dtAllocNavMesh();
+  return mesh && dtStatusSucceed(mesh->init(&params));
+}
+
+bool NavMesh::Impl::InitQuery() {
+  query = dtAllocNavMeshQuery();
+  return query && dtStatusSucceed(query->init(mesh, kMaxPathPolys));
+}
+
+NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NavMesh::~NavMesh() = default;
+
+std::vector<Vector3> NavMesh::FindPath(Vector3 start, Vector3 end, NavPathStatus* status) const {
+  if (status) *status = NavPathStatus::Invalid;
+  const dtNavMeshQuery& q = *impl_->query;
+  const dtQueryFilter& f = impl_->filter;
+  dtPolyRef startRef = 0, endRef = 0;
+  Vector3 s, e;
+  q.findNearestPoly(P(start), kNavPlacementReach, &f, &startRef, &s.x);
+  q.findNearestPoly(P(end), kNavPlacementReach, &f, &endRef, &e.x);
+  if (!startRef || !endRef) return {};
+
+  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  int polyCount = 0;
+  dtStatus st = q.findPath(startRef, endRef, P(s), P(e), &f, polys.data(), &polyCount, kMaxPathPolys);
+  if (dtStatusFailed(st) || polyCount == 0) return {};
+  const bool partial = polys[polyCount - 1] != endRef;
+  // A partial search ends in the polygon nearest the goal; aim at the closest point of it.
+  if (partial) q.closestPointOnPoly(polys[polyCount - 1], P(end), &e.x, nullptr);
+
+  std::vector<float> corners(kMaxStraightPath * 3);
+  int cornerCount = 0;
+  st = q.findStraightPath(P(s), P(e), polys.data(), polyCount, corners.data(), nullptr, nullptr,
+                          &cornerCount, kMaxStraightPath, 0);
+  if (dtStatusFailed(st) || cornerCount == 0) return {};
+  std::vector<Vector3> path;
+  path.reserve(cornerCount);
+  for (int i = 0; i < cornerCount; ++i) path.push_back(V(&corners[i * 3]));
+  if (status) *status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  return path;
+}
+
+std::optional<Vector3> NavMesh::SamplePosition(Vector3 point, float maxDistance) const {
+  if (!(maxDistance >= 0.0f)) return std::nullopt;
+  const float reach = std::max(maxDistance, 0.01f);
+  const float half[3] = {reach, reach, reach};
+  dtPolyRef ref = 0;
+  Vector3 nearest;
+  impl_->query->findNearestPoly(P(point), half, &impl_->filter, &ref, &nearest.x);
+  if (!ref || Vector3::Distance(nearest, point) > reach) return std::nullopt;
+  return nearest;
+}
+
+bool NavMesh::Raycast(Vector3 start, Vector3 end, NavRaycastHit* hit) const {
+  const dtNavMeshQuery& q = *impl_->query;
+  dtPolyRef startRef = 0;
+  Vector3 s;
+  const float half[3] = {impl_->settings.agentRadius, impl_->settings.agentHeight, impl_->settings.agentRadius};
+  bool over = false;
+  q.findNearestPoly(P(start), half, &impl_->filter, &startRef, &s.x, &over);
+  if (!startRef || !over) {
+    if (hit) *hit = {start, {}, 0.0f};
+    return true;
+  }
+  float t = 0.0f;
+  Vector3 normal;
+  dtPolyRef polys[256];
+  int polyCount = 0;
+  q.raycast(startRef, P(s), P(end), &impl_->filter, &t, &normal.x, polys, &polyCount, 256);
+  const bool blocked = t != FLT_MAX;
+  Vector3 at = blocked ? Vector3::LerpUnclamped(s, end, t) : end;
+  if (polyCount > 0) {
+    float h = at.y;
+    if (dtStatusSucceed(q.getPolyHeight(polys[polyCount - 1], P(at), &h))) at.y = h;
+  }
+  if (hit) {
+    const float dx = at.x - s.x, dz = at.z - s.z;
+    *hit = {at, blocked ? normal : Vector3{}, std::sqrt(dx * dx + dz * dz)};
+  }
+  return blocked;
+}
+
+bool NavMesh::IsOnMesh(Vector3 point, float maxVertical) const {
+  const float reach = std::max(maxVertical, 0.01f);
+  const float half[3] = {impl_->settings.cellSize, reach, impl_->settings.cellSize};
+  dtPolyRef ref = 0;
+  Vector3 nearest;
+  bool over = false;
+  impl_->query->findNearestPoly(P(point), half, &impl_->filter, &ref, &nearest.x, &over);
+  return ref && over && std::fabs(nearest.y - point.y) <= reach;
+}
+
+int NavMesh::TileCount() const {
+  const dtNavMesh* m = impl_->mesh;
+  int count = 0;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = m->getTile(i);
+    if (tile && tile->header && tile->dataSize > 0) ++count;
+  }
+  return count;
+}
+
+int NavMesh::PolygonCount() const {
+  const dtNavMesh* m = impl_->mesh;
+  int count = 0;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = m->getTile(i);
+    if (tile && tile->header) count += tile->header->polyCount;
+  }
+  return count;
+}
+
+const NavMeshSettings& NavMesh::Settings() const { return impl_->settings; }
+Bounds NavMesh::GetBounds() const { return impl_->bounds; }
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+// A built (or loaded) navigation mesh and the queries on it. Queries are not thread-safe: they share
+// one search state, so call them from the thread that steps the game.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/navigation/NavMeshSettings.h"
+
+namespace eng {
+
+enum class NavPathStatus {
+  Complete,  // the path ends at the requested end point (snapped to the mesh)
+  Partial,   // the end cannot be reached; the path ends at the nearest reachable point
+  Invalid,   // the start or the end is too far from the mesh
+};
+
+struct NavRaycastHit {
+  Vector3 position;  // where the walk stopped (the end point when nothing was hit)
+  Vector3 normal;    // the edge's normal in the ground plane; zero when nothing was hit
+  float distance = 0.0f;  // horizontal distance from the start to `position`
+};
+
+class NavMesh {
+ public:
+  struct Impl;
+
+  explicit NavMesh(std::unique_ptr<Impl> impl);
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // The corners of the straight path, the start and end included. Start and end are snapped to the
+  // mesh within the placement reach (2 m across, 4 m up or down). Empty when Invalid.
+  std::vector<Vector3> FindPath(Vector3 start, Vector3 end, NavPathStatus* status = nullptr) const;
+  // The nearest point on the mesh no further than maxDistance, or nothing. A point inside a building
+  // gives the pavement next to it.
+  std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance) const;
+  // Walks from start towards end over the mesh (a line in the ground plane). True when an edge of the
+  // mesh stops the walk before the end, or when the start is off the mesh (hit at the start).
+  bool Raycast(Vector3 start, Vector3 end, NavRaycastHit* hit = nullptr) const;
+  // Whether the point stands over the mesh, within maxVertical of its surface.
+  bool IsOnMesh(Vector3 point, float maxVertical = 0.5f) const;
+
+  int TileCount() const;
+  int PolygonCount() const;
+  const NavMeshSettings& Settings() const;
+  Bounds GetBounds() const;
+
+  Impl& GetImpl() { return *impl_; }
+  const Impl& GetImpl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
