@@ -98,11 +98,13 @@ void PreferenceStore::Load() {
   // and the repaired file replaces it at once, so a crash before the next flush loses nothing more.
   std::string problem;
   for (const std::string& p : problems) problem += (problem.empty() ? "" : "; ") + p;
-  SetAside(problem, "The other " + std::to_string(values_.size()) + " entries were kept.");
-  FlushLocked();
+  size_t kept = values_.size();
+  std::string outcome = "The other " + std::to_string(kept) + (kept == 1 ? " entry was" : " entries were") + " kept.";
+  // Only once the original is safe: otherwise the dropped entries would be gone for good.
+  if (SetAside(problem, outcome)) FlushLocked();
 }
 
-void PreferenceStore::SetAside(const std::string& problem, const std::string& outcome) {
+bool PreferenceStore::SetAside(const std::string& problem, const std::string& outcome) {
   dirty_ = true;  // the next flush writes a good file in place of the damaged one
 
   std::filesystem::path aside = path_;
@@ -120,6 +122,7 @@ void PreferenceStore::SetAside(const std::string& problem, const std::string& ou
     message += " It was set aside as " + aside.string() + ".";
   }
   Log::Error(message + " " + outcome);
+  return !ec;
 }
 
 std::string PreferenceStore::Serialize() const {

@@ -57,7 +57,8 @@ class PreferenceStore {
   using Value = std::variant<std::string, int, float>;
 
   void Load();
-  void SetAside(const std::string& problem, const std::string& outcome);
+  // Moves the file to the first free ".damaged" name and logs why; false when it could not be moved.
+  bool SetAside(const std::string& problem, const std::string& outcome);
   std::string Serialize() const;
   bool FlushLocked();
 
