@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "TestComponents.h"
+#include "platform/scene/ObjectFile.h"
+
+using namespace eng;
+using namespace enginetest;
+
+namespace {
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestTypes();
+    Journal().clear();
+    engine.scenes().LoadBuildList();
+  }
+  Engine engine{TestOptions()};
+};
+
+}  // namespace
+
+TEST_F(SceneFiles, TemplatesLoadOnceAndCloneWithReferencesIntoTheCopy) {
+  GameObject* proto = engine.resources().LoadTemplate("Prefabs/Squad");
+  ASSERT_NE(proto, nullptr);
+  EXPECT_EQ(engine.resources().LoadTemplate("Prefabs/Squad"), proto);
+  EXPECT_FALSE(proto->activeInHierarchy());
+  EXPECT_EQ(engine.Find("Squad"), nullptr);
+  EXPECT_TRUE(Journal().empty());  // prototypes get no callbacks
+
+  GameObject& a = engine.Instantiate(*proto, Vector3(5, 0, 0), Quaternion::Identity());
+  GameObject& b = engine.Instantiate(*proto);
+  b.SetName("Squad2");
+  EXPECT_TRUE(a.activeInHierarchy());
+  EXPECT_EQ(a.tag(), "Enemy");
+  Settings* sa = a.GetComponent<Settings>();
+  ASSERT_NE(sa, nullptr);
+  EXPECT_EQ(sa->count, 3);
+  EXPECT_EQ(sa->title, "alpha");
+  GameObject* leaderA = &a.transform().Find("Leader")->gameObject();
+  EXPECT_EQ(sa->target.get(), leaderA);
+  EXPECT_EQ(sa->recorder.get(), leaderA->GetComponent<Recorder>());
+  EXPECT_EQ(b.GetComponent<Settings>()->target.get(), &b.transform().Find("Leader")->gameObject());
+  EXPECT_FALSE(a.transform().Find("Spare")->gameObject().activeSelf());
+  EXPECT_NEAR(leaderA->transform().position().z, 2.0f, 1e-5f);
+  EXPECT_NEAR(leaderA->transform().position().x, 5.0f, 1e-5f);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"leader.OnCreate", "leader.OnEnable", "leader.OnCreate",
+                                                 "leader.OnEnable"}));
+
+  // A clone of a live object copies its current field values.
+  sa->count = 9;
+  GameObject& c = engine.Instantiate(a);
+  EXPECT_EQ(c.GetComponent<Settings>()->count, 9);
+  EXPECT_EQ(proto->GetComponent<Settings>()->count, 3);
+}
+
+TEST_F(SceneFiles, LoadingASceneReplacesTheOldOneButKeepsKeptAliveObjects) {
+  std::vector<nlohmann::json> settings;
+  engine.scenes().RegisterSettingsHandler("render", [&](Engine&, const nlohmann::json& j) { settings.push_back(j); });
+  EXPECT_TRUE(engine.scenes().CanStreamedLevelBeLoaded("First"));
+  EXPECT_TRUE(engine.scenes().CanStreamedLevelBeLoaded(1));
+  EXPECT_FALSE(engine.scenes().CanStreamedLevelBeLoaded("Nowhere"));
+  EXPECT_FALSE(engine.scenes().CanStreamedLevelBeLoaded(7));
+
+  engine.scenes().LoadScene(0);
+  engine.RunFrame(0.02);
+  EXPECT_EQ(engine.scenes().activeScene().name(), "First");
+  GameObject* keeper = engine.Find("Keeper");
+  ASSERT_NE(keeper, nullptr);
+  engine.KeepAlive(*keeper);
+  Journal().clear();
+
+  engine.scenes().LoadScene("Second");
+  engine.RunFrame(0.02);
+  EXPECT_EQ(engine.scenes().activeScene().buildIndex(), 1);
+  EXPECT_EQ(engine.Find("Keeper"), keeper);
+  EXPECT_EQ(engine.Find("Thing"), nullptr);
+  auto& lines = Journal();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "thing.OnDestroy"), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "keeper.OnDestroy"), lines.end());
+
+  GameObject* sun = engine.Find("Sun");
+  ASSERT_NE(sun, nullptr);
+  Settings& s = *sun->GetComponent<Settings>();
+  EXPECT_TRUE(s.flag);
+  EXPECT_EQ(s.count, 7);
+  EXPECT_FLOAT_EQ(s.speed, 2.5f);
+  EXPECT_EQ(s.names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(s.size, Vector2(1, 2));
+  EXPECT_EQ(s.offset, Vector3(1, 2, 3));
+  EXPECT_FLOAT_EQ(s.tint.g, 128 / 255.0f);
+  EXPECT_EQ(s.mood, Mood::Sleepy);
+  EXPECT_EQ(s.target.get(), engine.Find("Squad1"));
+  EXPECT_NEAR(sun->transform().eulerAngles().x, 50.0f, 1e-3f);
+  EXPECT_NEAR(engine.Find("Squad1")->transform().position().x, 10.0f, 1e-5f);
+  ASSERT_EQ(settings.size(), 1u);
+  EXPECT_EQ(settings[0]["fog"], true);
+}
+
+TEST_F(SceneFiles, AsynchronousLoadReportsProgressAndWaitsForActivation) {
+  auto op = engine.scenes().LoadSceneAsync("First");
+  op->allowSceneActivation = false;
+  EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+  engine.RunFrame(0.02);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  engine.RunFrame(0.02);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(engine.Find("Keeper"), nullptr);
+  op->allowSceneActivation = true;
+  engine.RunFrame(0.02);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_NE(engine.Find("Keeper"), nullptr);
+}
+
+TEST_F(SceneFiles, BrokenFilesNameTheFileAndTheObject) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Setings"}]}]}]})",
+       "object 'A/B': unknown component class 'Setings' (did you mean Settings?)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "sped": 2}]}]})",
+       "object 'A': unknown field 'sped' of Settings"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "speed": "fast"}]}]})",
+       "object 'A': Settings.speed expects a float"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "mood": "Happy"}]}]})",
+       "Field 'mood' expects one of Mood {Calm, Angry, Sleepy}"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "target": "Nobody"}]}]})",
+       "object 'A': no object at path 'Nobody' in this file"},
+      {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "object 'A': unknown key \"positon\""},
+      {R"({"things": []})", "expected an object with a list \"objects\""},
+  };
+  for (const Case& c : cases) {
+    ObjectFileOptions options;
+    options.fileName = "Scenes/Test.json";
+    try {
+      BuildObjects(engine, nlohmann::json::parse(c.text), options);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const ObjectFileError& e) {
+      EXPECT_NE(std::string(e.what()).find("Scenes/Test.json: "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(engine.RootObjects().size(), 0u);  // nothing half-built is left behind
+
+  LogCapture log;
+  engine.scenes().LoadScene("Broken");
+  engine.RunFrame(0.02);
+  EXPECT_TRUE(log.Contains("Broken.json: object 'Outer/Inner': unknown component class 'Setings'"));
+}
+
+TEST_F(SceneFiles, JsonSyntaxErrorsGiveLineAndColumn) {
+  std::string path = ::testing::TempDir() + "/bad.json";
+  {
+    std::ofstream out(path);
+    out << "{\n  \"objects\": [\n    {\"name\": \"A\",,}\n  ]\n}\n";
+  }
+  try {
+    ReadJsonFile(path);
+    ADD_FAILURE() << "no error";
+  } catch (const ObjectFileError& e) {
+    EXPECT_NE(std::string(e.what()).find(path + ":3:"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(SceneFiles, FieldsByNameWithKindChecks) {
+  GameObject& go = engine.CreateObject("A");
+  Settings& s = go.AddComponent<Settings>();
+  const ClassInfo& info = s.classInfo();
+  info.Set(s, "speed", 3.0f);
+  info.Set(s, "mood", std::string("Angry"));
+  info.Set(s, "names", std::vector<std::string>{"x"});
+  EXPECT_FLOAT_EQ(s.speed, 3.0f);
+  EXPECT_EQ(s.mood, Mood::Angry);
+  EXPECT_EQ(std::get<int>(info.Get(s, "count")), 0);
+  EXPECT_THROW(info.Set(s, "speed", 3), FieldError);  // an int is not a float
+  EXPECT_THROW(info.Set(s, "nothing", 1), FieldError);
+  EXPECT_THROW(go.AddComponent("NoSuchClass"), FieldError);
+  Component& added = go.AddComponent("Recorder");
+  EXPECT_EQ(&added, go.GetComponent<Recorder>());
+  EXPECT_EQ(go.GetComponent("Recorder"), go.GetComponent<Recorder>());
+}
