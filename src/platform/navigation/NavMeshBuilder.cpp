@@ -46,7 +46,11 @@ bool SettingsUsable(const NavMeshSettings& s) {
          s.agentMaxClimb >= 0.0f && s.agentMaxSlope > 0.0f && s.agentMaxSlope < 90.0f && s.tileSize >= 16;
 }
 
-void MarkBlocker(rcContext& ctx, const NavBlocker& b, float margin, rcCompactHeightfield& chf) {
+// Recast marks every cell the box touches; pulling the sides in by half a cell rounds the footprint
+// to the nearest cell edges instead of always outwards.
+void MarkBlocker(rcContext& ctx, NavBlocker b, float margin, rcCompactHeightfield& chf) {
+  b.extents.x = std::max(b.extents.x - chf.cs * 0.5f, chf.cs * 0.5f);
+  b.extents.z = std::max(b.extents.z - chf.cs * 0.5f, chf.cs * 0.5f);
   const float hmin = b.center.y - b.extents.y - margin, hmax = b.center.y + b.extents.y + margin;
   if (b.yawDegrees == 0.0f) {
     const float lo[3] = {b.center.x - b.extents.x, hmin, b.center.z - b.extents.z};

@@ -5,7 +5,7 @@
 namespace eng {
 
 struct NavMeshSettings {
-  float cellSize = 0.2f;        // horizontal voxel size
+  float cellSize = 0.25f;       // horizontal voxel size (the mesh keeps ceil(radius / cellSize) cells clear)
   float cellHeight = 0.1f;      // vertical voxel size
   float agentHeight = 1.8f;     // clearance an agent needs under ceilings
   float agentRadius = 0.4f;     // the mesh keeps this far from walls and blockers

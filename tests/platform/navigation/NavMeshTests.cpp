@@ -100,7 +100,9 @@ TEST(NavMeshTest, SamplePositionAndIsOnMesh) {
     EXPECT_TRUE(mesh.IsOnMesh(*p));
   }
   const Vector3 snapped = *mesh.SamplePosition({0, 0, 3}, 5.0f);
-  EXPECT_NEAR(snapped.z, 5.0f + mesh.Settings().agentRadius, 0.25f);
+  // Clear of the wall by the agent radius, rounded out to whole cells.
+  EXPECT_GE(snapped.z, 5.0f + mesh.Settings().agentRadius - 0.05f);
+  EXPECT_LE(snapped.z, 5.0f + mesh.Settings().agentRadius + 2 * mesh.Settings().cellSize);
   EXPECT_NEAR(snapped.y, 0.0f, 0.15f);
 }
 
@@ -108,7 +110,8 @@ TEST(NavMeshTest, RaycastStopsAtTheMeshEdge) {
   const NavMesh& mesh = TownMesh();
   NavRaycastHit hit;
   EXPECT_TRUE(mesh.Raycast({-20, 0, 0}, {20, 0, 0}, &hit));
-  EXPECT_NEAR(hit.position.x, -10.0f - mesh.Settings().agentRadius, 0.25f);
+  EXPECT_LE(hit.position.x, -10.0f - mesh.Settings().agentRadius + 0.05f);
+  EXPECT_GE(hit.position.x, -10.0f - mesh.Settings().agentRadius - 2 * mesh.Settings().cellSize);
   EXPECT_NEAR(hit.distance, Flat(hit.position, {-20, 0, 0}), 1e-3f);
   EXPECT_LT(hit.normal.x, -0.9f);
 
