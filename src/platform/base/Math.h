@@ -245,6 +245,15 @@ struct Bounds {
   }
 };
 
+// A half-line from `origin` along `direction` (normalised on construction).
+struct Ray {
+  Vector3 origin;
+  Vector3 direction = Vector3::Forward();
+  Ray() = default;
+  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.Normalized()) {}
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   constexpr bool operator==(const Rect&) const = default;
