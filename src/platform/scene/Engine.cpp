@@ -46,6 +46,8 @@ Engine::Engine(Options options) : options_(std::move(options)) {
   Random::Seed(options_.seed);
   time_.startSteady_ =
       std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  preferences_ = options_.dataFolder.empty() ? std::make_unique<PreferenceStore>()
+                                             : std::make_unique<PreferenceStore>(options_.dataFolder);
   resources_ = std::make_unique<Resources>(*this, options_.assets);
   scenes_ = std::make_unique<SceneManager>(*this);
   for (auto& list : phaseLists_) list.reserve(1024);
@@ -65,6 +67,7 @@ Engine::~Engine() {
   FlushDestroyed();
   objects_.clear();
   while (!systems_.empty()) systems_.pop_back();
+  preferences_->Flush();
   if (gCurrent == this) gCurrent = previousCurrent_;
 }
 

@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/base/PreferenceStore.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Backend.h"
 #include "platform/scene/Component.h"
@@ -35,6 +36,7 @@ class Engine {
  public:
   struct Options {
     std::filesystem::path assets;  // root of the content folder
+    std::filesystem::path dataFolder;  // saves, settings and the log; empty: preferences in memory only
     uint32_t seed = 0;
     bool headless = true;
   };
@@ -53,6 +55,8 @@ class Engine {
   RandomSource& random() { return Random::Source(); }
   SceneManager& scenes() { return *scenes_; }
   Resources& resources() { return *resources_; }
+  // The player's preference store (saves and settings), in the data folder.
+  PreferenceStore& preferences() { return *preferences_; }
   const Options& options() const { return options_; }
 
   // ---- objects ----
@@ -146,6 +150,7 @@ class Engine {
 
   Options options_;
   Time time_;
+  std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<GameObject>> objects_;
