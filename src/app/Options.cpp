@@ -1,0 +1,108 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tolvar {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "Tolvar - a third-person open-world action game.\n"
+         "\n"
+         "Usage: tolvar [OPTIONS]\n"
+         "       tolvar data dump FILE | data resave FILE | data check [DIR]\n"
+         "\n"
+         "Options:\n"
+         "  --headless          run without a window or sound device, with a fixed frame time\n"
+         "                      (also chosen when there is no display)\n"
+         "  --frames N          stop after N frames (default: run until quit)\n"
+         "  --frame-time S      length of one headless frame in seconds (default 0.016667)\n"
+         "  --seed N            seed of the game's random numbers (default 0)\n"
+         "  --data-dir DIR      folder for saves, settings and the log\n"
+         "                      (default $XDG_DATA_HOME/tolvar, or ~/.local/share/tolvar)\n"
+         "  --assets DIR        the game's content folder (default: the one it was built from)\n"
+         "  --screenshot FILE   write a PNG picture of the last frame (with --frames)\n"
+         "  --demo NAME         open a demo instead of the game (city, interface, navigation)\n"
+         "  --input FILE        drive a headless run from a file of timed input\n"
+         "  --help              show this text\n"
+         "\n"
+         "Data tools:\n"
+         "  data dump FILE      print a data text as JSON, each value tagged with its kind\n"
+         "  data resave FILE    print a data text as the game writes it\n"
+         "  data check [DIR]    load the game's data texts as start-up does; print the first error or ok\n";
+}
+
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  AppOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("a number of frames");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.frames)) {
+        error = "--frames needs a whole number, got '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--frame-time") {
+      const std::string* v = value("a number of seconds");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.frameTime) || !(o.frameTime > 0.0) || !std::isfinite(o.frameTime)) {
+        error = "--frame-time needs a positive number of seconds, got '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      const std::string* v = value("a number");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.seed)) {
+        error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--data-dir") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--assets") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.assetsDir = *v;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
+    } else if (a == "--demo") {
+      const std::string* v = value("a demo name");
+      if (!v) return std::nullopt;
+      o.demo = *v;
+    } else if (a == "--input") {
+      const std::string* v = value("a file");
+      if (!v) return std::nullopt;
+      o.inputScript = *v;
+    } else {
+      error = "unknown option '" + a + "' (see tolvar --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace tolvar
