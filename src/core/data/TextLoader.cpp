@@ -506,6 +506,9 @@ class Writer {
       if (index > 0) out_ += ',';
       path_.push_back(PathPart{{}, index, true});
       if (list[index].IsComplexProp()) Refuse("a list can only hold BOOL, INT, FLOAT and STRING values");
+      if (index == 0 && list[index].type() == EntryType::STRING && list[index].s().starts_with('#')) {
+        Refuse("a list starting with \"#\" would read back as a dictionary");
+      }
       SaveBaseProp(list[index]);
       path_.pop_back();
     }

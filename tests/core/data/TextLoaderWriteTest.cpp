@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, testing::Values(
                 kCannot + "V cannot be written: the line would hold \"_Begin\" and read back as the start of a block"},
     RefusalCase{"L", DicEntry(List{DicEntry(1), DicEntry("a,b")}),
                 kCannot + "L[1] cannot be written: the STRING \"a,b\" holds \",\", which ends a value"},
+    RefusalCase{"L", DicEntry(List{DicEntry("#x"), DicEntry(1)}),
+                kCannot + "L[0] cannot be written: a list starting with \"#\" would read back as a dictionary"},
     RefusalCase{"L", DicEntry(List{DicEntry(List{DicEntry(1)})}),
                 kCannot + "L[0] cannot be written: a list can only hold BOOL, INT, FLOAT and STRING values"},
     RefusalCase{"D", DicEntry(MakeDictionary({{"a", DicEntry(1)}, {"b", DicEntry(MakeDictionary({{"c", DicEntry("")}}))}})),
