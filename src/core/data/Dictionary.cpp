@@ -76,7 +76,8 @@ DicEntry& Dictionary::Set(std::string_view key, DicEntry value) {
       Reindex();
     } else {
       const std::size_t mask = slots_.size() - 1;
-      std::size_t slot = HashKey(key) & mask;
+      // Hash the stored copy: the key given may view memory the push_back just moved.
+      std::size_t slot = HashKey(items_.back().key) & mask;
       while (slots_[slot] != 0) slot = (slot + 1) & mask;
       slots_[slot] = static_cast<std::uint32_t>(count);
     }

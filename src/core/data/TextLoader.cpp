@@ -142,6 +142,7 @@ class Reader {
 
   // Whether the rest of the text is a single text unit (one character of the basic plane).
   bool AtLastCharacter() const {
+    if (pos_ >= text_.size()) return false;
     const std::size_t remaining = text_.size() - pos_;
     const auto lead = static_cast<unsigned char>(text_[pos_]);
     std::size_t length = 1;
