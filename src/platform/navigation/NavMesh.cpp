@@ -87,9 +87,8 @@ bool NavMesh::Raycast(Vector3 start, Vector3 end, NavRaycastHit* hit) const {
   dtPolyRef startRef = 0;
   Vector3 s;
   const float half[3] = {impl_->settings.agentRadius, impl_->settings.agentHeight, impl_->settings.agentRadius};
-  bool over = false;
-  q.findNearestPoly(P(start), half, &impl_->filter, &startRef, &s.x, &over);
-  if (!startRef || !over) {
+  q.findNearestPoly(P(start), half, &impl_->filter, &startRef, &s.x);
+  if (!startRef) {
     if (hit) *hit = {start, {}, 0.0f};
     return true;
   }

@@ -37,8 +37,9 @@ class NavMesh {
   // The nearest point on the mesh no further than maxDistance, or nothing. A point inside a building
   // gives the pavement next to it.
   std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance) const;
-  // Walks from start towards end over the mesh (a line in the ground plane). True when an edge of the
-  // mesh stops the walk before the end, or when the start is off the mesh (hit at the start).
+  // Walks from start (snapped to the mesh within the agent radius) towards end over the mesh, along a
+  // line in the ground plane. True when an edge of the mesh stops the walk before the end, or when
+  // the start is off the mesh (hit at the start).
   bool Raycast(Vector3 start, Vector3 end, NavRaycastHit* hit = nullptr) const;
   // Whether the point stands over the mesh, within maxVertical of its surface.
   bool IsOnMesh(Vector3 point, float maxVertical = 0.5f) const;

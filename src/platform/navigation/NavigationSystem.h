@@ -1,6 +1,6 @@
 #pragma once
 // The navigation mesh of the current level and the crowd of agents walking it, stepped once per
-// physics step after the physics world.
+// physics step. Add it to the engine after the physics system so agents see this step's moves.
 #include <filesystem>
 #include <memory>
 #include <vector>

@@ -26,7 +26,7 @@ struct Walker {
 
 class NavCrowdTest : public ::testing::Test {
  protected:
-  NavMesh& Mesh() { return const_cast<NavMesh&>(TownMesh()); }
+  NavMesh& Mesh() { return TownMesh(); }
   NavCrowd crowd_{Mesh(), 16};
 
   Walker Spawn(Vector3 at, NavAgentParams params = {}) {

@@ -32,7 +32,7 @@ inline NavGeometry MakeTown() {
   return g;
 }
 
-inline const NavMesh& TownMesh() {
+inline NavMesh& TownMesh() {
   static std::unique_ptr<NavMesh> mesh = NavMeshBuilder().Build(MakeTown());
   return *mesh;
 }
