@@ -69,6 +69,7 @@ DicEntry& Dictionary::Set(std::string_view key, DicEntry value) {
     slot = std::move(value);
     return slot;
   }
+  if (items_.capacity() == 0) items_.reserve(4);  // inline dictionaries mostly hold a few entries
   items_.push_back(Item{std::string(key), std::move(value)});
   const std::size_t count = items_.size();
   if (count > kLinearLimit) {
