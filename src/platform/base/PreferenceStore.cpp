@@ -34,7 +34,15 @@ std::string ParseProblem(std::string message) {
   return message;
 }
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key) {
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "\"" + std::string(key).
+  std::string out;
+  out.reserve(key.size() + 2);
+  out += '"';
+  out += key;
+  out += '"';
+  return out;
+}
 
 constexpr const char kEmpty[] = "Starting with empty preferences.";
 
