@@ -23,6 +23,15 @@ float SoftLimit(float x) {
   return x < 0 ? -limited : limited;
 }
 
+// 4-point, 3rd-order Hermite interpolation between x[1] and x[2]; exact at whole sample positions and
+// much cleaner than linear when 22 kHz clips play at 48 kHz.
+inline float Hermite(const float x[4], float t) {
+  float c1 = 0.5f * (x[2] - x[0]);
+  float c2 = x[0] - 2.5f * x[1] + 2.0f * x[2] - 0.5f * x[3];
+  float c3 = 0.5f * (x[3] - x[0]) + 1.5f * (x[1] - x[2]);
+  return ((c3 * t + c2) * t + c1) * t + x[1];
+}
+
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate, int maxVoices)
@@ -357,21 +366,29 @@ void AudioMixer::RenderVoice(Voice& voice, float* out, int frames) {
     }
     auto i0 = static_cast<int64_t>(voice.position);
     float frac = static_cast<float>(voice.position - static_cast<double>(i0));
-    int64_t i1 = i0 + 1;
-    bool hasNext = i1 < clipFrames;
-    if (!hasNext && voice.loopsLeft != 0) {
-      i1 = 0;
-      hasNext = true;
-    }
+    // Neighbours for the interpolation: past the end they come from the start while the voice still
+    // loops, otherwise they are silence; before the start likewise.
+    const bool wrapsForward = voice.loopsLeft != 0;
+    const bool wrapsBack = voice.loopsPlayed > 0;
+    auto frameAt = [&](int64_t i) -> int64_t {
+      if (i >= clipFrames) return wrapsForward ? i - clipFrames : -1;
+      if (i < 0) return wrapsBack ? i + clipFrames : -1;
+      return i;
+    };
+    const int64_t idx[4] = {frameAt(i0 - 1), i0, frameAt(i0 + 1), frameAt(i0 + 2)};
     float left, right;
     if (channels == 1) {
-      float a = data[i0], b = hasNext ? data[i1] : 0.0f;
-      left = right = a + (b - a) * frac;
+      float x[4];
+      for (int k = 0; k < 4; ++k) x[k] = idx[k] < 0 ? 0.0f : data[idx[k]];
+      left = right = Hermite(x, frac);
     } else {
-      float a = data[2 * i0], b = hasNext ? data[2 * i1] : 0.0f;
-      float c = data[2 * i0 + 1], d = hasNext ? data[2 * i1 + 1] : 0.0f;
-      left = a + (b - a) * frac;
-      right = c + (d - c) * frac;
+      float xl[4], xr[4];
+      for (int k = 0; k < 4; ++k) {
+        xl[k] = idx[k] < 0 ? 0.0f : data[2 * idx[k]];
+        xr[k] = idx[k] < 0 ? 0.0f : data[2 * idx[k] + 1];
+      }
+      left = Hermite(xl, frac);
+      right = Hermite(xr, frac);
     }
     out[2 * f] += left * gl;
     out[2 * f + 1] += right * gr;

@@ -334,3 +334,20 @@ TEST(AudioMixer, MasterVolumeScalesTheWholeMix) {
   mixer.SetMasterVolume(0.5f);
   EXPECT_FLOAT_EQ(MixFrames(mixer, 1)[0], 0.25f);
 }
+
+TEST(AudioMixer, ResampledToneFollowsTheTrueWaveform) {
+  // A 1 kHz tone recorded at 22050 Hz, played at 48 kHz: between recorded samples the output must
+  // stay on the sine (linear interpolation would be off by about 0.005 here).
+  const int rate = 22050;
+  std::vector<float> samples(rate / 10);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(2.0f * 3.14159265f * 1000.0f * i / rate);
+  AudioMixer mixer;
+  Start(mixer, {.clip = std::make_shared<AudioClip>("Tone", rate, 1, samples)});
+  auto out = MixFrames(mixer, 4000);
+  float worst = 0.0f;
+  for (int f = 10; f < 4000; ++f) {
+    float ideal = 0.5f * std::sin(2.0f * 3.14159265f * 1000.0f * f / 48000.0f);
+    worst = std::max(worst, std::fabs(out[2 * f] - ideal));
+  }
+  EXPECT_LT(worst, 0.002f);
+}
