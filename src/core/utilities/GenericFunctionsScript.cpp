@@ -1,0 +1,143 @@
+#include "core/utilities/GenericFunctionsScript.h"
+
+#include <cmath>
+
+#include "core/data/DataError.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace tolvar {
+
+namespace {
+
+const DicEntry& Element(const List& list, std::size_t index, std::string_view what) {
+  if (index >= list.size()) {
+    throw DataError(std::string(what) + " needs at least " + std::to_string(index + 1) + " elements, the list has " +
+                    std::to_string(list.size()));
+  }
+  return list[index];
+}
+
+template <class Matches>
+eng::GameObject* FindDescendant(eng::GameObject* object, const Matches& matches) {
+  if (!object) return nullptr;
+  const auto& children = object->transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    eng::GameObject& child = (*it)->gameObject();
+    if (eng::GameObject* deeper = FindDescendant(&child, matches)) return deeper;
+    if (matches(child)) return &child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& aDictionary, const eng::ClassInfo& info,
+                                                    void* instance) {
+  for (const eng::FieldInfo& field : info.fields) {
+    const DicEntry* entry = aDictionary.Find(field.name);
+    if (!entry) continue;
+    switch (field.kind) {
+      case eng::FieldKind::Bool: field.set(instance, entry->b()); break;
+      case eng::FieldKind::String: field.set(instance, entry->s()); break;
+      case eng::FieldKind::Int: field.set(instance, static_cast<int>(entry->i())); break;
+      case eng::FieldKind::Float: field.set(instance, entry->f()); break;
+      case eng::FieldKind::StringList: {
+        std::vector<std::string> strings;
+        for (const DicEntry& element : entry->l()) strings.push_back(element.s());
+        field.set(instance, std::move(strings));
+        break;
+      }
+      case eng::FieldKind::Vector3: field.set(instance, VectorFromList(entry->l())); break;
+      case eng::FieldKind::Vector2: field.set(instance, Vector2FromList(entry->l())); break;
+      case eng::FieldKind::Enum: field.set(instance, entry->s()); break;
+      default: break;  // other kinds are not filled from data
+    }
+  }
+}
+
+eng::Component& GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& aDictionary,
+                                                               eng::Component& aComponent) {
+  const eng::ClassInfo& info = aComponent.classInfo();
+  ParseDictionaryToClass(aDictionary, info, info.fromComponent(&aComponent));
+  return aComponent;
+}
+
+eng::Color GenericFunctionsScript::ColorFromList(const List& aList) {
+  if (aList.size() != 3 && aList.size() != 4) {
+    throw DataError("A colour needs 3 or 4 elements, the list has " + std::to_string(aList.size()));
+  }
+  const bool floats = aList[0].type() == EntryType::FLOAT;
+  auto component = [&](std::size_t index) {
+    return floats ? aList[index].f() : static_cast<float>(aList[index].i()) / 255.0f;
+  };
+  const float alpha = aList.size() == 3 ? 1.0f : component(3);
+  return eng::Color(component(0), component(1), component(2), alpha);
+}
+
+eng::Vector3 GenericFunctionsScript::VectorFromList(const List& aList) {
+  return eng::Vector3(Element(aList, 0, "A 3-vector").f(), Element(aList, 1, "A 3-vector").f(),
+                      Element(aList, 2, "A 3-vector").f());
+}
+
+eng::Vector2 GenericFunctionsScript::Vector2FromList(const List& aList) {
+  return eng::Vector2(Element(aList, 0, "A 2-vector").f(), Element(aList, 1, "A 2-vector").f());
+}
+
+eng::GameObject* GenericFunctionsScript::FindChild(eng::GameObject* aObject, std::string_view aName) {
+  if (aName.empty()) return nullptr;
+  return FindDescendant(aObject, [&](const eng::GameObject& o) { return o.name() == aName; });
+}
+
+eng::GameObject* GenericFunctionsScript::FindChildWithTag(eng::GameObject* aObject, std::string_view aTag) {
+  if (aTag.empty()) return nullptr;
+  return FindDescendant(aObject, [&](const eng::GameObject& o) { return o.tag() == aTag; });
+}
+
+eng::GameObject* GenericFunctionsScript::FindChildSimple(eng::GameObject* aObject, std::string_view aName) {
+  if (!aObject) return nullptr;
+  const auto& children = aObject->transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if ((*it)->gameObject().name() == aName) return &(*it)->gameObject();
+  }
+  return nullptr;
+}
+
+eng::GameObject* GenericFunctionsScript::FindTopParentInCurrentLayer(eng::GameObject* aObject, int aLayer) {
+  eng::GameObject* current = aObject;
+  for (int climbs = 0; current && climbs < 15; ++climbs) {
+    eng::Transform* parent = current->transform().parent();
+    if (!parent || parent->gameObject().layer() != aLayer) break;
+    current = &parent->gameObject();
+  }
+  return current;
+}
+
+std::string GenericFunctionsScript::AddSeparatorInInt(int tInt, std::string_view aSeperator) {
+  const long long value = tInt;
+  const std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string out = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += aSeperator;
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string GenericFunctionsScript::ConvertTimeToStringMSS(float aTime) {
+  // Negative times (never passed by the game) read as zero.
+  const long long s = aTime > 0.0f ? static_cast<long long>(std::floor(aTime)) : 0;
+  if (s >= 600) return "9:59";
+  const long long seconds = s % 60;
+  return std::to_string(s / 60) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+}
+
+std::string GenericFunctionsScript::ConvertTimeToStringMSS(int intTime) {
+  return ConvertTimeToStringMSS(static_cast<double>(intTime) * 0.001);
+}
+
+const eng::ClassInfo* GenericFunctionsScript::GetType(std::string_view aComponent) {
+  return eng::TypeRegistry::Get().Find(aComponent);
+}
+
+}  // namespace tolvar

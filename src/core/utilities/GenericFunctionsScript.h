@@ -1,0 +1,70 @@
+#pragma once
+// Small shared helpers: filling data records from game data by field name, colours and vectors from
+// data lists, child look-ups by name, tag and layer, number and time texts, and classes by name.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "core/data/DicEntry.h"
+#include "platform/base/Math.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace eng {
+class Component;
+class GameObject;
+}  // namespace eng
+
+namespace tolvar {
+
+class GenericFunctionsScript {
+ public:
+  GenericFunctionsScript() = delete;
+
+  // Fills the fields of a registered record (or component) whose names are keys of the dictionary, in
+  // the order of the class's field table, each through the entry's accessor for the field's kind: bool
+  // b, string s, int i, float f, list of strings (a new list of every element's s), 3- and 2-vectors
+  // (f of the list's elements), enumeration (the member named by s). A wrong kind raises the entry's
+  // DataError ("Got uninitialized float"); fields without a key, fields of other kinds and keys
+  // without a field are left alone.
+  static void ParseDictionaryToClass(const Dictionary& aDictionary, const eng::ClassInfo& info, void* instance);
+  static eng::Component& ParseDictionaryToClass(const Dictionary& aDictionary, eng::Component& aComponent);
+  template <class T>
+  static T& ParseDictionaryToClass(const Dictionary& aDictionary, T& aClass) {
+    if constexpr (std::is_base_of_v<eng::Component, T>) {
+      ParseDictionaryToClass(aDictionary, static_cast<eng::Component&>(aClass));
+    } else {
+      const eng::ClassInfo* info = eng::TypeRegistry::Get().Find<T>();
+      if (!info) throw std::logic_error(std::string("record class not registered: ") + typeid(T).name());
+      ParseDictionaryToClass(aDictionary, *info, &aClass);
+    }
+    return aClass;
+  }
+
+  // RGBA from 3 or 4 entries: floats 0..1 when element 0 is a FLOAT, otherwise ints 0..255. Alpha is 1
+  // with 3 elements.
+  static eng::Color ColorFromList(const List& aList);
+  static eng::Vector3 VectorFromList(const List& aList);
+  static eng::Vector2 Vector2FromList(const List& aList);
+
+  // Children are searched from the last to the first, each child's descendants before the child itself.
+  static eng::GameObject* FindChild(eng::GameObject* aObject, std::string_view aName);
+  static eng::GameObject* FindChildWithTag(eng::GameObject* aObject, std::string_view aTag);
+  // Direct children only, from the last to the first.
+  static eng::GameObject* FindChildSimple(eng::GameObject* aObject, std::string_view aName);
+  // Climbs while the parent is on aLayer (at most 15 times) and returns the highest object reached.
+  static eng::GameObject* FindTopParentInCurrentLayer(eng::GameObject* aObject, int aLayer);
+
+  // 1234567 with "," gives "1,234,567". A negative number keeps its sign in front of the digits.
+  static std::string AddSeparatorInInt(int tInt, std::string_view aSeperator);
+  // Seconds as "m:ss"; 600 seconds and more give "9:59".
+  static std::string ConvertTimeToStringMSS(float aTime);
+  static std::string ConvertTimeToStringMSS(double aTime) { return ConvertTimeToStringMSS(static_cast<float>(aTime)); }
+  // The same for milliseconds.
+  static std::string ConvertTimeToStringMSS(int intTime);
+
+  // The registered class of that name (components and records), or nullptr.
+  static const eng::ClassInfo* GetType(std::string_view aComponent);
+};
+
+}  // namespace tolvar

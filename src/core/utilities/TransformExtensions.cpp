@@ -1,0 +1,13 @@
+#include "core/utilities/TransformExtensions.h"
+
+#include "platform/scene/Transform.h"
+
+namespace tolvar {
+
+void TransformExtensions::ResetToParent(eng::Transform& t, eng::Transform* aParent) {
+  t.SetParent(aParent, false);
+  t.SetLocalPositionAndRotation(eng::Vector3::Zero(), eng::Quaternion::Identity());
+  t.SetLocalScale(eng::Vector3::One());
+}
+
+}  // namespace tolvar

@@ -1,0 +1,18 @@
+#pragma once
+// Attaching an object to a parent with a clean local placement.
+namespace eng {
+class Transform;
+}
+
+namespace tolvar {
+
+class TransformExtensions {
+ public:
+  TransformExtensions() = delete;
+
+  // Makes t a child of aParent (a root when none) sitting exactly on it: local position zero, no
+  // local rotation, local scale one.
+  static void ResetToParent(eng::Transform& t, eng::Transform* aParent);
+};
+
+}  // namespace tolvar
