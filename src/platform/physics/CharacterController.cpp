@@ -1,0 +1,279 @@
+#include "platform/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/PhysicsListener.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/scene/Engine.h"
+
+namespace eng {
+
+using detail::FromBt;
+using detail::ToBt;
+
+namespace {
+
+// What the capsule collides with: its layer's row of the matrix, never triggers or itself.
+struct MoverFilter {
+  const detail::PhysicsWorldImpl* impl;
+  const btCollisionObject* self;
+  uint32_t mask;
+  bool Candidate(const btBroadphaseProxy* proxy) const {
+    auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (co == self || (co->getUserIndex() & detail::kKindTrigger)) return false;
+    return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  MoverFilter filter;
+  Collider* collider = nullptr;
+  SweepCallback(const btVector3& from, const btVector3& to, MoverFilter f)
+      : ClosestConvexResultCallback(from, to), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Candidate(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    int sub = -1;
+    Collider* c = filter.impl->HitCollider(r.m_hitCollisionObject, child, sub);
+    if (!c) return m_closestHitFraction;
+    collider = c;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+  MoverFilter filter;
+  btVector3 push{0, 0, 0};
+  float deepest = 0;
+  explicit PenetrationCallback(MoverFilter f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Candidate(proxy); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    float d = cp.getDistance();
+    if (d >= -1e-4f) return 0;
+    // The normal points from the second object toward the first.
+    btVector3 n = w0->getCollisionObject() == filter.self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    if (-d > deepest) {
+      deepest = -d;
+      push = n * -d;
+    }
+    return 0;
+  }
+};
+
+struct Mover {
+  CharacterController& cc;
+  detail::PhysicsWorldImpl& impl;
+  btCollisionObject* self;
+  const btConvexShape* shape;
+  MoverFilter filter;
+  float skin;
+  float cosLimit;
+  float cylinderHalf;
+  std::vector<ControllerColliderHit>& contacts;
+  int flags = 0;
+
+  struct Hit {
+    bool hit = false;
+    float fraction = 1;
+    Vector3 normal, point;
+    Collider* collider = nullptr;
+  };
+
+  Hit Sweep(Vector3 from, Vector3 delta) const {
+    Hit h;
+    btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(from + delta));
+    SweepCallback cb(a.getOrigin(), b.getOrigin(), filter);
+    impl.world.convexSweepTest(shape, a, b, cb);
+    if (!cb.hasHit() || !cb.collider) return h;
+    h.hit = true;
+    h.fraction = cb.m_closestHitFraction;
+    h.normal = FromBt(cb.m_hitNormalWorld).Normalized();
+    h.point = FromBt(cb.m_hitPointWorld);
+    h.collider = cb.collider;
+    return h;
+  }
+
+  int Classify(Vector3 centre, const Hit& h) const {
+    if (h.point.y <= centre.y - cylinderHalf + 1e-3f && h.normal.y > 1e-3f) return kCollidedBelow;
+    if (h.point.y >= centre.y + cylinderHalf - 1e-3f && h.normal.y < -1e-3f) return kCollidedAbove;
+    return kCollidedSides;
+  }
+
+  void Report(const Hit& h, Vector3 dir, float length) {
+    ControllerColliderHit c;
+    c.controller = Handle<CharacterController>(&cc);
+    c.collider = Handle<Collider>(h.collider);
+    c.point = h.point;
+    c.normal = h.normal;
+    c.moveDirection = dir;
+    c.moveLength = length;
+    contacts.push_back(c);
+  }
+
+  void Place(Vector3 pos) {
+    self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+  }
+
+  void Depenetrate(Vector3& pos) {
+    for (int i = 0; i < 4; ++i) {
+      Place(pos);
+      PenetrationCallback cb(filter);
+      impl.world.contactTest(self, cb);
+      if (cb.deepest <= 0) return;
+      pos += FromBt(cb.push);
+    }
+    Place(pos);
+  }
+
+  enum class Pass { Lateral, Down };
+
+  // Collide and slide: move up to the first contact (keeping the skin gap), then along the surface.
+  void Slide(Vector3& pos, Vector3 delta, Pass pass) {
+    Vector3 wanted = delta.Normalized();
+    Vector3 previousNormal;
+    bool hasPrevious = false;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+      float len = delta.Magnitude();
+      if (len < 1e-6f) return;
+      Vector3 dir = delta / len;
+      Hit h = Sweep(pos, delta);
+      if (!h.hit) {
+        pos += delta;
+        return;
+      }
+      float dist = h.fraction * len;
+      float travel = std::max(0.0f, dist - skin);
+      Vector3 centreAtHit = pos + dir * dist;
+      pos += dir * travel;
+      flags |= Classify(centreAtHit, h);
+      Report(h, dir, len);
+      Vector3 n = h.normal;
+      bool walkable = n.y >= cosLimit;
+      if (pass == Pass::Down && walkable) return;  // landed
+      if (pass == Pass::Lateral && !walkable && n.y > 0) {
+        // Too steep to walk up: it blocks like a wall.
+        n = Vector3(n.x, 0, n.z).Normalized();
+        if (n == Vector3{}) return;
+      }
+      Vector3 rest = dir * (len - travel);
+      rest -= n * Vector3::Dot(rest, n);
+      if (hasPrevious && Vector3::Dot(rest, previousNormal) < 0) {
+        // In a crease between two surfaces: follow it.
+        Vector3 crease = Vector3::Cross(previousNormal, n).Normalized();
+        rest = crease * Vector3::Dot(rest, crease);
+      }
+      previousNormal = n;
+      hasPrevious = true;
+      if (Vector3::Dot(rest, wanted) <= 1e-6f) return;
+      delta = rest;
+    }
+  }
+};
+
+}  // namespace
+
+void CharacterController::SetRadius(float radius) {
+  radius_ = radius;
+  Refresh();
+}
+
+void CharacterController::SetHeight(float height) {
+  height_ = height;
+  Refresh();
+}
+
+float CharacterController::Volume() const {
+  Vector3 s = transform().lossyScale();
+  float r = std::fabs(radius_) * std::max(std::fabs(s.x), std::fabs(s.z));
+  float h = std::max(std::fabs(height_ * s.y), 2 * r);
+  return kPi * r * r * (h - 2 * r) + 4.0f / 3.0f * kPi * r * r * r;
+}
+
+ColliderShape CharacterController::Describe() const {
+  ColliderShape d;
+  d.type = ColliderShape::Type::Capsule;
+  d.center = center_;
+  d.radius = std::fabs(radius_);
+  d.height = std::fabs(height_);
+  d.axis = 1;
+  return d;
+}
+
+int CharacterController::Move(Vector3 motion) {
+  contacts_.clear();
+  auto* world = engine().GetSystem<PhysicsWorld>();
+  if (!world || !isActiveAndEnabled()) return kCollidedNone;
+  detail::PhysicsWorldImpl& impl = world->impl();
+  impl.Sync();
+  if (!slot_ || !slot_->body || !slot_->shape) return kCollidedNone;
+
+  Transform& t = transform();
+  Vector3 start = t.position();
+  Vector3 offset = t.rotation() * slot_->scaledCenter;
+  Vector3 pos = start + offset;
+  auto* capsule = static_cast<const btCapsuleShape*>(slot_->shape.get());
+  int layer = gameObject().layer();
+  Mover m{*this,
+          impl,
+          slot_->body->object.get(),
+          capsule,
+          {&impl, slot_->body->object.get(), impl.matrix[layer]},
+          skinWidth_,
+          std::cos(std::clamp(slopeLimit_, 0.0f, 90.0f) * kDeg2Rad) - 1e-4f,
+          capsule->getHalfHeight(),
+          contacts_};
+
+  m.Depenetrate(pos);
+  Vector3 lateral(motion.x, 0, motion.z);
+  float up = std::max(0.0f, motion.y);
+  float down = std::max(0.0f, -motion.y);
+  // Steps: lift by the step offset, move across, then come down again onto whatever is there.
+  float lift = isGrounded() && lateral.SqrMagnitude() > 1e-12f ? stepOffset_ : 0.0f;
+  float lifted = 0;
+  if (up + lift > 0) {
+    Vector3 delta(0, up + lift, 0);
+    Mover::Hit h = m.Sweep(pos, delta);
+    float travel = h.hit ? std::max(0.0f, h.fraction * delta.y - skinWidth_) : delta.y;
+    if (h.hit && travel < up - 1e-6f) {
+      m.flags |= m.Classify(pos + Vector3(0, h.fraction * delta.y, 0), h);
+      m.Report(h, Vector3::Up(), up);
+    }
+    pos.y += travel;
+    lifted = std::max(0.0f, travel - up);
+  }
+  m.Slide(pos, lateral, Mover::Pass::Lateral);
+  float drop = lifted + down;
+  if (drop > 0) m.Slide(pos, Vector3(0, -drop, 0), Mover::Pass::Down);
+
+  m.Place(pos);
+  impl.world.updateSingleAabb(slot_->body->object.get());
+  t.SetPosition(pos - offset);
+  slot_->version = t.version();
+  float dt = engine().time().deltaTime();
+  velocity_ = dt > 0 ? (t.position() - start) / dt : Vector3{};
+  lastFlags_ = m.flags;
+  int flags = m.flags;
+
+  if (!contacts_.empty()) {
+    // Listeners may move, disable or destroy this controller: work from copies and handles.
+    std::vector<ControllerColliderHit> hits = contacts_;
+    std::vector<Handle<Component>> listeners;
+    for (auto& c : gameObject().components()) {
+      if (!c->destroyed() && dynamic_cast<PhysicsListener*>(c.get())) listeners.emplace_back(c.get());
+    }
+    for (const ControllerColliderHit& hit : hits) {
+      for (auto& h : listeners) {
+        Component* c = h.get();
+        if (!c || !c->gameObject().activeInHierarchy() || !hit.collider) continue;
+        engine().Guarded(c, "OnControllerColliderHit",
+                         [&] { dynamic_cast<PhysicsListener*>(c)->OnControllerColliderHit(hit); });
+      }
+    }
+  }
+  return flags;
+}
+
+}  // namespace eng
