@@ -1,0 +1,628 @@
+#include "platform/input/InputSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace eng {
+
+namespace {
+
+// The larger in magnitude; ties keep the first.
+float Stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+
+float MoveTowards(float value, float target, float speedTimesDt, bool instant) {
+  if (instant) return target;
+  if (std::fabs(target - value) <= speedTimesDt) return target;
+  return value + (target > value ? speedTimesDt : -speedTimesDt);
+}
+
+float DeadZoned(float v, float deadZone) {
+  float a = std::fabs(v);
+  if (a <= deadZone) return 0.0f;
+  float scaled = std::min(1.0f, (a - deadZone) / (1.0f - deadZone));
+  return v < 0 ? -scaled : scaled;
+}
+
+int MouseButtonFromSdl(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    case SDL_BUTTON_X2: return 4;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+InputSystem::InputSystem() : InputSystem(InputBindings{}) {}
+
+InputSystem::InputSystem(InputBindings bindings) { SetBindings(std::move(bindings)); }
+
+InputSystem::~InputSystem() {
+  for (Pad& pad : pads_) {
+    if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+  }
+  if (ownsControllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// ---- bindings ---------------------------------------------------------------------------------
+
+int InputSystem::KeySlot(KeyCode key) {
+  int code = static_cast<int>(key);
+  return code > 0 && code < kKeyCodeCount ? code : -1;
+}
+
+int InputSystem::SlotOf(const InputSource& s) {
+  switch (s.kind) {
+    case InputSourceKind::Key: return KeySlot(static_cast<KeyCode>(s.code));
+    case InputSourceKind::MouseButton: return s.code >= 0 && s.code < kMouseButtons ? kMouseSlot0 + s.code : -1;
+    case InputSourceKind::PadButton:
+      return s.code >= 0 && s.code < static_cast<int>(PadButton::Count) ? kPadSlot0 + s.code : -1;
+  }
+  return -1;
+}
+
+void InputSystem::SetBindings(InputBindings bindings) {
+  bindings_ = std::move(bindings);
+  // Forget what the old bindings made known; keep what code set.
+  for (auto it = buttons_.begin(); it != buttons_.end();) {
+    it->second.slots.clear();
+    if (!it->second.codeRegistered) it = buttons_.erase(it);
+    else ++it;
+  }
+  for (auto it = axes_.begin(); it != axes_.end();) {
+    it->second.entries.clear();
+    it->second.bound = false;
+    it->second.value = it->second.raw = 0;
+    if (!it->second.codeRegistered) it = axes_.erase(it);
+    else ++it;
+  }
+  axisEntries_.clear();
+  slotButtons_.assign(kSlotCount, {});
+
+  auto bind = [&](Button& b, const std::vector<InputSource>& sources, std::vector<int>* slotsOut) {
+    for (const InputSource& s : sources) {
+      int slot = SlotOf(s);
+      if (slot < 0) continue;
+      if (slotsOut) slotsOut->push_back(slot);
+      if (std::find(b.slots.begin(), b.slots.end(), slot) == b.slots.end()) {
+        b.slots.push_back(slot);
+        slotButtons_[static_cast<size_t>(slot)].push_back(&b);
+      }
+    }
+  };
+  for (const ButtonBinding& bb : bindings_.buttons) {
+    auto [it, inserted] = buttons_.try_emplace(bb.name);
+    bind(it->second, bb.inputs, nullptr);
+  }
+  for (const AxisBinding& ab : bindings_.axes) {
+    Axis& axis = axes_[ab.name];
+    axis.bound = true;
+    axis.entries.push_back(axisEntries_.size());
+    AxisEntry entry;
+    entry.binding = ab;
+    if (ab.kind == AxisBinding::Kind::Digital) {
+      // The keys of a key axis also hold the button of the same name.
+      Button& b = buttons_[ab.name];
+      bind(b, ab.negative, &entry.negative);
+      bind(b, ab.positive, &entry.positive);
+    }
+    axisEntries_.push_back(std::move(entry));
+  }
+  for (auto& [name, b] : buttons_) RefreshButton(b);
+}
+
+void InputSystem::LoadBindingsFile(const std::filesystem::path& path) { SetBindings(InputBindings::LoadFile(path)); }
+
+// ---- state -------------------------------------------------------------------------------------
+
+void InputSystem::SetEdges(Edges& e, bool held) {
+  if (e.held == held) return;
+  e.held = held;
+  (held ? e.pressed : e.released) = Stamp();
+}
+
+void InputSystem::SetRaw(int slot, bool held) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  Edges& e = raw_[static_cast<size_t>(slot)];
+  if (e.held == held) return;
+  SetEdges(e, held);
+  if (static_cast<size_t>(slot) < slotButtons_.size()) {
+    for (Button* b : slotButtons_[static_cast<size_t>(slot)]) RefreshButton(*b);
+  }
+}
+
+void InputSystem::RefreshButton(Button& b) {
+  bool held = b.codeHeld;
+  for (int slot : b.slots) held = held || raw_[static_cast<size_t>(slot)].held;
+  SetEdges(b.edges, held);
+}
+
+InputSystem::Button& InputSystem::ButtonFor(std::string_view name) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
+  return it->second;
+}
+
+InputSystem::Axis& InputSystem::AxisFor(std::string_view name) {
+  auto it = axes_.find(name);
+  if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
+  return it->second;
+}
+
+const InputSystem::Button* InputSystem::FindButton(std::string_view name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : &it->second;
+}
+
+const InputSystem::Axis* InputSystem::FindAxis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? nullptr : &it->second;
+}
+
+void InputSystem::WarnOnce(const char* kind, std::string_view name) const {
+  std::string key = std::string(kind) + ":" + std::string(name);
+  if (!warned_.insert(key).second) return;
+  Log::Warning(std::string("[Input] no ") + kind + " named \"" + std::string(name) + "\"; it reads as " +
+               (std::string_view(kind) == "axis" ? "0" : "not pressed"));
+}
+
+// ---- reading -----------------------------------------------------------------------------------
+
+float InputSystem::GetAxis(std::string_view name) const {
+  const Axis* a = FindAxis(name);
+  if (!a) {
+    WarnOnce("axis", name);
+    return 0.0f;
+  }
+  return Stronger(a->code, a->value);
+}
+
+float InputSystem::GetAxisRaw(std::string_view name) const {
+  const Axis* a = FindAxis(name);
+  if (!a) {
+    WarnOnce("axis", name);
+    return 0.0f;
+  }
+  return Stronger(a->code, a->raw);
+}
+
+bool InputSystem::GetButton(std::string_view name) const {
+  const Button* b = FindButton(name);
+  if (!b) {
+    WarnOnce("button", name);
+    return false;
+  }
+  return HeldThisFrame(b->edges);
+}
+
+bool InputSystem::GetButtonDown(std::string_view name) const {
+  const Button* b = FindButton(name);
+  if (!b) {
+    WarnOnce("button", name);
+    return false;
+  }
+  return b->edges.pressed == frame_;
+}
+
+bool InputSystem::GetButtonUp(std::string_view name) const {
+  const Button* b = FindButton(name);
+  if (!b) {
+    WarnOnce("button", name);
+    return false;
+  }
+  return b->edges.released == frame_;
+}
+
+bool InputSystem::AxisExists(std::string_view name) const { return FindAxis(name) != nullptr; }
+bool InputSystem::ButtonExists(std::string_view name) const { return FindButton(name) != nullptr; }
+
+bool InputSystem::GetKey(KeyCode key) const {
+  int s = KeySlot(key);
+  return s >= 0 && HeldThisFrame(raw_[static_cast<size_t>(s)]);
+}
+bool InputSystem::GetKeyDown(KeyCode key) const {
+  int s = KeySlot(key);
+  return s >= 0 && raw_[static_cast<size_t>(s)].pressed == frame_;
+}
+bool InputSystem::GetKeyUp(KeyCode key) const {
+  int s = KeySlot(key);
+  return s >= 0 && raw_[static_cast<size_t>(s)].released == frame_;
+}
+
+bool InputSystem::GetKey(std::string_view keyName) const {
+  auto k = FindKey(keyName);
+  if (!k) WarnOnce("key", keyName);
+  return k && GetKey(*k);
+}
+bool InputSystem::GetKeyDown(std::string_view keyName) const {
+  auto k = FindKey(keyName);
+  if (!k) WarnOnce("key", keyName);
+  return k && GetKeyDown(*k);
+}
+bool InputSystem::GetKeyUp(std::string_view keyName) const {
+  auto k = FindKey(keyName);
+  if (!k) WarnOnce("key", keyName);
+  return k && GetKeyUp(*k);
+}
+
+bool InputSystem::GetMouseButton(int button) const {
+  return button >= 0 && button < kMouseButtons && HeldThisFrame(raw_[static_cast<size_t>(kMouseSlot0 + button)]);
+}
+bool InputSystem::GetMouseButtonDown(int button) const {
+  return button >= 0 && button < kMouseButtons && raw_[static_cast<size_t>(kMouseSlot0 + button)].pressed == frame_;
+}
+bool InputSystem::GetMouseButtonUp(int button) const {
+  return button >= 0 && button < kMouseButtons && raw_[static_cast<size_t>(kMouseSlot0 + button)].released == frame_;
+}
+
+bool InputSystem::anyKey() const {
+  return std::any_of(raw_.begin(), raw_.end(), [&](const Edges& e) { return HeldThisFrame(e); });
+}
+bool InputSystem::anyKeyDown() const {
+  return std::any_of(raw_.begin(), raw_.end(), [&](const Edges& e) { return e.pressed == frame_; });
+}
+
+// ---- code --------------------------------------------------------------------------------------
+
+void InputSystem::SetButtonDown(std::string_view name) {
+  Button& b = ButtonFor(name);
+  b.codeRegistered = true;
+  b.codeHeld = true;
+  RefreshButton(b);
+}
+
+void InputSystem::SetButtonUp(std::string_view name) {
+  Button& b = ButtonFor(name);
+  b.codeRegistered = true;
+  b.codeHeld = false;
+  RefreshButton(b);
+}
+
+void InputSystem::SetAxis(std::string_view name, float value) {
+  Axis& a = AxisFor(name);
+  a.codeRegistered = true;
+  a.code = std::isfinite(value) ? value : 0.0f;
+}
+
+void InputSystem::RegisterAxis(std::string_view name) {
+  Axis& a = AxisFor(name);
+  a.codeRegistered = true;
+  a.code = 0;
+}
+
+void InputSystem::UnregisterAxis(std::string_view name) {
+  auto it = axes_.find(name);
+  if (it == axes_.end()) return;
+  it->second.code = 0;
+  it->second.codeRegistered = false;
+  if (!it->second.bound) axes_.erase(it);
+}
+
+void InputSystem::RegisterButton(std::string_view name) { ButtonFor(name).codeRegistered = true; }
+
+void InputSystem::UnregisterButton(std::string_view name) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) return;
+  Button& b = it->second;
+  b.codeHeld = false;
+  b.codeRegistered = false;
+  RefreshButton(b);
+  if (b.slots.empty()) buttons_.erase(it);  // nothing else points at an unbound button
+}
+
+// ---- devices -----------------------------------------------------------------------------------
+
+void InputSystem::MouseButtonDown(int button) {
+  if (button >= 0 && button < kMouseButtons) SetRaw(kMouseSlot0 + button, true);
+}
+
+void InputSystem::MouseButtonUp(int button) {
+  if (button >= 0 && button < kMouseButtons) SetRaw(kMouseSlot0 + button, false);
+}
+
+void InputSystem::MoveMouse(float dx, float dy) {
+  pendingDelta_.x += dx;
+  pendingDelta_.y += dy;
+}
+
+void InputSystem::ScrollWheel(float notches) { pendingWheel_ += notches; }
+
+void InputSystem::SetPointerPosition(float x, float y) { pointer_ = Vector2(x, y); }
+
+void InputSystem::SetScreenSize(int width, int height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+InputSystem::Pad& InputSystem::PadById(int id) {
+  for (Pad& p : pads_) {
+    if (p.id == id) return p;
+  }
+  Pad& p = pads_.emplace_back();
+  p.id = id;
+  return p;
+}
+
+void InputSystem::SetPadButton(int pad, PadButton button, bool held) {
+  const auto index = static_cast<size_t>(button);
+  if (index >= static_cast<size_t>(PadButton::Count)) return;
+  PadById(pad).buttons[index] = held;
+  bool any = std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.buttons[index]; });
+  SetRaw(kPadSlot0 + static_cast<int>(index), any);
+}
+
+void InputSystem::SetPadAxis(int pad, PadAxis axis, float value) {
+  const auto index = static_cast<size_t>(axis);
+  if (index >= static_cast<size_t>(PadAxis::Count)) return;
+  PadById(pad).axes[index] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+}
+
+void InputSystem::RemovePad(int pad) {
+  auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == pad; });
+  if (it == pads_.end()) return;
+  if (it->controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->controller));
+  Log::Info("[Input] game pad removed: " + (it->name.empty() ? std::string("unnamed") : it->name));
+  pads_.erase(it);
+  for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+    bool any = std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.buttons[static_cast<size_t>(b)]; });
+    SetRaw(kPadSlot0 + b, any);
+  }
+}
+
+void InputSystem::OpenPad(int deviceIndex) {
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
+  const int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (const Pad& p : pads_) {
+    if (p.id == id && p.controller) return;  // already open (SDL announces pads present at start-up too)
+  }
+  SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+  if (!gc) {
+    Log::Warning(std::string("[Input] cannot open game pad ") + std::to_string(deviceIndex) + ": " + SDL_GetError());
+    return;
+  }
+  Pad& pad = PadById(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)));
+  pad.controller = gc;
+  const char* name = SDL_GameControllerName(gc);
+  pad.name = name ? name : "Game pad";
+  Log::Info("[Input] game pad connected: " + pad.name);
+}
+
+bool InputSystem::EnableGamepads() {
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      Log::Warning(std::string("[Input] game pads unavailable: ") + SDL_GetError());
+      return false;
+    }
+    ownsControllerSubsystem_ = true;
+  }
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+  return true;
+}
+
+std::vector<std::string> InputSystem::GetJoystickNames() const {
+  std::vector<std::string> names;
+  for (const Pad& p : pads_) names.push_back(p.name);
+  return names;
+}
+
+void InputSystem::ReleaseAllKeys() {
+  for (int slot = 0; slot < kPadSlot0; ++slot) SetRaw(slot, false);
+}
+
+void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_KEYDOWN:
+      if (!ev.key.repeat) SetRaw(KeySlot(static_cast<KeyCode>(ev.key.keysym.scancode)), true);
+      break;
+    case SDL_KEYUP:
+      SetRaw(KeySlot(static_cast<KeyCode>(ev.key.keysym.scancode)), false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      SetPointerPosition(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      int b = MouseButtonFromSdl(ev.button.button);
+      if (b >= 0) SetRaw(kMouseSlot0 + b, ev.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (screenHeight_ == 0 && SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_Window* w = SDL_GetWindowFromID(ev.motion.windowID)) SDL_GetWindowSize(w, &screenWidth_, &screenHeight_);
+      }
+      SetPointerPosition(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+      MoveMouse(static_cast<float>(ev.motion.xrel), static_cast<float>(ev.motion.yrel));
+      break;
+    case SDL_MOUSEWHEEL: {
+      float y = ev.wheel.preciseY != 0.0f ? ev.wheel.preciseY : static_cast<float>(ev.wheel.y);
+      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      ScrollWheel(y);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(ev.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      RemovePad(ev.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      SetPadButton(ev.cbutton.which, static_cast<PadButton>(ev.cbutton.button), ev.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      // SDL reports −32768..32767; triggers 0..32767.
+      SetPadAxis(ev.caxis.which, static_cast<PadAxis>(ev.caxis.axis), static_cast<float>(ev.caxis.value) / 32767.0f);
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+        SetScreenSize(ev.window.data1, ev.window.data2);
+      } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ReleaseAllKeys();  // keys let go while another window has focus never report their release
+      } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        cursorDirty_ = true;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- cursor ------------------------------------------------------------------------------------
+
+void InputSystem::SetCursorVisible(bool visible) {
+  cursorVisible_ = visible;
+  cursorDirty_ = true;
+  ApplyCursor();
+}
+
+void InputSystem::SetCursorLockMode(CursorLockMode mode) {
+  lockMode_ = mode;
+  cursorDirty_ = true;
+  ApplyCursor();
+}
+
+void InputSystem::ApplyCursor() {
+  if (!cursorDirty_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;  // headless: remembered, applied once a window exists
+  cursorDirty_ = false;
+  SDL_SetRelativeMouseMode(lockMode_ == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(cursorVisible_ && lockMode_ != CursorLockMode::Locked ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// ---- scripts -----------------------------------------------------------------------------------
+
+void InputSystem::PlayScript(const InputScript& script) {
+  script_ = script.events();
+  scriptNext_ = 0;
+  scriptStarted_ = false;
+}
+
+void InputSystem::ApplyScriptEvent(Engine& engine, const InputScriptEvent& e) {
+  using Kind = InputScriptEvent::Kind;
+  constexpr int kScriptPad = -1;
+  switch (e.kind) {
+    case Kind::Press: SetButtonDown(e.name); break;
+    case Kind::Release: SetButtonUp(e.name); break;
+    case Kind::Axis: SetAxis(e.name, e.x); break;
+    case Kind::KeyDown: KeyDown(static_cast<KeyCode>(e.code)); break;
+    case Kind::KeyUp: KeyUp(static_cast<KeyCode>(e.code)); break;
+    case Kind::MouseDown: MouseButtonDown(e.code); break;
+    case Kind::MouseUp: MouseButtonUp(e.code); break;
+    case Kind::MouseMove:
+      MoveMouse(e.x, e.y);
+      SetPointerPosition(pointer_.x + e.x, pointer_.y + e.y);
+      break;
+    case Kind::MouseWheel: ScrollWheel(e.x); break;
+    case Kind::Pointer: SetPointerPosition(e.x, e.y); break;
+    case Kind::PadDown:
+    case Kind::PadUp: {
+      bool known = std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.id == kScriptPad; });
+      if (!known) PadById(kScriptPad).name = "Scripted pad";
+      SetPadButton(kScriptPad, static_cast<PadButton>(e.code), e.kind == Kind::PadDown);
+      break;
+    }
+    case Kind::PadAxis: {
+      bool known = std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.id == kScriptPad; });
+      if (!known) PadById(kScriptPad).name = "Scripted pad";
+      SetPadAxis(kScriptPad, static_cast<PadAxis>(e.code), e.x);
+      break;
+    }
+    case Kind::Quit: engine.Quit(); break;
+  }
+}
+
+// ---- frame -------------------------------------------------------------------------------------
+
+void InputSystem::UpdateAxes(float dt) {
+  for (auto& [name, axis] : axes_) {
+    float value = 0, raw = 0;
+    for (size_t index : axis.entries) {
+      AxisEntry& entry = axisEntries_[index];
+      const AxisBinding& b = entry.binding;
+      float v = 0, r = 0;
+      switch (b.kind) {
+        case AxisBinding::Kind::Digital: {
+          auto any = [&](const std::vector<int>& slots) {
+            return std::any_of(slots.begin(), slots.end(),
+                               [&](int s) { return HeldThisFrame(raw_[static_cast<size_t>(s)]); });
+          };
+          const float target = (any(entry.positive) ? 1.0f : 0.0f) - (any(entry.negative) ? 1.0f : 0.0f);
+          float& s = entry.smoothed;
+          if (target != 0.0f) {
+            if (b.snap && s * target < 0.0f) s = 0.0f;
+            s = MoveTowards(s, target, b.sensitivity * dt, b.sensitivity == 0.0f);
+          } else {
+            s = MoveTowards(s, 0.0f, b.gravity * dt, b.gravity == 0.0f);
+          }
+          v = s;
+          r = target;
+          break;
+        }
+        case AxisBinding::Kind::Mouse:
+          if (b.mouseAxis == MouseAxis::X) v = mouseDelta_.x;
+          else if (b.mouseAxis == MouseAxis::Y) v = -mouseDelta_.y;
+          else v = wheel_.y;
+          v *= b.sensitivity;
+          r = v;
+          break;
+        case AxisBinding::Kind::Pad: {
+          const auto a = static_cast<size_t>(b.padAxis);
+          const bool trigger = b.padAxis == PadAxis::LeftTrigger || b.padAxis == PadAxis::RightTrigger;
+          const bool vertical = b.padAxis == PadAxis::LeftY || b.padAxis == PadAxis::RightY;
+          for (const Pad& pad : pads_) {
+            float p = pad.axes[a];
+            if (trigger) p = std::max(p, 0.0f);
+            if (vertical) p = -p;  // up is positive, as for the mouse
+            v = Stronger(v, DeadZoned(p, b.deadZone));
+          }
+          v *= b.sensitivity;
+          r = v;
+          break;
+        }
+      }
+      if (b.invert) {
+        v = -v;
+        r = -r;
+      }
+      value = Stronger(value, v);
+      raw = Stronger(raw, r);
+    }
+    axis.value = value;
+    axis.raw = raw;
+  }
+}
+
+void InputSystem::BeginFrame(Engine& engine) {
+  frame_ = engine.time().frameCount();
+  lateInFrame_ = false;
+
+  if (scriptNext_ < script_.size()) {
+    const double now = engine.time().unscaledTime();
+    if (!scriptStarted_) {
+      scriptStarted_ = true;
+      scriptStart_ = now;
+    }
+    // The clock sums float frame times; a little slack keeps 30 frames of 1/60 s at 0.5 s.
+    constexpr double kSlack = 1e-5;
+    while (scriptNext_ < script_.size() && script_[scriptNext_].time <= now - scriptStart_ + kSlack) {
+      ApplyScriptEvent(engine, script_[scriptNext_++]);
+    }
+  }
+
+  mouseDelta_ = pendingDelta_;
+  pendingDelta_ = Vector2();
+  wheel_ = Vector2(0.0f, pendingWheel_);
+  pendingWheel_ = 0;
+  // The previous frame's length: the time over which the keys were held until now.
+  UpdateAxes(engine.time().unscaledDeltaTime());
+  ApplyCursor();
+}
+
+void InputSystem::AfterUpdate(Engine&) { lateInFrame_ = true; }
+
+}  // namespace eng
