@@ -1,0 +1,46 @@
+#include "platform/animation/AnimationTypes.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/ProceduralPose.h"
+#include "platform/animation/Ragdoll.h"
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+void RegisterAnimationTypes(TypeRegistry& registry) {
+  registry.RegisterComponent<Animator>("Animator", [](ClassBuilder<Animator>& b) {
+    b.Property("controller", &Animator::controllerPath, &Animator::SetControllerPath)
+        .Field("applyRootMotion", &Animator::applyRootMotion)
+        .Field("speed", &Animator::speed)
+        .Field("unscaledTime", &Animator::unscaledTime);
+  });
+  registry.RegisterComponent<ProceduralPose>("ProceduralPose", [](ClassBuilder<ProceduralPose>& b) {
+    b.Field("horizontalParameter", &ProceduralPose::horizontalParameter)
+        .Field("verticalParameter", &ProceduralPose::verticalParameter)
+        .Field("fullSpeed", &ProceduralPose::fullSpeed)
+        .Field("strideFrequency", &ProceduralPose::strideFrequency)
+        .Field("legSwing", &ProceduralPose::legSwing)
+        .Field("armSwing", &ProceduralPose::armSwing)
+        .Field("legPivot", &ProceduralPose::legPivot)
+        .Field("armPivot", &ProceduralPose::armPivot)
+        .Field("leftLeg", &ProceduralPose::leftLeg)
+        .Field("rightLeg", &ProceduralPose::rightLeg)
+        .Field("leftArm", &ProceduralPose::leftArm)
+        .Field("rightArm", &ProceduralPose::rightArm)
+        .Field("body", &ProceduralPose::body)
+        .Field("head", &ProceduralPose::head)
+        .Field("upperBodyLayer", &ProceduralPose::upperBodyLayer)
+        .Field("fireState", &ProceduralPose::fireState)
+        .Field("fireParameter", &ProceduralPose::fireParameter)
+        .Field("aimPitch", &ProceduralPose::aimPitch)
+        .Field("recoil", &ProceduralPose::recoil)
+        .Field("deathStates", &ProceduralPose::deathStates)
+        .Field("fallTime", &ProceduralPose::fallTime)
+        .Field("fallPivot", &ProceduralPose::fallPivot);
+  });
+  registry.RegisterComponent<Ragdoll>("Ragdoll", [](ClassBuilder<Ragdoll>& b) {
+    b.Field("limbs", &Ragdoll::limbs).Field("limp", &Ragdoll::limp).Method("SetRagdoll", &Ragdoll::SetRagdollMessage);
+  });
+}
+
+}  // namespace eng
