@@ -32,7 +32,7 @@ bool DrawList::InFrustum(Vector3 c, float r) const {
 bool DrawList::Visible(int layer, Vector3 center, float radius) const {
   if (!LayerVisible(layer)) return false;
   float limit = MaxDistance(layer);
-  if (limit < view_.farClip) {  // a layer distance; otherwise the far plane of the frustum decides
+  if (limit < view_.projectionFar) {  // a layer distance or a draw-distance cap; else the frustum decides
     if (view_.sphericalCulling) {
       // Spherical: drawn while its centre lies within the layer's distance of the camera.
       if ((center - view_.position).SqrMagnitude() > limit * limit) return false;

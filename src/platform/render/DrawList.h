@@ -43,7 +43,8 @@ struct CameraView {
   Vector3 position, forward, right, up;
   Matrix4x4 view, projection, viewProjection;
   float planes[6][4] = {};
-  float farClip = 1000;
+  float farClip = 1000;        // the far clip plane, capped by the quality level's draw distance
+  float projectionFar = 1000;  // the far plane of the projection (the frustum's own limit)
   uint32_t cullingMask = 0xFFFFFFFFu;
   const float* layerDistances = nullptr;  // 32 entries, 0 = the far clip plane
   bool sphericalCulling = true;

@@ -242,6 +242,7 @@ bool RenderSystem::DrawFrame() {
     v.viewProjection = v.projection * v.view;
     FrustumPlanes(v.viewProjection, v.planes);
     v.farClip = cam->farClipPlane();
+    v.projectionFar = v.farClip;
     if (q.drawDistance > 0) v.farClip = std::min(v.farClip, q.drawDistance);
     v.cullingMask = cam->cullingMask();
     v.layerDistances = cam->layerCullDistances().data();
