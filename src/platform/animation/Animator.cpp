@@ -332,7 +332,25 @@ int Animator::ResolveLayer(std::string_view stateName, int layer, const char* ca
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
   int s = -1;
   int l = ResolveLayer(stateName, layer, "Play", s);
-  if (l < 0) return;
+  if (l >= 0) PlayIndex(l, s, normalizedTime);
+}
+
+void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
+  if (controller_ && layer >= 0 && layer < layerCount()) {
+    const auto& states = controller_->layers()[layer].states;
+    for (size_t i = 0; i < states.size(); ++i) {
+      if (states[i].nameHash == stateNameHash) {
+        PlayIndex(layer, static_cast<int>(i), normalizedTime);
+        return;
+      }
+    }
+  }
+  WarnOnce("hash:" + std::to_string(stateNameHash) + "/" + std::to_string(layer),
+           std::string("Animator on '") + name() + "': Play: no state with hash " + std::to_string(stateNameHash) +
+               " on layer " + std::to_string(layer));
+}
+
+void Animator::PlayIndex(int l, int s, float normalizedTime) {
   LayerRun& run = layers_[l];
   if (normalizedTime == kKeepTime) {
     if (run.current.state == s && !run.inTransition) return;

@@ -9,7 +9,7 @@
 // pose); otherwise it advances in its own per-frame update. Each step: the clocks of the playing
 // states move, events passed over fire (once per pass, once per loop for looping clips; none on a
 // layer of weight 0), then one transition per layer may begin. At zero time nothing moves, but the
-// pose is written again.
+// pose is written again. During a cross-fade both states run and both fire their events.
 //
 // Unknown parameter, state and layer names are logged once per animator and otherwise ignored, so a
 // figure whose controller lacks a pose still plays.
@@ -80,6 +80,9 @@ class Animator : public Component {
   // Jumps to a state (layer -1: the first layer that has it), ending any cross-fade. `normalizedTime`
   // kKeepTime starts from 0 unless that state is already playing, which then goes on undisturbed.
   void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
+  // By the state's name hash (AnimatorStateInfo::nameHash): Play(GetCurrentStateInfo(1).nameHash, 1, 0)
+  // restarts what the upper body plays.
+  void Play(int stateNameHash, int layer, float normalizedTime = kKeepTime);
   // Blends from the playing state into another over `seconds`, starting it at `normalizedTime`.
   void CrossFade(std::string_view stateName, float seconds, int layer = -1, float normalizedTime = 0.0f);
   // The state playing (during a cross-fade: the one being left).
@@ -131,6 +134,7 @@ class Animator : public Component {
   void StepFromFrame();
   int ParamIndex(std::string_view name, AnimatorParameterType wanted, const char* call) const;
   int ResolveLayer(std::string_view stateName, int layer, const char* call, int& stateIndex) const;
+  void PlayIndex(int layer, int state, float normalizedTime);
   void Advance(Playing& p, const AnimatorLayer& layer, float dt, bool fire, std::vector<PendingEvent>& out, double& prev);
   float StateRate(const AnimatorState& s) const;
   bool ConditionsHold(const AnimatorTransition& t) const;

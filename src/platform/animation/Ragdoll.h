@@ -6,7 +6,8 @@
 // The physics side is reached through a RagdollSwitch system in the engine, so this library needs no
 // physics: whoever links both (the game's start-up) adds one that, for the given part and everything
 // below it, makes every Rigidbody kinematic or not and every collider other than the capsule character
-// collider a trigger or not. Without one only the animation side switches.
+// collider a trigger or not (PhysicsRagdollSwitch.h is that system for our physics layer). Without one
+// only the animation side switches.
 #include <string>
 #include <vector>
 

@@ -174,6 +174,9 @@ TEST_F(Transitions, PlayAndSpeed) {
   EXPECT_NEAR(a.GetCurrentStateInfo(1).normalizedTime, 0.5f, 1e-5f);
   a.Play("Fire", 1, 0.0f);  // restart from the beginning
   EXPECT_NEAR(a.GetCurrentStateInfo(1).normalizedTime, 0.0f, 1e-5f);
+  a.Step(0.25f);
+  a.Play(a.GetCurrentStateInfo(1).nameHash, 1, 0.0f);  // the same by hash
+  EXPECT_NEAR(a.GetCurrentStateInfo(1).normalizedTime, 0.0f, 1e-5f);
 
   a.Play("Walk", 0);
   a.SetFloat("AnimSpeed", 2.0f);
