@@ -9,6 +9,7 @@
 #include "core/progress/GameData.h"
 #include "core/progress/UserData.h"
 #include "core/startup/Data.h"
+#include "core/startup/DataCheck.h"
 #include "core/startup/DataFileError.h"
 #include "core/startup/StartUpCode.h"
 #include "core/utilities/MainThreadQueue.h"
@@ -226,6 +227,24 @@ TEST_F(DataTest, LayersAndMedalProgressAreTakenFromTheGame) {
   // The masks the game uses name these layers.
   EXPECT_EQ(eng::Layers::GetMask({"Default", "Tolvar", "Enemies", "Buildings", "Destructibles", "Vehicles"}), 60417u);
   EXPECT_EQ(eng::Layers::GetMask({"Default", "Buildings", "Destructibles"}), 24577u);
+}
+
+
+// ---- the data check ---------------------------------------------------------------------------
+
+TEST(DataCheckTest, TheGameDataAreSound) { EXPECT_EQ(CheckGameData(kAssets), std::nullopt); }
+
+TEST(DataCheckTest, ReportsTheFirstFaultWithFileAndLine) {
+  TempFolder content;
+  CopyContent(content.path(), ReadFile(kAssets / "Data/Globals.txt"));
+  WriteFile(content.path() / "Data/Shared.txt", "// content\nMisc_Begin\n  Pos [#x 1.0]\nMisc_End\n");
+  const std::optional<std::string> fault = CheckGameData(content.path());
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(*fault, (content.path() / "Data/Shared.txt").string() +
+                        ", line 3: Did not read : in the following   Pos [#x 1.0]\nMisc_");
+  std::filesystem::remove(content.path() / "Data/Globals.txt");
+  EXPECT_NE(CheckGameData(content.path()).value_or("").find("Globals.txt: The data text Data/Globals does not exist"),
+            std::string::npos);
 }
 
 }  // namespace
