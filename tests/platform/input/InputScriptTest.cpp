@@ -1,0 +1,152 @@
+// Scripted input driving an engine stepped headless.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "InputFixture.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+
+using namespace eng;
+using inputtest::InputTest;
+
+namespace {
+
+std::string ErrorOf(const std::string& text) {
+  try {
+    InputScript::Parse(text, "replay.txt");
+  } catch (const InputScriptError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+class Scripted : public InputTest {
+ protected:
+  void SetUp() override {
+    input.SetBindings(inputtest::Bindings(R"({
+      "axes": [{"name": "Horizontal", "negative": ["A"], "positive": ["D"], "gravity": 0, "sensitivity": 0},
+               {"name": "Horizontal", "pad": "leftx", "deadZone": 0.2},
+               {"name": "Mouse X", "mouse": "x", "sensitivity": 0.1}],
+      "buttons": [{"name": "Use", "inputs": ["E", "Pad x"]}, {"name": "Fire1", "inputs": ["Mouse Left"]}]})"));
+  }
+};
+
+}  // namespace
+
+TEST_F(Scripted, DrivesAxesAndButtonsFrameByFrame) {
+  // Frames of 0.1 s start at 0.0, 0.1, 0.2, ...: an event applies at the first frame starting at or after it.
+  input.PlayScript(InputScript::Parse(R"(# a short replay
+    0.0  press Jump
+    0.05 release Jump        # same frame as nothing: applies at the frame starting at 0.1
+    0.1  axis Mouse X 0.5
+    0.2  key down e
+    0.3  key up e
+    0.3  pad axis leftx 0.1  # inside the dead zone
+    0.4  pad axis leftx -1
+    0.4  mouse down left
+    0.5  mouse up 0
+    0.5  axis Mouse X 0
+    0.6  quit
+  )", "replay.txt"));
+
+  struct Row {
+    bool jumpDown, jumpHeld, useDown, useUp, fire;
+    float mouseX, horizontal;
+    bool operator==(const Row&) const = default;
+  };
+  std::vector<Row> rows;
+  probe->onUpdate = [&] {
+    rows.push_back({Input::GetButtonDown("Jump"), Input::GetButton("Jump"), Input::GetButtonDown("Use"),
+                    Input::GetButtonUp("Use"), Input::GetButton("Fire1"), Input::GetAxis("Mouse X"),
+                    Input::GetAxis("Horizontal")});
+  };
+  HeadlessBackend backend(0.1);
+  engine.Run(backend, 20);
+
+  const std::vector<Row> want{
+      {true, true, false, false, false, 0.0f, 0.0f},    // 0.0
+      {false, false, false, false, false, 0.5f, 0.0f},  // 0.1
+      {false, false, true, false, false, 0.5f, 0.0f},   // 0.2
+      {false, false, false, true, false, 0.5f, 0.0f},   // 0.3
+      {false, false, false, false, true, 0.5f, -1.0f},  // 0.4
+      {false, false, false, false, false, 0.0f, -1.0f}, // 0.5
+      {false, false, false, false, false, 0.0f, -1.0f}, // 0.6: quit after this frame
+  };
+  ASSERT_EQ(rows.size(), want.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    const Row& w = want[i];
+    EXPECT_EQ(r.jumpDown, w.jumpDown) << "frame " << i;
+    EXPECT_EQ(r.jumpHeld, w.jumpHeld) << "frame " << i;
+    EXPECT_EQ(r.useDown, w.useDown) << "frame " << i;
+    EXPECT_EQ(r.useUp, w.useUp) << "frame " << i;
+    EXPECT_EQ(r.fire, w.fire) << "frame " << i;
+    EXPECT_FLOAT_EQ(r.mouseX, w.mouseX) << "frame " << i;
+    EXPECT_FLOAT_EQ(r.horizontal, w.horizontal) << "frame " << i;
+  }
+  EXPECT_FALSE(input.scriptPlaying());
+  EXPECT_EQ(input.GetJoystickNames(), std::vector<std::string>{"Scripted pad"});
+}
+
+TEST_F(Scripted, TimesCountFromTheFirstFrameThatPlaysAndSixtyFramesPerSecondHitHalfASecond) {
+  for (int i = 0; i < 7; ++i) engine.RunFrame(1.0 / 60.0);  // the game ran a while before the replay
+  input.PlayScript(InputScript::Parse("0.5 press Fire1\n", "r.txt"));
+  int pressedAt = -1;
+  for (int frame = 0; frame < 40; ++frame) {
+    engine.RunFrame(1.0 / 60.0);
+    if (input.GetButtonDown("Fire1")) pressedAt = frame;
+  }
+  EXPECT_EQ(pressedAt, 30);
+}
+
+TEST_F(Scripted, MouseMotionAndPointerAndLoadingFromAFile) {
+  const std::string path = ::testing::TempDir() + "/input_script_test.txt";
+  {
+    std::ofstream out(path);
+    out << "0 pointer 100 200\n0 mouse move 20 -10\n0 mouse wheel 2\n";
+  }
+  LoadInputScript(input, path);
+  Frame();
+  EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 2.0f);
+  EXPECT_EQ(input.pointerPosition(), Vector2(120, 190));
+  EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 2));
+  Frame();
+  EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+}
+
+TEST(InputScript, ErrorsNameTheFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"0.5 press Jump\n\n# note\n0.6 jump\n", "replay.txt:4: unknown command \"jump\""},
+      {"abc press Jump", "replay.txt:1: time \"abc\" is not a number"},
+      {"1.0 press Jump\n0.5 release Jump", "replay.txt:2: time 0.5 is earlier than the line before"},
+      {"1 key down Lft", "replay.txt:1: unknown key name \"Lft\""},
+      {"1 key press e", "replay.txt:1: expected \"key down\" or \"key up\""},
+      {"1 axis Horizontal", "replay.txt:1: expected \"<seconds> axis <axis name> <value>\""},
+      {"1 axis Horizontal fast", "replay.txt:1: axis value \"fast\" is not a number"},
+      {"1 mouse down 9", "replay.txt:1: unknown mouse button \"9\""},
+      {"1 pad down q", "replay.txt:1: unknown pad button \"q\""},
+      {"-1 press Jump", "replay.txt:1: time cannot be negative"},
+      {"1 press", "replay.txt:1: expected \"<seconds> press|release <button name>\""},
+  };
+  for (const Case& c : cases) {
+    const std::string error = ErrorOf(c.text);
+    EXPECT_NE(error.find(c.want), std::string::npos) << "got: " << error << "\nwant: " << c.want;
+  }
+}
+
+TEST(InputScript, NamesWithSpacesAndCaseInsensitiveCommands) {
+  InputScript s = InputScript::Parse("0 AXIS Mouse  ScrollWheel -0.1\n0.5 Press Joystick Pause\n1 key down Left Shift\r\n",
+                                     "r.txt");
+  ASSERT_EQ(s.events().size(), 3u);
+  EXPECT_EQ(s.events()[0].name, "Mouse  ScrollWheel");
+  EXPECT_FLOAT_EQ(s.events()[0].x, -0.1f);
+  EXPECT_EQ(s.events()[1].name, "Joystick Pause");
+  EXPECT_EQ(s.events()[2].code, static_cast<int>(KeyCode::LeftShift));
+  EXPECT_EQ(s.events()[2].line, 3);
+}
