@@ -1,0 +1,394 @@
+#include "CityGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace city {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// A small generator of our own, so the level comes out the same with every standard library.
+class Rng {
+ public:
+  explicit Rng(uint32_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+  uint32_t Next() {
+    state_ ^= state_ >> 12;
+    state_ ^= state_ << 25;
+    state_ ^= state_ >> 27;
+    return static_cast<uint32_t>((state_ * 0x2545F4914F6CDD1Dull) >> 32);
+  }
+  float Range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() >> 8) / 16777216.0f; }
+  int Int(int lo, int hiInclusive) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hiInclusive - lo + 1)); }
+  bool Chance(float p) { return Range(0, 1) < p; }
+
+ private:
+  uint64_t state_;
+};
+
+struct Rgb {
+  float r, g, b;
+};
+
+// Facade colours: warm plasters, brick, stone, a few pastel and blue-grey ones.
+const Rgb kFacades[] = {
+    {0.93f, 0.88f, 0.76f}, {0.86f, 0.75f, 0.58f}, {0.80f, 0.50f, 0.36f}, {0.66f, 0.36f, 0.28f},
+    {0.64f, 0.73f, 0.80f}, {0.64f, 0.73f, 0.60f}, {0.72f, 0.69f, 0.64f}, {0.50f, 0.55f, 0.60f},
+    {0.87f, 0.70f, 0.40f}, {0.86f, 0.64f, 0.60f}, {0.90f, 0.90f, 0.87f}, {0.78f, 0.80f, 0.72f},
+};
+const Rgb kTowers[] = {{0.42f, 0.53f, 0.62f}, {0.55f, 0.60f, 0.64f}, {0.36f, 0.45f, 0.50f}};
+const Rgb kCars[] = {{0.75f, 0.12f, 0.10f}, {0.12f, 0.25f, 0.55f}, {0.90f, 0.90f, 0.88f}, {0.15f, 0.15f, 0.16f},
+                     {0.55f, 0.57f, 0.60f}, {0.90f, 0.72f, 0.12f}, {0.20f, 0.45f, 0.30f}};
+constexpr Rgb kPavement{0.66f, 0.65f, 0.62f};
+constexpr Rgb kKerb{0.52f, 0.52f, 0.50f};
+constexpr Rgb kAsphalt{0.25f, 0.26f, 0.28f};
+constexpr Rgb kMarking{0.92f, 0.92f, 0.86f};
+constexpr Rgb kLawn{0.36f, 0.55f, 0.28f};
+constexpr Rgb kPole{0.22f, 0.23f, 0.25f};
+constexpr Rgb kLampHead{0.95f, 0.92f, 0.75f};
+
+double R2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+Rgb Shade(Rgb c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f)}; }
+
+// Boxes in one object's space, written as a renderer and (optionally) the matching colliders.
+struct BoxList {
+  std::vector<std::array<float, 3>> centers, sizes;
+  std::vector<Rgb> colors;
+
+  void Add(float cx, float cy, float cz, float sx, float sy, float sz, Rgb c) {
+    centers.push_back({cx, cy, cz});
+    sizes.push_back({sx, sy, sz});
+    colors.push_back(c);
+  }
+  // A box standing on height `base` with its footprint centred at (x, z).
+  void Stand(float x, float base, float z, float sx, float sy, float sz, Rgb c) { Add(x, base + sy * 0.5f, z, sx, sy, sz, c); }
+  bool empty() const { return centers.empty(); }
+
+  json Vectors(const std::vector<std::array<float, 3>>& v) const {
+    json out = json::array();
+    for (auto& a : v) out.push_back({R2(a[0]), R2(a[1]), R2(a[2])});
+    return out;
+  }
+  json Components(int layer, bool colliders) const {
+    json colors3 = json::array();
+    for (auto& c : colors) colors3.push_back({R2(c.r), R2(c.g), R2(c.b)});
+    json comps = json::array();
+    json r;
+    r["type"] = "BoxSetRenderer";
+    r["centers"] = Vectors(centers);
+    r["sizes"] = Vectors(sizes);
+    r["colors"] = colors3;
+    comps.push_back(r);
+    // The physics side builds static colliders from these (one compound per object).
+    if (colliders) {
+      json c;
+      c["type"] = "StaticBoxSet";
+      c["centers"] = Vectors(centers);
+      c["sizes"] = Vectors(sizes);
+      c["layer"] = layer;
+      comps.push_back(c);
+    }
+    return comps;
+  }
+};
+
+json Object(const std::string& name, float x, float z, int layer) {
+  json o;
+  o["name"] = name;
+  o["layer"] = layer;
+  o["position"] = {R2(x), 0.0, R2(z)};
+  return o;
+}
+
+class CityBuilder {
+ public:
+  explicit CityBuilder(const CityOptions& o) : o_(o), rng_(o.seed) {
+    pitch_ = o.blockSize + o.streetWidth;
+    extent_ = o.blocksPerSide * o.blockSize + (o.blocksPerSide + 1) * o.streetWidth;
+  }
+
+  json Build() {
+    json roots = json::array();
+    json cityRoot;
+    cityRoot["name"] = "City";
+    cityRoot["children"] = json::array();
+    json& children = cityRoot["children"];
+    children.push_back(Ground());
+    children.push_back(Markings());
+    json blocks;
+    blocks["name"] = "Blocks";
+    blocks["children"] = json::array();
+    for (int bx = 0; bx < o_.blocksPerSide; ++bx) {
+      for (int bz = 0; bz < o_.blocksPerSide; ++bz) blocks["children"].push_back(Block(bx, bz));
+    }
+    children.push_back(blocks);
+    children.push_back(ParkedCars());
+    roots.push_back(cityRoot);
+    json scene;
+    scene["objects"] = roots;
+    scene["render"] = {
+        {"ambientLight", {0.46, 0.49, 0.56}},
+        {"sunDirection", {-0.45, -0.75, 0.5}},
+        {"sunColor", {1.0, 0.95, 0.85}},
+        {"sunIntensity", 0.85},
+        {"fog", true},
+        {"fogMode", "Linear"},
+        {"fogColor", {0.74, 0.8, 0.87}},
+        {"fogStartDistance", 120},
+        {"fogEndDistance", 560},
+        {"skyTopColor", {0.3, 0.5, 0.8}},
+        {"skyHorizonColor", {0.74, 0.8, 0.87}},
+        {"skyGroundColor", {0.4, 0.4, 0.4}},
+    };
+    return scene;
+  }
+
+ private:
+  // Centre of block (bx, bz) on the ground plane; the city is centred on the origin.
+  float BlockCentre(int i) const { return -extent_ * 0.5f + o_.streetWidth + o_.blockSize * 0.5f + i * pitch_; }
+  // Centre line of street i (0 .. blocksPerSide) running between blocks.
+  float StreetCentre(int i) const { return -extent_ * 0.5f + o_.streetWidth * 0.5f + i * pitch_; }
+
+  json Ground() {
+    BoxList g;
+    float size = extent_ + 40.0f;  // a margin of road around the outer blocks
+    g.Add(0, -0.5f, 0, size, 1.0f, size, kAsphalt);
+    json obj = Object("Ground", 0, 0, kLayerDefault);
+    obj["components"] = g.Components(kLayerDefault, true);
+    return obj;
+  }
+
+  json Markings() {
+    // Dashed centre lines along every street, left out at the crossings; flat, so no colliders.
+    BoxList m;
+    const float dash = 3.0f, gap = 3.0f;
+    for (int s = 0; s <= o_.blocksPerSide; ++s) {
+      float line = StreetCentre(s);
+      for (int b = 0; b < o_.blocksPerSide; ++b) {
+        float c = BlockCentre(b);
+        for (float t = -o_.blockSize * 0.5f + 2.0f; t + dash <= o_.blockSize * 0.5f - 2.0f; t += dash + gap) {
+          m.Add(line, 0.01f, c + t + dash * 0.5f, 0.2f, 0.02f, dash, kMarking);  // along z
+          m.Add(c + t + dash * 0.5f, 0.01f, line, dash, 0.02f, 0.2f, kMarking);  // along x
+        }
+      }
+    }
+    json obj = Object("LaneMarkings", 0, 0, kLayerDefault);
+    obj["components"] = m.Components(kLayerDefault, false);
+    return obj;
+  }
+
+  json Block(int bx, int bz) {
+    float cx = BlockCentre(bx), cz = BlockCentre(bz);
+    std::string id = std::to_string(bx) + "_" + std::to_string(bz);
+    json block = Object("Block_" + id, cx, cz, kLayerDefault);
+    block["children"] = json::array();
+    const float half = o_.blockSize * 0.5f;
+    // Distance from the middle of the city decides how tall a block grows (0 centre, 1 edge).
+    float radial = std::min(1.0f, std::sqrt(cx * cx + cz * cz) / (extent_ * 0.5f));
+    bool park = (bx == 1 && bz == 4) || (bx == 4 && bz == 1);
+
+    BoxList pavement;
+    pavement.Stand(0, 0, 0, o_.blockSize, 0.15f, o_.blockSize, kPavement);
+    // Kerb stones along the four edges.
+    for (int side = 0; side < 4; ++side) {
+      float along = o_.blockSize, across = 0.3f;
+      float px = side == 0 ? -half + 0.15f : side == 1 ? half - 0.15f : 0;
+      float pz = side == 2 ? -half + 0.15f : side == 3 ? half - 0.15f : 0;
+      if (side < 2) pavement.Stand(px, 0, pz, across, 0.18f, along, kKerb);
+      else pavement.Stand(px, 0, pz, along, 0.18f, across, kKerb);
+    }
+    json pavementObj = Object("Pavement", 0, 0, kLayerDefault);
+    pavementObj["components"] = pavement.Components(kLayerDefault, true);
+    block["children"].push_back(pavementObj);
+
+    if (park) {
+      block["children"].push_back(Park());
+    } else {
+      block["children"].push_back(Buildings(radial));
+    }
+    block["children"].push_back(Lamps());
+    return block;
+  }
+
+  json Buildings(float radial) {
+    BoxList b;
+    const float inner = o_.blockSize - 2 * o_.pavementWidth;  // buildable square
+    // Split the block into 2–3 columns and 2–3 rows of lots with uneven widths.
+    auto splits = [&](int n) {
+      std::vector<float> w;
+      float sum = 0;
+      for (int i = 0; i < n; ++i) {
+        w.push_back(rng_.Range(0.7f, 1.3f));
+        sum += w.back();
+      }
+      std::vector<float> edges{-inner * 0.5f};
+      for (float x : w) edges.push_back(edges.back() + inner * x / sum);
+      return edges;
+    };
+    std::vector<float> xs = splits(rng_.Int(2, 3)), zs = splits(rng_.Int(2, 3));
+    bool towerBlock = radial < 0.35f && rng_.Chance(0.6f);
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      for (size_t j = 0; j + 1 < zs.size(); ++j) {
+        float gap = 1.0f;  // alleys between neighbours
+        float x0 = xs[i] + gap * 0.5f, x1 = xs[i + 1] - gap * 0.5f;
+        float z0 = zs[j] + gap * 0.5f, z1 = zs[j + 1] - gap * 0.5f;
+        float w = x1 - x0, d = z1 - z0;
+        if (w < 6 || d < 6) continue;
+        float maxH = 14.0f + (1.0f - radial) * 46.0f;
+        float h = rng_.Range(8.0f, maxH);
+        Rgb c = kFacades[rng_.Int(0, static_cast<int>(std::size(kFacades)) - 1)];
+        if (towerBlock && i == 0 && j == 0) {
+          h = rng_.Range(55.0f, 85.0f);
+          c = kTowers[rng_.Int(0, static_cast<int>(std::size(kTowers)) - 1)];
+        }
+        c = Shade(c, rng_.Range(0.94f, 1.06f));
+        float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
+        // Ground floor: a darker plinth slightly proud of the facade.
+        b.Stand(cx, 0.15f, cz, w + 0.3f, 3.5f, d + 0.3f, Shade(c, 0.72f));
+        b.Stand(cx, 3.65f, cz, w, h - 3.5f, d, c);
+        // Roof: a parapet rim and, on some, a plant room or a set-back upper part.
+        float top = 0.15f + h;
+        b.Stand(cx, top, cz, w + 0.4f, 0.6f, d + 0.4f, Shade(c, 0.8f));
+        if (h > 25 && rng_.Chance(0.45f)) {
+          float uh = rng_.Range(6.0f, 14.0f);
+          b.Stand(cx, top, cz, w * 0.7f, uh, d * 0.7f, Shade(c, 1.04f));
+          top += uh;
+        }
+        if (rng_.Chance(0.6f)) {
+          b.Stand(cx + rng_.Range(-w * 0.2f, w * 0.2f), top, cz + rng_.Range(-d * 0.2f, d * 0.2f), rng_.Range(2.0f, 4.0f), 2.5f,
+                  rng_.Range(2.0f, 4.0f), {0.55f, 0.55f, 0.56f});
+        }
+      }
+    }
+    json obj = Object("Buildings", 0, 0, kLayerBuildings);
+    obj["components"] = b.Components(kLayerBuildings, true);
+    return obj;
+  }
+
+  json Park() {
+    BoxList p;
+    const float inner = o_.blockSize - 2 * o_.pavementWidth;
+    p.Stand(0, 0.15f, 0, inner, 0.1f, inner, kLawn);
+    // Paths crossing the lawn.
+    p.Stand(0, 0.15f, 0, 3.0f, 0.12f, inner, kPavement);
+    p.Stand(0, 0.15f, 0, inner, 0.12f, 3.0f, kPavement);
+    for (int t = 0; t < 14; ++t) {
+      float x = rng_.Range(-inner * 0.45f, inner * 0.45f), z = rng_.Range(-inner * 0.45f, inner * 0.45f);
+      if (std::fabs(x) < 3 || std::fabs(z) < 3) continue;  // not on the paths
+      float trunk = rng_.Range(2.0f, 3.5f), crown = rng_.Range(3.0f, 5.0f);
+      p.Stand(x, 0.25f, z, 0.4f, trunk, 0.4f, {0.4f, 0.3f, 0.2f});
+      p.Stand(x, 0.25f + trunk, z, crown, crown * 0.9f, crown, Shade({0.28f, 0.5f, 0.24f}, rng_.Range(0.85f, 1.15f)));
+    }
+    json obj = Object("Park", 0, 0, kLayerDefault);
+    obj["components"] = p.Components(kLayerDefault, true);
+    return obj;
+  }
+
+  json Lamps() {
+    BoxList l;
+    const float half = o_.blockSize * 0.5f, inset = 0.8f;
+    for (int side = 0; side < 4; ++side) {
+      for (float t = -half + 8.0f; t <= half - 8.0f; t += 17.0f) {
+        float x = side == 0 ? -half + inset : side == 1 ? half - inset : t;
+        float z = side == 2 ? -half + inset : side == 3 ? half - inset : t;
+        if (side < 2) z = t;
+        // The arm reaches out over the road.
+        float ox = side == 0 ? -0.6f : side == 1 ? 0.6f : 0, oz = side == 2 ? -0.6f : side == 3 ? 0.6f : 0;
+        l.Stand(x, 0.15f, z, 0.16f, 5.5f, 0.16f, kPole);
+        l.Add(x + ox * 0.5f, 5.55f, z + oz * 0.5f, std::fabs(ox) + 0.16f, 0.12f, std::fabs(oz) + 0.16f, kPole);
+        l.Add(x + ox, 5.42f, z + oz, 0.5f, 0.18f, 0.5f, kLampHead);
+      }
+    }
+    json obj = Object("Lamps", 0, 0, kLayerDefault);
+    obj["components"] = l.Components(kLayerDefault, true);
+    return obj;
+  }
+
+  json ParkedCars() {
+    // Cars parked along the kerbs, one lane's width from the pavement.
+    BoxList c;
+    for (int s = 0; s <= o_.blocksPerSide; ++s) {
+      for (int b = 0; b < o_.blocksPerSide; ++b) {
+        if (!rng_.Chance(0.4f)) continue;
+        bool alongZ = rng_.Chance(0.5f);
+        float line = StreetCentre(s) + (rng_.Chance(0.5f) ? 1 : -1) * (o_.streetWidth * 0.5f - 1.4f);
+        float at = BlockCentre(b) + rng_.Range(-o_.blockSize * 0.35f, o_.blockSize * 0.35f);
+        int count = rng_.Int(1, 2);
+        for (int k = 0; k < count; ++k) {
+          float pos = at + k * 5.5f;
+          Rgb colour = kCars[rng_.Int(0, static_cast<int>(std::size(kCars)) - 1)];
+          float x = alongZ ? line : pos, z = alongZ ? pos : line;
+          float sx = alongZ ? 1.8f : 4.2f, sz = alongZ ? 4.2f : 1.8f;
+          c.Stand(x, 0.3f, z, sx, 0.75f, sz, colour);
+          c.Stand(x, 1.05f, z, alongZ ? 1.6f : 2.2f, 0.6f, alongZ ? 2.2f : 1.6f, Shade(colour, 0.6f));
+          for (int w = 0; w < 4; ++w) {  // wheels
+            float wx = (w & 1 ? 1 : -1) * (alongZ ? 0.8f : 1.3f), wz = (w & 2 ? 1 : -1) * (alongZ ? 1.3f : 0.8f);
+            c.Stand(x + wx, 0, z + wz, alongZ ? 0.25f : 0.6f, 0.6f, alongZ ? 0.6f : 0.25f, {0.08f, 0.08f, 0.08f});
+          }
+        }
+      }
+    }
+    json obj = Object("ParkedCars", 0, 0, kLayerDefault);
+    obj["components"] = c.Components(kLayerDefault, true);
+    return obj;
+  }
+
+  CityOptions o_;
+  Rng rng_;
+  float pitch_ = 0;
+  float extent_ = 0;
+};
+
+void Write(std::ostringstream& out, const json& j, int indent) {
+  auto flat = [](const json& a) {
+    if (!a.is_array()) return false;
+    for (auto& e : a) {
+      if (e.is_object()) return false;
+      if (e.is_array()) {
+        for (auto& x : e) {
+          if (x.is_object() || x.is_array()) return false;
+        }
+      }
+    }
+    return true;
+  };
+  std::string pad(static_cast<size_t>(indent) * 2, ' ');
+  if (j.is_object()) {
+    out << "{\n";
+    size_t i = 0;
+    for (auto& [k, v] : j.items()) {
+      out << pad << "  " << json(k).dump() << ": ";
+      Write(out, v, indent + 1);
+      out << (++i < j.size() ? ",\n" : "\n");
+    }
+    out << pad << "}";
+  } else if (j.is_array() && !flat(j)) {
+    out << "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      out << pad << "  ";
+      Write(out, j[i], indent + 1);
+      out << (i + 1 < j.size() ? ",\n" : "\n");
+    }
+    out << pad << "]";
+  } else {
+    out << j.dump();
+  }
+}
+
+}  // namespace
+
+json GenerateCity(const CityOptions& options) { return CityBuilder(options).Build(); }
+
+std::string WriteCompact(const json& scene) {
+  std::ostringstream out;
+  Write(out, scene, 0);
+  out << "\n";
+  return out.str();
+}
+
+}  // namespace city

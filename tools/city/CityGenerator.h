@@ -1,0 +1,28 @@
+#pragma once
+// The city level: a seeded grid of streets and blocks. Each block carries its buildings, its raised
+// pavement, its lamp posts and (in parks) its trees, each as one object with a BoxSetRenderer (the
+// boxes drawn as instances) and a StaticBoxSet (the same boxes as static colliders). Streets get lane
+// markings and a few parked cars. The scene's "render" section sets the sun, ambient light and fog.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace city {
+
+struct CityOptions {
+  uint32_t seed = 1;
+  int blocksPerSide = 6;
+  float blockSize = 50.0f;   // metres, pavement included
+  float streetWidth = 14.0f; // kerb to kerb
+  float pavementWidth = 3.0f;
+};
+
+// Layers used by the level (the game's layer table): the ground and street furniture stay on Default.
+inline constexpr int kLayerDefault = 0;
+inline constexpr int kLayerBuildings = 13;
+
+nlohmann::ordered_json GenerateCity(const CityOptions& options);
+// JSON with one line per object field and box lists kept on one line each.
+std::string WriteCompact(const nlohmann::ordered_json& scene);
+
+}  // namespace city
