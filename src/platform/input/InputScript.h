@@ -6,7 +6,7 @@
 //   1.00 axis Horizontal 1     virtual axis value, kept until set again (last word is the value)
 //   2.0  key down e            keyboard key by name ("key up Left Shift")
 //   2.1  mouse down left       mouse button: left, right, middle or 0..4 ("mouse up 0")
-//   2.2  mouse move 12 -4      pointer motion in pixels (x right, y down)
+//   2.2  mouse move 12 -4      pointer motion in pixels (x right, y down); moves the pointer too
 //   2.3  mouse wheel -1        wheel notches (up positive)
 //   2.4  pointer 640 360       pointer position in window pixels (origin top left)
 //   2.5  pad down a            button of a scripted game pad ("pad up start")
