@@ -473,12 +473,13 @@ void GlDevice::DrawSky(const CameraView& view, const RenderSettings& s) {
   glUniform3f(sky_.U("uGround"), s.skyGroundColor.r, s.skyGroundColor.g, s.skyGroundColor.b);
   glUniform1i(sky_.U("uFogOn"), s.fog ? 1 : 0);
   glUniform3f(sky_.U("uFogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
-  glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlDevice::DrawBatches(std::vector<DrawBatch*>& batches, Program& p, RenderStats& stats) {
@@ -548,9 +549,8 @@ void GlDevice::DrawPass(const PassInfo& pass, DrawList& list, const RenderSettin
   glDepthMask(GL_TRUE);
   const CameraView& view = list.view();
   switch (pass.clearFlags) {
-    case 0:  // sky
+    case 0:  // sky: drawn after the opaque things, only where they left the far depth
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view, settings);
       break;
     case 1:
       glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
@@ -572,8 +572,18 @@ void GlDevice::DrawPass(const PassInfo& pass, DrawList& list, const RenderSettin
 
   SetCommon(main_, view, pass, settings);
   std::vector<DrawBatch*> opaque;
-  for (auto& b : list.opaque()) opaque.push_back(&b);
+  for (auto& b : list.opaque()) {
+    // Nearest first: hidden surfaces then fail the depth test before any shading.
+    Vector3 eye = view.position;
+    auto dist = [&](const InstanceData& d) {
+      float dx = d.model[12] - eye.x, dy = d.model[13] - eye.y, dz = d.model[14] - eye.z;
+      return dx * dx + dy * dy + dz * dz;
+    };
+    std::sort(b.instances.begin(), b.instances.end(), [&](const InstanceData& x, const InstanceData& y) { return dist(x) < dist(y); });
+    opaque.push_back(&b);
+  }
   DrawBatches(opaque, main_, stats);
+  if (pass.clearFlags == 0) DrawSky(view, settings);
 
   // Transparent things last, farthest first, without writing depth.
   glEnable(GL_BLEND);

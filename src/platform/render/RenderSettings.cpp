@@ -90,7 +90,7 @@ void RenderSettings::Apply(const nlohmann::json& section, const std::string& whe
         break;
       }
       case FieldKind::Vector3: {
-        float x[3];
+        float x[3] = {0, 0, 0};
         ok = ToFloats(value, x, 3);
         v = Vector3(x[0], x[1], x[2]);
         break;
