@@ -135,6 +135,7 @@ bool DesktopBackend::PumpEvents() {
       default:
         break;
     }
+    if (listener_) listener_(e);
   }
   in.SetMouseDelta(motion);
   const Uint8* keys = SDL_GetKeyboardState(nullptr);

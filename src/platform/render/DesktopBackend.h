@@ -6,14 +6,18 @@
 //   DesktopBackend backend({.width = 1280, .height = 720});
 //   if (!backend.Open(&error)) ...          // no display: run headless instead
 //   backend.Attach(engine);                 // drawing goes to the window from now on
+//   backend.SetEventListener([&](const SDL_Event& e) { input.HandleSdlEvent(e); });
 //   engine.Run(backend);
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/render/Display.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/scene/Backend.h"
+
+union SDL_Event;
 
 namespace eng {
 
@@ -40,6 +44,9 @@ class DesktopBackend : public Backend, public RenderSurface {
   void Attach(Engine& engine);
   Display& display();
 
+  // Every SDL event pumped is handed to the listener (the input layer) after the back end's own use.
+  void SetEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
+
   bool PumpEvents() override;
   double FrameSeconds() override;
   bool headless() const override { return false; }
@@ -57,6 +64,7 @@ class DesktopBackend : public Backend, public RenderSurface {
   void* context_ = nullptr;  // SDL_GLContext
   std::unique_ptr<WindowDisplay> display_;
   Engine* engine_ = nullptr;
+  std::function<void(const SDL_Event&)> listener_;
   uint64_t lastCounter_ = 0;
   bool sdlStarted_ = false;
 };

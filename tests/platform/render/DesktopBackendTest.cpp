@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "platform/render/DesktopBackend.h"
+
+namespace eng::test {
+namespace {
+
+class DesktopBackendTest : public RenderFixture {};
+
+// Needs a display (a desktop or Xvfb); skipped where SDL cannot open a window.
+TEST_F(DesktopBackendTest, WindowDrawsFramesAndWritesARequestedScreenshot) {
+  DesktopBackend::Options o;
+  o.width = 320;
+  o.height = 200;
+  o.vsync = false;
+  DesktopBackend backend(o);
+  std::string error;
+  if (!backend.Open(&error)) GTEST_SKIP() << "no window here: " << error;
+  int events = 0;
+  backend.SetEventListener([&](const SDL_Event&) { ++events; });
+  backend.Attach(*engine_);
+  EXPECT_FALSE(render_->headless());
+  EXPECT_FALSE(render_->display().headless());
+  MakeCamera({0, 0, -4}, {0, 0, 0});
+  MakeBox({0, 0, 0}, Color(0.9f, 0.2f, 0.1f));
+  std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "render_window.png";
+  std::filesystem::remove(file);
+  render_->RequestScreenshot(file, 2);
+  engine_->Run(backend, 4);
+  EXPECT_EQ(render_->renderedFrames(), 4u) << "a window draws every frame";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  Image img = Image::LoadFile(file);
+  EXPECT_EQ(img.width, render_->display().width());
+  Color mid = img.GetPixel(img.width / 2, img.height / 2);
+  EXPECT_GT(mid.r, mid.g + 0.2f);
+  render_->display().SetResolution(400, 240, false);
+  EXPECT_EQ(render_->display().width(), 400);
+}
+
+}  // namespace
+}  // namespace eng::test
