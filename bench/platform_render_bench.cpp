@@ -17,7 +17,6 @@ using namespace eng;
 class StaticBoxSetStandIn : public Component {
  public:
   std::vector<Vector3> centers_, sizes_;
-  int layer_ = 0;
 };
 
 struct CityWorld {
@@ -28,7 +27,7 @@ struct CityWorld {
   bool Load(Vector3 from, Vector3 to) {
     if (!TypeRegistry::Get().Find("StaticBoxSet")) {
       TypeRegistry::Get().RegisterComponent<StaticBoxSetStandIn>("StaticBoxSet", [](ClassBuilder<StaticBoxSetStandIn>& b) {
-        b.Field("centers", &StaticBoxSetStandIn::centers_).Field("sizes", &StaticBoxSetStandIn::sizes_).Field("layer", &StaticBoxSetStandIn::layer_);
+        b.Field("centers", &StaticBoxSetStandIn::centers_).Field("sizes", &StaticBoxSetStandIn::sizes_);
       });
     }
     Engine::Options o;

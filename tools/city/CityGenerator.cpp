@@ -74,7 +74,7 @@ struct BoxList {
     for (auto& a : v) out.push_back({R2(a[0]), R2(a[1]), R2(a[2])});
     return out;
   }
-  json Components(int layer, bool colliders) const {
+  json Components(bool colliders) const {
     json colors3 = json::array();
     for (auto& c : colors) colors3.push_back({R2(c.r), R2(c.g), R2(c.b)});
     json comps = json::array();
@@ -84,13 +84,12 @@ struct BoxList {
     r["sizes"] = Vectors(sizes);
     r["colors"] = colors3;
     comps.push_back(r);
-    // The physics side builds static colliders from these (one compound per object).
+    // The physics side builds static colliders from the same boxes; they take the object's layer.
     if (colliders) {
       json c;
       c["type"] = "StaticBoxSet";
       c["centers"] = Vectors(centers);
       c["sizes"] = Vectors(sizes);
-      c["layer"] = layer;
       comps.push_back(c);
     }
     return comps;
@@ -159,7 +158,7 @@ class CityBuilder {
     float size = extent_ + 40.0f;  // a margin of road around the outer blocks
     g.Add(0, -0.5f, 0, size, 1.0f, size, kAsphalt);
     json obj = Object("Ground", 0, 0, kLayerDefault);
-    obj["components"] = g.Components(kLayerDefault, true);
+    obj["components"] = g.Components(true);
     return obj;
   }
 
@@ -178,7 +177,7 @@ class CityBuilder {
       }
     }
     json obj = Object("LaneMarkings", 0, 0, kLayerDefault);
-    obj["components"] = m.Components(kLayerDefault, false);
+    obj["components"] = m.Components(false);
     return obj;
   }
 
@@ -203,7 +202,7 @@ class CityBuilder {
       else pavement.Stand(px, 0, pz, along, 0.18f, across, kKerb);
     }
     json pavementObj = Object("Pavement", 0, 0, kLayerDefault);
-    pavementObj["components"] = pavement.Components(kLayerDefault, true);
+    pavementObj["components"] = pavement.Components(true);
     block["children"].push_back(pavementObj);
 
     if (park) {
@@ -266,7 +265,7 @@ class CityBuilder {
       }
     }
     json obj = Object("Buildings", 0, 0, kLayerBuildings);
-    obj["components"] = b.Components(kLayerBuildings, true);
+    obj["components"] = b.Components(true);
     return obj;
   }
 
@@ -285,7 +284,7 @@ class CityBuilder {
       p.Stand(x, 0.25f + trunk, z, crown, crown * 0.9f, crown, Shade({0.28f, 0.5f, 0.24f}, rng_.Range(0.85f, 1.15f)));
     }
     json obj = Object("Park", 0, 0, kLayerDefault);
-    obj["components"] = p.Components(kLayerDefault, true);
+    obj["components"] = p.Components(true);
     return obj;
   }
 
@@ -305,7 +304,7 @@ class CityBuilder {
       }
     }
     json obj = Object("Lamps", 0, 0, kLayerDefault);
-    obj["components"] = l.Components(kLayerDefault, true);
+    obj["components"] = l.Components(true);
     return obj;
   }
 
@@ -334,7 +333,7 @@ class CityBuilder {
       }
     }
     json obj = Object("ParkedCars", 0, 0, kLayerDefault);
-    obj["components"] = c.Components(kLayerDefault, true);
+    obj["components"] = c.Components(true);
     return obj;
   }
 

@@ -13,13 +13,12 @@ namespace {
 class StaticBoxSetStandIn : public Component {
  public:
   std::vector<Vector3> centers_, sizes_;
-  int layer_ = 0;
 };
 
 void RegisterStandInIfMissing() {
   if (TypeRegistry::Get().Find("StaticBoxSet")) return;
   TypeRegistry::Get().RegisterComponent<StaticBoxSetStandIn>("StaticBoxSet", [](ClassBuilder<StaticBoxSetStandIn>& b) {
-    b.Field("centers", &StaticBoxSetStandIn::centers_).Field("sizes", &StaticBoxSetStandIn::sizes_).Field("layer", &StaticBoxSetStandIn::layer_);
+    b.Field("centers", &StaticBoxSetStandIn::centers_).Field("sizes", &StaticBoxSetStandIn::sizes_);
   });
 }
 
