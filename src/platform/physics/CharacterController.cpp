@@ -43,6 +43,12 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  MoverFilter filter;
+  RayCallback(const btVector3& from, const btVector3& to, MoverFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Candidate(proxy); }
+};
+
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   MoverFilter filter;
   btVector3 push{0, 0, 0};
@@ -96,9 +102,21 @@ struct Mover {
     return h;
   }
 
+  // Ground that holds the capsule up: a walkable contact, or the edge of a walkable top (a kerb's
+  // corner gives a tilted contact normal while the kerb's top is flat).
+  bool Supports(Vector3 centre, const Hit& h) const {
+    if (h.normal.y >= cosLimit) return true;
+    if (h.normal.y <= 1e-3f) return false;
+    Vector3 away(h.point.x - centre.x, 0, h.point.z - centre.z);
+    Vector3 from = h.point + away.Normalized() * 0.02f + Vector3(0, 0.05f, 0);
+    RayCallback cb(ToBt(from), ToBt(from - Vector3(0, 0.1f, 0)), filter);
+    impl.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= cosLimit;
+  }
+
   int Classify(Vector3 centre, const Hit& h) const {
-    if (h.point.y <= centre.y - cylinderHalf + 1e-3f && h.normal.y > 1e-3f) return kCollidedBelow;
-    if (h.point.y >= centre.y + cylinderHalf - 1e-3f && h.normal.y < -1e-3f) return kCollidedAbove;
+    if (h.point.y <= centre.y - cylinderHalf + 1e-3f && h.normal.y > 0.05f) return kCollidedBelow;
+    if (h.point.y >= centre.y + cylinderHalf - 1e-3f && h.normal.y < -0.05f) return kCollidedAbove;
     return kCollidedSides;
   }
 
@@ -131,32 +149,40 @@ struct Mover {
   enum class Pass { Lateral, Down };
 
   // Collide and slide: move up to the first contact (keeping the skin gap), then along the surface.
-  void Slide(Vector3& pos, Vector3 delta, Pass pass) {
+  // Returns whether a wall (or a slope too steep to walk) stopped part of the move.
+  bool Slide(Vector3& pos, Vector3 delta, Pass pass) {
+    bool blocked = false;
     Vector3 wanted = delta.Normalized();
     Vector3 previousNormal;
     bool hasPrevious = false;
     for (int iteration = 0; iteration < 4; ++iteration) {
       float len = delta.Magnitude();
-      if (len < 1e-6f) return;
+      if (len < 1e-6f) return blocked;
       Vector3 dir = delta / len;
       Hit h = Sweep(pos, delta);
       if (!h.hit) {
         pos += delta;
-        return;
+        return blocked;
       }
       float dist = h.fraction * len;
-      float travel = std::max(0.0f, dist - skin);
       Vector3 centreAtHit = pos + dir * dist;
+      // Keep the skin gap along the surface normal, not along the move: sliding at a shallow angle
+      // would otherwise creep into the surface.
+      Vector3 n = h.normal;
+      float approach = std::max(-Vector3::Dot(dir, n), 1e-3f);
+      float travel = std::max(0.0f, dist - skin / approach);
       pos += dir * travel;
+      float gap = (dist - travel) * approach;
+      if (gap < skin) pos += n * (skin - gap);
       flags |= Classify(centreAtHit, h);
       Report(h, dir, len);
-      Vector3 n = h.normal;
       bool walkable = n.y >= cosLimit;
-      if (pass == Pass::Down && walkable) return;  // landed
-      if (pass == Pass::Lateral && !walkable && n.y > 0) {
+      if (pass == Pass::Down && (walkable || Supports(centreAtHit, h))) return blocked;  // landed
+      if (pass == Pass::Lateral && !walkable) {
         // Too steep to walk up: it blocks like a wall.
-        n = Vector3(n.x, 0, n.z).Normalized();
-        if (n == Vector3{}) return;
+        blocked = true;
+        if (n.y > 0) n = Vector3(n.x, 0, n.z).Normalized();
+        if (n == Vector3{}) return blocked;
       }
       Vector3 rest = dir * (len - travel);
       rest -= n * Vector3::Dot(rest, n);
@@ -167,9 +193,10 @@ struct Mover {
       }
       previousNormal = n;
       hasPrevious = true;
-      if (Vector3::Dot(rest, wanted) <= 1e-6f) return;
+      if (Vector3::Dot(rest, wanted) <= 1e-6f) return blocked;
       delta = rest;
     }
+    return blocked;
   }
 };
 
@@ -228,25 +255,55 @@ int CharacterController::Move(Vector3 motion) {
 
   m.Depenetrate(pos);
   Vector3 lateral(motion.x, 0, motion.z);
-  float up = std::max(0.0f, motion.y);
-  float down = std::max(0.0f, -motion.y);
-  // Steps: lift by the step offset, move across, then come down again onto whatever is there.
-  float lift = isGrounded() && lateral.SqrMagnitude() > 1e-12f ? stepOffset_ : 0.0f;
-  float lifted = 0;
-  if (up + lift > 0) {
-    Vector3 delta(0, up + lift, 0);
+  if (motion.y > 0) {
+    Vector3 delta(0, motion.y, 0);
     Mover::Hit h = m.Sweep(pos, delta);
-    float travel = h.hit ? std::max(0.0f, h.fraction * delta.y - skinWidth_) : delta.y;
-    if (h.hit && travel < up - 1e-6f) {
-      m.flags |= m.Classify(pos + Vector3(0, h.fraction * delta.y, 0), h);
-      m.Report(h, Vector3::Up(), up);
+    if (h.hit) {
+      float dist = h.fraction * delta.y;
+      m.flags |= m.Classify(pos + Vector3(0, dist, 0), h);
+      m.Report(h, Vector3::Up(), delta.y);
+      pos.y += std::max(0.0f, dist - skinWidth_);
+    } else {
+      pos.y += delta.y;
     }
-    pos.y += travel;
-    lifted = std::max(0.0f, travel - up);
   }
-  m.Slide(pos, lateral, Mover::Pass::Lateral);
-  float drop = lifted + down;
-  if (drop > 0) m.Slide(pos, Vector3(0, -drop, 0), Mover::Pass::Down);
+  if (lateral.SqrMagnitude() > 1e-12f) {
+    Vector3 plain = pos;
+    size_t firstContact = contacts_.size();
+    int flagsBefore = m.flags;
+    bool blocked = m.Slide(plain, lateral, Mover::Pass::Lateral);
+    if (blocked && stepOffset_ > 0 && isGrounded()) {
+      // Try again lifted by the step offset, then come down onto what is there: a kerb or a stair.
+      std::vector<ControllerColliderHit> plainContacts(contacts_.begin() + firstContact, contacts_.end());
+      int plainFlags = m.flags;
+      contacts_.resize(firstContact);
+      m.flags = flagsBefore;
+      Vector3 stepped = pos;
+      Mover::Hit up = m.Sweep(stepped, Vector3(0, stepOffset_, 0));
+      float lifted = up.hit ? std::max(0.0f, up.fraction * stepOffset_ - skinWidth_) : stepOffset_;
+      stepped.y += lifted;
+      m.Slide(stepped, lateral, Mover::Pass::Lateral);
+      Mover::Hit land = m.Sweep(stepped, Vector3(0, -(lifted + skinWidth_), 0));
+      auto progress = [&](Vector3 p) { return Vector3::Dot(p - pos, lateral); };
+      float dist = land.fraction * (lifted + skinWidth_);
+      float foot = pos.y - capsule->getHalfHeight() - capsule->getRadius();
+      bool better = land.hit && land.point.y <= foot + stepOffset_ + 1e-3f &&
+                    m.Supports(stepped + Vector3(0, -dist, 0), land) &&
+                    progress(stepped) > progress(plain) + 1e-5f;
+      if (better) {
+        m.flags |= m.Classify(stepped + Vector3(0, -dist, 0), land);
+        m.Report(land, Vector3::Down(), lifted + skinWidth_);
+        stepped.y -= std::max(0.0f, dist - skinWidth_);
+        plain = stepped;
+      } else {
+        contacts_.resize(firstContact);
+        contacts_.insert(contacts_.end(), plainContacts.begin(), plainContacts.end());
+        m.flags = plainFlags;
+      }
+    }
+    pos = plain;
+  }
+  if (motion.y < 0) m.Slide(pos, Vector3(0, motion.y, 0), Mover::Pass::Down);
 
   m.Place(pos);
   impl.world.updateSingleAabb(slot_->body->object.get());

@@ -152,6 +152,14 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& b, int kind) {
 
 void PhysicsWorldImpl::RemoveBody(PhysicsBody& b) {
   if (!b.object || !b.object->getBroadphaseHandle()) return;
+  // Whatever rested on it wakes up and falls.
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == b.object.get() ? m->getBody1()
+                                     : m->getBody1() == b.object.get() ? m->getBody0()
+                                                                       : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+  }
   if (auto* rb = btRigidBody::upcast(b.object.get())) {
     world.removeRigidBody(rb);
   } else {
@@ -986,7 +994,7 @@ bool PhysicsWorldImpl::ShapeContains(const btCollisionShape* shape, const btTran
       auto* cap = static_cast<const btCapsuleShape*>(shape);
       int axis = cap->getUpAxis();
       float half = cap->getHalfHeight();
-      btVector3 q = p;
+      btVector3 q(0, 0, 0);  // nearest point on the capsule's axis segment
       q[axis] = std::clamp(p[axis], -half, half);
       float r = cap->getRadius();
       return (p - q).length2() < r * r;

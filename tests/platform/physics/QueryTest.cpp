@@ -1,0 +1,194 @@
+#include <filesystem>
+#include <fstream>
+
+#include "PhysicsFixture.h"
+#include "platform/scene/Layers.h"
+
+namespace eng::test {
+namespace {
+
+using QueryTest = PhysicsFixture;
+
+TEST_F(QueryTest, RayMaskSkipsExcludedLayersAndSeesWhatIsBehind) {
+  GameObject& near = StaticBox("Near", {0, 0, 5}, {4, 4, 1});
+  near.SetLayer(8);
+  GameObject& far = StaticBox("Far", {0, 0, 10}, {4, 4, 1});
+  far.SetLayer(31);
+  RaycastHit hit;
+  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, kAllLayers));
+  EXPECT_EQ(hit.gameObject(), &near);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+
+  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, ~(1u << 8)));
+  EXPECT_EQ(hit.gameObject(), &far);
+  EXPECT_NEAR(hit.point.z, 9.5f, 1e-4f);
+  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, 1u << 31));
+  EXPECT_EQ(hit.gameObject(), &far);
+  EXPECT_FALSE(world_->Raycast({0, 0, 0}, Vector3::Forward(), 100, 1u << 30));
+  EXPECT_FALSE(world_->Raycast({0, 0, 0}, Vector3::Forward(), 4.4f));
+
+  // A layer changed just before a query counts at once.
+  near.SetLayer(2);
+  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, ~(1u << 2)));
+  EXPECT_EQ(hit.gameObject(), &far);
+
+  auto all = world_->RaycastAll({0, 0, 0}, Vector3::Forward(), 100);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].gameObject(), &near);
+  EXPECT_EQ(all[1].gameObject(), &far);
+  EXPECT_LT(all[0].distance, all[1].distance);
+}
+
+TEST_F(QueryTest, TriggersAreIgnoredUnlessAsked) {
+  GameObject& zone = StaticBox("Zone", {0, 0, 3}, {4, 4, 1});
+  zone.GetComponent<BoxCollider>()->SetTrigger(true);
+  StaticBox("Wall", {0, 0, 8}, {4, 4, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit));
+  EXPECT_EQ(hit.gameObject()->name(), "Wall");
+  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, kAllLayers, QueryTriggers::Collide));
+  EXPECT_EQ(hit.gameObject()->name(), "Zone");
+  EXPECT_TRUE(world_->OverlapSphere({0, 0, 3}, 0.5f).empty());
+  EXPECT_EQ(world_->OverlapSphere({0, 0, 3}, 0.5f, kAllLayers, QueryTriggers::Collide).size(), 1u);
+}
+
+TEST_F(QueryTest, RayFromInsideACapsuleDoesNotReportIt) {
+  GameObject& figure = engine_.CreateObject("Figure");
+  figure.AddComponent<CapsuleCollider>();
+  GameObject& walker = engine_.CreateObject("Walker");
+  walker.transform().SetPosition({0, 0, -4});
+  walker.AddComponent<CharacterController>();
+  StaticBox("Wall", {0, 0, 6}, {4, 4, 1});
+  RaycastHit hit;
+  // From the spine, out through the capsule: the wall is the first thing hit.
+  ASSERT_TRUE(world_->Raycast({0, 0.5f, 0}, Vector3::Forward(), hit));
+  EXPECT_EQ(hit.gameObject()->name(), "Wall");
+  ASSERT_TRUE(world_->Raycast({0, 0.5f, 0}, Vector3::Back(), hit));
+  EXPECT_EQ(hit.gameObject()->name(), "Walker");  // a character controller is found like any collider
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  for (auto& h : world_->RaycastAll({0, 0.5f, 0}, Vector3::Forward())) EXPECT_NE(h.gameObject(), &figure);
+  // From outside, the capsule is hit.
+  ASSERT_TRUE(world_->Raycast({0, 0.5f, 3}, Vector3::Back(), hit));
+  EXPECT_EQ(hit.gameObject(), &figure);
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, OverlapSphereUsesExactShapesNotBoundingBoxes) {
+  GameObject& box = StaticBox("Box", {0, 0, 0}, {2, 2, 2});
+  GameObject& tilted = StaticBox("Tilted", {10, 0, 0}, {2, 2, 2}, Quaternion::Euler(0, 45, 0));
+  // Near the corner of the box's bounds but outside the box itself.
+  EXPECT_TRUE(world_->OverlapSphere({1.5f, 1.5f, 1.5f}, 0.8f).empty());
+  auto found = world_->OverlapSphere({1.3f, 0, 0}, 0.35f);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(&found[0]->gameObject(), &box);
+  // Inside the turned box's bounds, off its corner: nothing; near its centre: found.
+  EXPECT_TRUE(world_->OverlapSphere({10 + 1.3f, 0, 1.3f}, 0.3f).empty());
+  EXPECT_EQ(world_->OverlapSphere({10 + 1.2f, 0, 0}, 0.3f).size(), 1u);
+  EXPECT_TRUE(world_->CheckSphere({10, 0, 0}, 0.1f, 1u << tilted.layer()));
+  EXPECT_FALSE(world_->CheckSphere({10, 0, 0}, 0.1f, 1u << 5));
+}
+
+TEST_F(QueryTest, SweepsReportTheFirstHitAndSkipWhatTheyStartIn) {
+  StaticBox("Start", {0, 0, 0}, {1, 1, 1});
+  StaticBox("Wall", {0, 0, 10}, {4, 4, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(world_->SphereCast({0, 0, 0}, 0.5f, Vector3::Forward(), hit, 50));
+  EXPECT_EQ(hit.gameObject()->name(), "Wall");
+  EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
+  ASSERT_TRUE(world_->CapsuleCast({0, -1, 0}, {0, 1, 0}, 0.25f, Vector3::Forward(), hit, 50));
+  EXPECT_EQ(hit.gameObject()->name(), "Wall");
+  EXPECT_NEAR(hit.distance, 9.25f, 0.02f);
+  EXPECT_FALSE(world_->CapsuleCast({0, 3, 0}, {0, 4, 0}, 0.25f, Vector3::Forward(), hit, 50));
+}
+
+TEST_F(QueryTest, StaticBoxSetBuildsManyBoxesAndReportsWhichWasHit) {
+  GameObject& city = engine_.CreateObject("City");
+  city.transform().SetPosition({100, 0, 0});
+  auto& set = city.AddComponent<StaticBoxSet>();
+  std::vector<Vector3> centers, sizes, rotations;
+  for (int i = 0; i < 1000; ++i) {
+    centers.push_back({static_cast<float>(i % 40) * 5, 5, static_cast<float>(i / 40) * 5});
+    sizes.push_back({2, 10, 2});
+    rotations.push_back({0, i == 7 ? 45.0f : 0.0f, 0});
+  }
+  set.SetBoxes(centers, sizes, rotations);
+  world_->SyncTransforms();
+  EXPECT_EQ(world_->bodyCount(), 1000u);
+  RaycastHit hit;
+  ASSERT_TRUE(world_->Raycast({100 + 5 * 3, 50, 5 * 2}, Vector3::Down(), hit));
+  EXPECT_EQ(hit.GetCollider(), &set);
+  EXPECT_EQ(hit.subIndex, 2 * 40 + 3);
+  EXPECT_NEAR(hit.point.y, 10.0f, 1e-4f);
+  Bounds turned = set.BoxBounds(7);
+  EXPECT_NEAR(turned.extents.x, 1.4142f, 1e-3f);
+  EXPECT_NEAR(set.bounds().Max().x, 100 + 39 * 5 + 1, 1e-3f);
+}
+
+TEST_F(QueryTest, MeshCollidersAsHullAndTriangles) {
+  // A tetrahedron as a convex body, and a two-triangle ground as a static mesh.
+  GameObject& rock = engine_.CreateObject("Rock");
+  rock.transform().SetPosition({0, 5, 0});
+  auto& hull = rock.AddComponent<MeshCollider>();
+  hull.SetConvex(true);
+  hull.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  EXPECT_NEAR(hull.Volume(), 1.0f / 6.0f, 1e-4f);
+  GameObject& ground = engine_.CreateObject("Ground");
+  auto& mesh = ground.AddComponent<MeshCollider>();
+  mesh.SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+  Rigidbody& body = rock.AddComponent<Rigidbody>();
+  body.SetDensity(6.0f);
+  EXPECT_NEAR(body.mass(), 1.0f, 1e-3f);
+  Frames(150);
+  EXPECT_NEAR(rock.transform().position().y, 0.0f, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(world_->Raycast({5, 3, 5}, Vector3::Down(), hit));
+  EXPECT_EQ(hit.gameObject(), &ground);
+  EXPECT_GE(hit.subIndex, 0);
+}
+
+TEST_F(QueryTest, DisabledAndDestroyedCollidersLeaveTheWorld) {
+  GameObject& a = StaticBox("A", {0, 0, 5}, {2, 2, 1});
+  GameObject& b = StaticBox("B", {0, 0, 8}, {2, 2, 1});
+  RaycastHit hit;
+  a.GetComponent<BoxCollider>()->SetEnabled(false);
+  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit));
+  EXPECT_EQ(hit.gameObject(), &b);
+  a.GetComponent<BoxCollider>()->SetEnabled(true);
+  b.SetActive(false);
+  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit));
+  EXPECT_EQ(hit.gameObject(), &a);
+  engine_.Destroy(a);  // gone for queries at once, freed at the end of the frame
+  EXPECT_FALSE(world_->Raycast({0, 0, 0}, Vector3::Forward()));
+  Frames(1);
+  EXPECT_FALSE(world_->Raycast({0, 0, 0}, Vector3::Forward()));
+}
+
+TEST_F(QueryTest, LayerMatrixFileNamesTheBadEntry) {
+  Layers::Reset();
+  Layers::SetName(8, "Enemies");
+  Layers::SetName(31, "Triggers");
+  auto dir = std::filesystem::temp_directory_path() / "tolvar_physics_settings";
+  std::filesystem::create_directories(dir);
+  auto good = dir / "Physics.json";
+  std::ofstream(good) << R"({"ignore": [["Enemies", "Triggers"], ["Default", "Triggers"]]})";
+  world_->LoadSettings(good);
+  EXPECT_TRUE(world_->GetIgnoreLayerCollision(8, 31));
+  EXPECT_TRUE(world_->GetIgnoreLayerCollision(31, 0));
+  EXPECT_FALSE(world_->GetIgnoreLayerCollision(8, 0));
+  auto bad = dir / "Bad.json";
+  std::ofstream(bad) << R"({"ignore": [["Enemies", "Triggers"], ["Enemies", "Ghosts"]]})";
+  try {
+    world_->LoadSettings(bad);
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    std::string what = e.what();
+    EXPECT_NE(what.find("Bad.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("ignore[1]"), std::string::npos) << what;
+    EXPECT_NE(what.find("Ghosts"), std::string::npos) << what;
+  }
+  Layers::Reset();
+}
+
+}  // namespace
+}  // namespace eng::test
