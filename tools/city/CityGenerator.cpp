@@ -131,10 +131,10 @@ class CityBuilder {
     json scene;
     scene["objects"] = roots;
     scene["render"] = {
-        {"ambientLight", {0.46, 0.49, 0.56}},
+        {"ambientLight", {0.5, 0.53, 0.6}},
         {"sunDirection", {-0.45, -0.75, 0.5}},
         {"sunColor", {1.0, 0.95, 0.85}},
-        {"sunIntensity", 0.85},
+        {"sunIntensity", 0.7},
         {"fog", true},
         {"fogMode", "Linear"},
         {"fogColor", {0.74, 0.8, 0.87}},

@@ -68,11 +68,14 @@ void main() {
   vec4 c = vColor * texture(uTex, vUV);
   vec3 rgb = c.rgb;
   if (uUnlit == 0) {
+    // Colours are authored as seen on screen: light them in linear space and encode back.
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, -uSunDir), 0.0);
     // A little more ambient from above than from below keeps shaded faces apart.
     float sky = 0.8 + 0.2 * n.y;
-    rgb = c.rgb * (uAmbient * sky + uSunColor * ndl);
+    vec3 albedo = pow(c.rgb, vec3(2.2));
+    vec3 light = uAmbient * sky + uSunColor * ndl;  // light amounts are linear already
+    rgb = pow(albedo * light, vec3(1.0 / 2.2));
   }
   fragColor = vec4(ApplyFog(rgb, vWorld), c.a);
 }
