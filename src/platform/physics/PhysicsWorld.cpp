@@ -1102,11 +1102,18 @@ void PhysicsWorld::LoadSettings(const std::filesystem::path& file) {
     if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
       throw std::runtime_error(place + " must be a pair of layer names");
     }
-    int a = Layers::NameToLayer(pair[0].get<std::string>());
-    int b = Layers::NameToLayer(pair[1].get<std::string>());
-    if (a < 0) throw std::runtime_error(place + ": unknown layer \"" + pair[0].get<std::string>() + "\"");
-    if (b < 0) throw std::runtime_error(place + ": unknown layer \"" + pair[1].get<std::string>() + "\"");
-    IgnoreLayerCollision(a, b, true);
+    // "*" stands for every layer.
+    auto resolve = [&](const std::string& name) {
+      if (name == "*") return -2;
+      int layer = Layers::NameToLayer(name);
+      if (layer < 0) throw std::runtime_error(place + ": unknown layer \"" + name + "\"");
+      return layer;
+    };
+    int a = resolve(pair[0].get<std::string>());
+    int b = resolve(pair[1].get<std::string>());
+    for (int la = a == -2 ? 0 : a; la <= (a == -2 ? 31 : a); ++la) {
+      for (int lb = b == -2 ? 0 : b; lb <= (b == -2 ? 31 : b); ++lb) IgnoreLayerCollision(la, lb, true);
+    }
   }
 }
 

@@ -40,8 +40,9 @@ class PhysicsWorld : public EngineSystem {
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
   // The layers that `layer` collides with.
   uint32_t CollisionMask(int layer) const;
-  // Reads {"ignore": [["LayerA", "LayerB"], ...]} (layer names from eng::Layers); every other pair
-  // collides. Throws std::runtime_error naming the file and the entry on bad content.
+  // Reads {"ignore": [["LayerA", "LayerB"], ...], "gravity": [x, y, z]} (layer names from eng::Layers,
+  // "*" for every layer); every other pair collides. Throws std::runtime_error naming the file and the
+  // entry on bad content.
   void LoadSettings(const std::filesystem::path& file);
 
   // ---- materials ----

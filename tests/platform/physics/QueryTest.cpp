@@ -174,6 +174,7 @@ TEST_F(QueryTest, LayerMatrixFileNamesTheBadEntry) {
   std::ofstream(good) << R"({"ignore": [["Enemies", "Triggers"], ["Default", "Triggers"]]})";
   world_->LoadSettings(good);
   EXPECT_TRUE(world_->GetIgnoreLayerCollision(8, 31));
+  EXPECT_FALSE(world_->GetIgnoreLayerCollision(8, 8));
   EXPECT_TRUE(world_->GetIgnoreLayerCollision(31, 0));
   EXPECT_FALSE(world_->GetIgnoreLayerCollision(8, 0));
   auto bad = dir / "Bad.json";
@@ -187,6 +188,14 @@ TEST_F(QueryTest, LayerMatrixFileNamesTheBadEntry) {
     EXPECT_NE(what.find("ignore[1]"), std::string::npos) << what;
     EXPECT_NE(what.find("Ghosts"), std::string::npos) << what;
   }
+  // The game's own file reads against the game's own layer table.
+  Layers::Load(std::filesystem::path(TOLVAR_TEST_ASSETS) / "Settings" / "Layers.json");
+  world_->LoadSettings(std::filesystem::path(TOLVAR_TEST_ASSETS) / "Settings" / "Physics.json");
+  int skybox = Layers::NameToLayer("Skybox");
+  ASSERT_GE(skybox, 0);
+  EXPECT_EQ(world_->CollisionMask(skybox), 0u);
+  EXPECT_TRUE(world_->GetIgnoreLayerCollision(Layers::NameToLayer("Projectiles"), Layers::NameToLayer("Projectiles")));
+  EXPECT_FALSE(world_->GetIgnoreLayerCollision(Layers::NameToLayer("Vehicles"), Layers::NameToLayer("Default")));
   Layers::Reset();
 }
 
