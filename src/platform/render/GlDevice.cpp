@@ -73,9 +73,9 @@ void main() {
     float ndl = max(dot(n, -uSunDir), 0.0);
     // A little more ambient from above than from below keeps shaded faces apart.
     float sky = 0.8 + 0.2 * n.y;
-    vec3 albedo = pow(c.rgb, vec3(2.2));
+    vec3 albedo = c.rgb * c.rgb;  // gamma 2: close to the screen's curve and cheap in software
     vec3 light = uAmbient * sky + uSunColor * ndl;  // light amounts are linear already
-    rgb = pow(albedo * light, vec3(1.0 / 2.2));
+    rgb = sqrt(albedo * light);
   }
   fragColor = vec4(ApplyFog(rgb, vWorld), c.a);
 }
