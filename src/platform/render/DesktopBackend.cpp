@@ -71,9 +71,9 @@ class DesktopBackend::WindowDisplay : public Display {
 DesktopBackend::DesktopBackend(Options options) : options_(std::move(options)) {}
 
 DesktopBackend::~DesktopBackend() {
-  if (engine_) {
-    if (auto* rs = engine_->GetSystem<RenderSystem>()) rs->AttachSurface(nullptr, nullptr);
-  }
+  // The engine may already be gone; a render system still drawing here lets go of the window first.
+  RenderSystem* rs = RenderSystem::Active();
+  if (rs && rs->surface() == this) rs->AttachSurface(nullptr, nullptr);
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

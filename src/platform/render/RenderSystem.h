@@ -69,6 +69,7 @@ class RenderSystem : public EngineSystem {
   // The desktop back end hands over its window; nullptr goes back to headless.
   void AttachSurface(RenderSurface* surface, Display* display);
   bool headless() const { return surface_ == nullptr; }
+  RenderSurface* surface() const { return surface_; }
   // Makes the drawing device (headless: the off-screen context) if there is none; false when it
   // cannot be made (logged once).
   bool EnsureDevice();
