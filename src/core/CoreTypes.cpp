@@ -2,6 +2,7 @@
 
 #include "core/localization/XLocalization.h"
 #include "core/localization/XLocalize.h"
+#include "core/pools/PoolVisualizer.h"
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
@@ -22,6 +23,7 @@ void RegisterCoreTypes(eng::TypeRegistry& registry) {
     b.Field("Key", &XLocalize::Key).Field("filePath", &XLocalize::filePath).Method("LoadKey", &XLocalize::LoadKey);
   });
   registry.RegisterComponent<MainThreadQueue>("MainThreadQueue");
+  registry.RegisterComponent<PoolVisualizer>("PoolVisualizer");
 }
 
 void ResetCoreState() {

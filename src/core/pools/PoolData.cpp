@@ -1,0 +1,119 @@
+#include "core/pools/PoolData.h"
+
+#include <algorithm>
+
+#include "core/loading/Loader.h"
+#include "core/pools/PoolManager.h"
+#include "core/utilities/TransformExtensions.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace tolvar {
+
+namespace {
+
+// Takes the first live object out of the list; entries whose object was destroyed elsewhere are dropped.
+eng::GameObject* TakeFirstAlive(std::list<eng::Handle<eng::GameObject>>& list) {
+  while (!list.empty()) {
+    eng::GameObject* go = list.front().get();
+    list.pop_front();
+    if (go) return go;
+  }
+  return nullptr;
+}
+
+bool Holds(const std::list<eng::Handle<eng::GameObject>>& list, const eng::GameObject& object) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& h) { return h.get() == &object; });
+}
+
+}  // namespace
+
+void PoolData::Initialize(std::string_view aPath, std::string_view aName, int anAmount) {
+  eng::Engine* engine = eng::Engine::Current();
+  if (!engine) return;
+  templateName = std::string(aName);
+  eng::GameObject& holderObject = engine->CreateObject(templateName + "_Pool");
+  holder = holderObject;
+  eng::GameObject* root = PoolManager::poolHolder.get();
+  TransformExtensions::ResetToParent(holderObject.transform(), root ? &root->transform() : nullptr);
+
+  freeObjects.clear();
+  inUseObjects.clear();
+
+  eng::GameObject* loaded = Loader::LoadTemplate(std::string(aPath) + templateName + "_Prefab");
+  source = loaded;
+  if (loaded) {
+    TransformExtensions::ResetToParent(loaded->transform(), &holderObject.transform());
+    freeObjects.emplace_back(loaded);
+    for (int i = 1; i < anAmount; ++i) CreateObject(loaded);
+  }
+  holderObject.SetActive(false);
+}
+
+eng::GameObject* PoolData::CreateObject(eng::GameObject* aSourceObject) {
+  eng::GameObject* holderObject = holder.get();
+  if (!aSourceObject || !holderObject) return nullptr;
+  eng::GameObject& clone = aSourceObject->engine().Instantiate(*aSourceObject);
+  lastClone = clone;
+  if (eng::GameObject* src = source.get()) clone.SetName(src->name());
+  TransformExtensions::ResetToParent(clone.transform(), &holderObject->transform());
+  freeObjects.emplace_back(clone);
+  return &clone;
+}
+
+eng::GameObject* PoolData::GetObject() {
+  eng::GameObject* copy = TakeFirstAlive(freeObjects);
+  if (!copy && allowNew) {
+    CreateObject(source.get());
+    copy = TakeFirstAlive(freeObjects);
+  } else if (!copy && forceReturn) {
+    if (eng::GameObject* oldest = TakeFirstAlive(inUseObjects)) {
+      ReturnObject(*oldest);
+      copy = TakeFirstAlive(freeObjects);
+    }
+  }
+  if (!copy) return nullptr;
+  copy->transform().SetParent(nullptr);
+  copy->SetActive(true);
+  inUseObjects.emplace_back(copy);
+  return copy;
+}
+
+void PoolData::ReturnObject(eng::GameObject& anObject) {
+  if (Holds(freeObjects, anObject)) {
+    eng::Log::Warning("[PoolManager] ReturnObject. This object is already in the pool " + templateName + ": " +
+                      anObject.name() + ". The second return is ignored.");
+    return;
+  }
+  inUseObjects.remove_if([&](const auto& h) { return h.get() == &anObject || !h; });
+
+  eng::Engine& engine = anObject.engine();
+  for (const auto& component : anObject.components()) {
+    if (component->destroyed() || Keeps(component->className())) continue;
+    engine.Destroy(*component);
+  }
+  Store(anObject);
+}
+
+void PoolData::Destroy() {
+  while (!inUseObjects.empty()) {
+    eng::GameObject* go = inUseObjects.back().get();
+    inUseObjects.pop_back();
+    if (go) ReturnObject(*go);
+  }
+  if (eng::GameObject* holderObject = holder.get()) holderObject->engine().Destroy(*holderObject);
+  freeObjects.clear();
+}
+
+bool PoolData::Keeps(std::string_view className) const {
+  return std::find(ignoreComponents.begin(), ignoreComponents.end(), className) != ignoreComponents.end();
+}
+
+void PoolData::Store(eng::GameObject& object) {
+  eng::GameObject* holderObject = holder.get();
+  TransformExtensions::ResetToParent(object.transform(), holderObject ? &holderObject->transform() : nullptr);
+  object.SetActive(false);
+  freeObjects.emplace_back(object);
+}
+
+}  // namespace tolvar

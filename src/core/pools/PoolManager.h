@@ -1,0 +1,52 @@
+#pragma once
+// The named pools of the running mission. Callers ask DoesPoolExist, take a copy with
+// GetObjectFromPool (or load a fresh instance with Loader when there is no pool) and hand it back with
+// ReturnObjectToPool under the same name. Main thread only.
+#include <map>
+#include <vector>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/pools/PoolData.h"
+#include "platform/scene/Object.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace tolvar {
+
+class PoolVisualizer;
+
+class PoolManager {
+ public:
+  PoolManager() = delete;
+
+  static eng::Handle<eng::GameObject> poolHolder;  // the root object "Pools"
+  static std::map<std::string, std::shared_ptr<PoolData>, std::less<>> availablePools;
+  static eng::Handle<PoolVisualizer> poolVisualizer;
+  static bool debug;
+
+  // Finds or creates "Pools", gives it a PoolVisualizer and starts an empty registry.
+  static void Initialize();
+  // A pool of `anAmount` copies of "Prefabs/" + aPath + aName + "_Prefab", registered under aName
+  // (replacing a pool of that name in the registry).
+  static std::shared_ptr<PoolData> CreatePool(std::string_view aPath, std::string_view aName, int anAmount);
+  static bool DoesPoolExist(std::string_view aPoolName);
+  // An active copy with no parent, or nullptr when the pool is unknown or has nothing to give.
+  static eng::GameObject* GetObjectFromPool(std::string_view aPoolName);
+  // Gives a copy back; an object handed to an unknown pool is destroyed instead.
+  static void ReturnObjectToPool(std::string_view aPoolName, eng::GameObject& anObject);
+  // Destroys every pool, the last registered first, and starts an empty registry.
+  static void Reset();
+
+  // Forgets everything without touching scene objects; for tests that start more than one engine.
+  static void ResetState();
+
+ private:
+  // Registration order, for Reset.
+  static std::vector<std::string> order_;
+};
+
+}  // namespace tolvar
