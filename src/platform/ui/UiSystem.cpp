@@ -1,0 +1,109 @@
+#include "platform/ui/UiSystem.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include "platform/base/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiRenderer.h"
+
+namespace eng {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), sprites_(engine.resources().root()) {}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Of(Engine& engine) {
+  if (auto* existing = engine.GetSystem<UiSystem>()) return *existing;
+  RegisterInterfaceTypes(TypeRegistry::Get());
+  return engine.AddSystem<UiSystem>(engine);
+}
+
+std::shared_ptr<Texture> UiSystem::LoadTexture(std::string_view path) {
+  if (auto* rs = engine_.GetSystem<RenderSystem>()) return rs->materials().LoadTexture(path);
+  return sprites_.LoadTexture(path);
+}
+
+int UiSystem::screenWidth() const {
+  if (auto* rs = engine_.GetSystem<RenderSystem>()) return rs->display().width();
+  return width_;
+}
+
+int UiSystem::screenHeight() const {
+  if (auto* rs = engine_.GetSystem<RenderSystem>()) return rs->display().height();
+  return height_;
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  if (auto* rs = engine_.GetSystem<RenderSystem>()) {
+    if (rs->headless()) rs->display().SetResolution(width, height, false);
+  }
+}
+
+void UiSystem::UpdateLayout() {
+  int w = screenWidth(), h = screenHeight();
+  for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout(w, h);
+}
+
+std::vector<Graphic*> UiSystem::DrawOrder() {
+  std::vector<Graphic*> out;
+  int w = screenWidth(), h = screenHeight();
+  for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout(w, h, &out);
+  return out;
+}
+
+void UiSystem::Draw(int width, int height) {
+  std::vector<Graphic*> order;
+  for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout(width, height, &order);
+  if (order.empty() || rendererFailed_) return;
+  if (!renderer_) {
+    auto r = std::make_unique<UiRenderer>();
+    std::string error;
+    if (!r->Init(error)) {
+      rendererFailed_ = true;
+      Log::Error("The interface cannot be drawn: " + error);
+      return;
+    }
+    renderer_ = std::move(r);
+  }
+  renderer_->Draw(order, width, height);
+}
+
+Image UiSystem::CaptureScreen() {
+  RenderSystem& rs = EnableRendering(engine_);
+  if (!rs.Render()) return {};
+  int w = rs.display().width(), h = rs.display().height();
+  Draw(w, h);
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.pixels.resize(static_cast<size_t>(w) * h * 4);
+  std::vector<uint8_t> rows(img.pixels.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // The framebuffer's rows run from the bottom; pictures keep them from the top.
+  size_t stride = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(rows.data() + static_cast<size_t>(h - 1 - y) * stride, stride, img.pixels.data() + static_cast<size_t>(y) * stride);
+  }
+  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+  return img;
+}
+
+bool UiSystem::SaveScreenshot(const std::filesystem::path& path) {
+  Image img = CaptureScreen();
+  if (img.empty()) {
+    Log::Error(path.string() + ": no screenshot written, nothing could be drawn");
+    return false;
+  }
+  return img.SavePng(path);
+}
+
+void UiSystem::SceneLoaded(Engine&) {}
+
+}  // namespace eng
