@@ -4,11 +4,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/GameTypes.h"
 #include "app/Options.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DesktopBackend.h"
+#include "platform/render/FreeFlyCamera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 
@@ -26,6 +33,29 @@ bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+}
+
+// Demos open one scene of their own instead of the game's start-up.
+bool StartDemo(eng::Engine& engine, const std::string& demo) {
+  auto& scenes = engine.scenes();
+  if (demo == "city") {
+    scenes.RegisterScene("City", scenes.sceneCountInBuildSettings());
+    scenes.LoadScene("City");
+    eng::GameObject& camera = engine.CreateObject("Main Camera");
+    camera.AddComponent<eng::Camera>();
+    camera.AddComponent<eng::FreeFlyCamera>();
+    camera.transform().SetPosition({-150, 55, -170});
+    camera.transform().LookAt({10, 0, 10});
+    engine.KeepAlive(camera);
+    return true;
+  }
+  if (demo == "interface" && engine.resources().Exists("Scenes/InterfaceDemo", eng::ResourceKind::Scene)) {
+    scenes.RegisterScene("InterfaceDemo", scenes.sceneCountInBuildSettings());
+    scenes.LoadScene("InterfaceDemo");
+    return true;
+  }
+  std::fprintf(stderr, "tolvar: unknown demo '%s' (demos: city, interface)\n", demo.c_str());
+  return false;
 }
 
 int RunGame(const AppOptions& options) {
@@ -61,13 +91,38 @@ int RunGame(const AppOptions& options) {
   try {
     engine.scenes().LoadBuildList();
     EnableEngineSystems(engine);
-    if (engine.scenes().CanStreamedLevelBeLoaded(0)) {
+    if (!options.inputScript.empty()) eng::LoadInputScript(*engine.GetSystem<eng::InputSystem>(), options.inputScript);
+    if (!options.demo.empty()) {
+      if (!StartDemo(engine, options.demo)) return 2;
+    } else if (engine.scenes().CanStreamedLevelBeLoaded(0)) {
       engine.scenes().LoadScene(0);
     } else {
       eng::Log::Warning("No start-up scene (build number 0) in " + (assets / "Scenes/BuildList.json").string());
     }
-    eng::HeadlessBackend headless(options.frameTime);
-    engine.Run(headless, options.frames);
+    uint64_t frames = options.frames;
+    if (!options.screenshot.empty()) {
+      if (frames == 0) frames = 30;
+      engine.GetSystem<eng::RenderSystem>()->RequestScreenshot(options.screenshot, static_cast<int>(frames) - 1);
+    }
+    eng::InputSystem& input = *engine.GetSystem<eng::InputSystem>();
+    std::unique_ptr<eng::DesktopBackend> desktop;
+    if (!engineOptions.headless) {
+      desktop = std::make_unique<eng::DesktopBackend>(eng::DesktopBackend::Options{});
+      std::string error;
+      if (desktop->Open(&error)) {
+        desktop->Attach(engine);
+        desktop->SetEventListener([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
+      } else {
+        eng::Log::Warning("No window (" + error + "); running headless");
+        desktop.reset();
+      }
+    }
+    if (desktop) {
+      engine.Run(*desktop, frames);
+    } else {
+      eng::HeadlessBackend headless(options.frameTime);
+      engine.Run(headless, frames);
+    }
     status = StartUpStatus(engine);
   } catch (const std::exception& e) {
     eng::Log::Error(e.what());

@@ -1,24 +1,49 @@
 #include "app/GameTypes.h"
 
-#include <cstdio>
-
+#include "app/DataCommands.h"
+#include "core/CoreTypes.h"
+#include "core/startup/StartUpCode.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/InputSystem.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 
 namespace tolvar {
 
-void RegisterGameTypes(eng::TypeRegistry& registry) { (void)registry; }
+void RegisterGameTypes(eng::TypeRegistry& registry) {
+  // Engine-layer classes first: game classes may build on them.
+  eng::RegisterPhysicsTypes(registry);
+  eng::RegisterRenderTypes(registry);
+  eng::RegisterAudioTypes();
+  eng::RegisterNavigationTypes();
+  eng::RegisterAnimationTypes(registry);
+  RegisterCoreTypes(registry);
+}
 
-void EnableEngineSystems(eng::Engine& engine) { (void)engine; }
+void EnableEngineSystems(eng::Engine& engine) {
+  // Order is frame order within each hook: navigation steps after physics, animation after the
+  // updates, sound follows the objects once they have moved.
+  eng::InputSystem& input = engine.AddSystem<eng::InputSystem>();
+  auto bindings = engine.resources().Find("Settings/Input", eng::ResourceKind::Json);
+  if (bindings) input.LoadBindingsFile(*bindings);
+  eng::EnablePhysics(engine);
+  engine.AddSystem<eng::NavigationSystem>();
+  engine.AddSystem<eng::AnimationSystem>();
+  eng::AudioSystem::Install(engine);
+  eng::EnableRendering(engine);  // after physics, so that drawing samples each finished step
+}
 
 int StartUpStatus(eng::Engine& engine) {
   (void)engine;
-  return 0;
+  return StartUpCode::StartUpError().empty() ? 0 : 1;
 }
 
-int RunDataTool(const std::vector<std::string>& args) {
-  (void)args;
-  std::fputs("tolvar data: the data tools are not built yet\n", stderr);
-  return 2;
-}
+int RunDataTool(const std::vector<std::string>& args) { return RunDataCommand(args); }
 
 }  // namespace tolvar
