@@ -508,6 +508,8 @@ void PhysicsWorldImpl::BuildRigid(RigidState& r) {
 
   float mass = std::max(rbc.mass_, 1e-6f);
   btVector3 inertia(0, 0, 0);
+  r.compound.reset();
+  r.shape = nullptr;
   if (parts.empty()) {
     r.compound = std::make_unique<btEmptyShape>();
     inertia = btVector3(1, 1, 1) * (mass / 6.0f);
@@ -530,14 +532,21 @@ void PhysicsWorldImpl::BuildRigid(RigidState& r) {
         inertia[a] += v;
       }
     }
-    r.compound = std::move(compound);
+    bool centred = parts.size() == 1 && (localPos[0] - r.centerOfMass).SqrMagnitude() < 1e-12f &&
+                   Quaternion::Angle(localRot[0], Quaternion{}) < 1e-3f;
+    if (centred) {
+      r.shape = parts[0]->shape.get();  // one collider at the centre of mass needs no compound
+    } else {
+      r.compound = std::move(compound);
+    }
   }
+  if (!r.shape) r.shape = r.compound.get();
   for (int a = 0; a < 3; ++a) inertia[a] = std::max(inertia[a], mass * 1e-4f);
   r.inertiaLocal = inertia;
   r.parts = parts;
 
   bool kinematic = rbc.isKinematic_;
-  btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, r.compound.get(),
+  btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, r.shape,
                                                 kinematic ? btVector3(0, 0, 0) : inertia);
   info.m_startWorldTransform = RigidPose(r);
   info.m_linearDamping = 0;
@@ -562,7 +571,7 @@ void PhysicsWorldImpl::BuildRigid(RigidState& r) {
   rb->setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
   if (rbc.continuous_ && !parts.empty()) {
     btVector3 lo, hi;
-    r.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    r.shape->getAabb(btTransform::getIdentity(), lo, hi);
     float extent = (hi - lo).minAxis() == 0 ? (hi - lo).x() : (hi - lo)[(hi - lo).minAxis()];
     rb->setCcdMotionThreshold(extent * 0.5f);
     rb->setCcdSweptSphereRadius(extent * 0.4f);
@@ -807,16 +816,29 @@ void CollectReceivers(Collider* c, Receivers& out) {
 
 }  // namespace
 
+bool PhysicsWorldImpl::HasListeners(Collider& c) {
+  ColliderSlot* s = c.slot_;
+  GameObject& go = c.gameObject();
+  Rigidbody* rb = s && s->rigid ? s->rigid->rigidbody : nullptr;
+  GameObject* body = rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr;
+  // Component lists rarely change: the count of components is the cache's key.
+  size_t stamp = go.components().size() + (body ? body->components().size() << 16 : 0);
+  if (s && s->listenerStamp == stamp) return s->hasListeners;
+  bool any = false;
+  for (GameObject* o : {&go, body}) {
+    if (!o) continue;
+    for (auto& comp : o->components()) any = any || dynamic_cast<PhysicsListener*>(comp.get()) != nullptr;
+  }
+  if (s) {
+    s->listenerStamp = stamp;
+    s->hasListeners = any;
+  }
+  return any;
+}
+
 void PhysicsWorldImpl::GatherEvents() {
   ++stepIndex;
-  struct Current {
-    Handle<Collider> a, b;
-    bool trigger;
-    bool active;
-    Vector3 relativeVelocity;
-    std::vector<ContactPoint> contactsA;
-  };
-  std::unordered_map<PairKey, Current, PairKeyHash> current;
+  current.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
@@ -826,34 +848,51 @@ void PhysicsWorldImpl::GatherEvents() {
     const btCollisionObject* o1 = pm->getBody1();
     bool trigger = ((o0->getUserIndex() | o1->getUserIndex()) & kKindTrigger) != 0;
     bool active = o0->isActive() || o1->isActive();
+    auto* b0 = static_cast<const PhysicsBody*>(o0->getUserPointer());
+    auto* b1 = static_cast<const PhysicsBody*>(o1->getUserPointer());
+    // Bodies of several colliders tell the collider per contact point; others need one look-up.
+    bool perPoint = (b0 && b0->rigid && b0->rigid->compound) || (b1 && b1->rigid && b1->rigid->compound);
+    Collider* fixed0 = nullptr;
+    Collider* fixed1 = nullptr;
+    if (!perPoint) {
+      int sub = -1;
+      fixed0 = HitCollider(o0, -1, sub);
+      fixed1 = HitCollider(o1, -1, sub);
+      if (!fixed0 || !fixed1 || fixed0 == fixed1) continue;
+    }
+    float limit = trigger ? 0.0f : 0.02f;
     for (int i = 0; i < n; ++i) {
       const btManifoldPoint& p = pm->getContactPoint(i);
-      float limit = trigger ? 0.0f : 0.02f;
       if (p.getDistance() > limit) continue;
-      int sub0 = -1, sub1 = -1;
-      Collider* c0 = HitCollider(o0, p.m_index0, sub0);
-      Collider* c1 = HitCollider(o1, p.m_index1, sub1);
-      if (!c0 || !c1 || c0 == c1) continue;
+      Collider* c0 = fixed0;
+      Collider* c1 = fixed1;
+      if (perPoint) {
+        int sub = -1;
+        c0 = HitCollider(o0, p.m_index0, sub);
+        c1 = HitCollider(o1, p.m_index1, sub);
+        if (!c0 || !c1 || c0 == c1) continue;
+      }
       bool swap = c0->instanceId() > c1->instanceId();
       PairKey key{swap ? c1->instanceId() : c0->instanceId(), swap ? c0->instanceId() : c1->instanceId()};
       auto [it, added] = current.try_emplace(key);
-      Current& cur = it->second;
+      CurrentPair& cur = it->second;
       if (added) {
         cur.a = Handle<Collider>(swap ? c1 : c0);
         cur.b = Handle<Collider>(swap ? c0 : c1);
         cur.trigger = trigger;
         cur.active = active;
+        cur.listened = HasListeners(*c0) || HasListeners(*c1);
+        cur.touching = trigger;
+        cur.contactsA.clear();
         if (!trigger) {
-          auto velocityOf = [](const btCollisionObject* o) {
-            auto* body = static_cast<const PhysicsBody*>(o->getUserPointer());
-            return body && body->rigid ? body->rigid->preLinear : btVector3(0, 0, 0);
-          };
-          btVector3 v0 = velocityOf(o0);
-          btVector3 v1 = velocityOf(o1);
+          btVector3 v0 = b0 && b0->rigid ? b0->rigid->preLinear : btVector3(0, 0, 0);
+          btVector3 v1 = b1 && b1->rigid ? b1->rigid->preLinear : btVector3(0, 0, 0);
           cur.relativeVelocity = FromBt(swap ? v1 - v0 : v0 - v1);
         }
       }
       if (!trigger) {
+        cur.touching = cur.touching || p.getDistance() < 0.005f;
+        if (!cur.listened) continue;
         // m_normalWorldOnB points from body 1 toward body 0.
         Vector3 normal = FromBt(p.m_normalWorldOnB);
         ContactPoint cp;
@@ -864,16 +903,16 @@ void PhysicsWorldImpl::GatherEvents() {
       }
     }
   }
-  // A collision pair counts as new only once it really touches.
   std::vector<PendingEvent> events;
   for (auto& [key, cur] : current) {
     auto it = pairs.find(key);
     bool known = it != pairs.end();
-    if (!known && !cur.trigger) {
-      bool touching = false;
-      for (auto& cp : cur.contactsA) touching = touching || cp.separation < 0.005f;
-      if (!touching) continue;
-    }
+    if (!known && !cur.touching) continue;  // a collision counts as new only once it really touches
+    if (known) it->second.seenStep = stepIndex;
+    // Both asleep: the pair lasts, quietly. Nobody listening: only the bookkeeping.
+    if (known && (!cur.active || !cur.listened)) continue;
+    if (!known) pairs[key] = PairState{cur.a, cur.b, cur.trigger, stepIndex};
+    if (!cur.listened) continue;
     PendingEvent e;
     e.key = key;
     e.a = cur.a;
@@ -881,15 +920,11 @@ void PhysicsWorldImpl::GatherEvents() {
     e.relativeVelocity = cur.relativeVelocity;
     e.contactsA = std::move(cur.contactsA);
     if (!known) {
-      pairs[key] = PairState{cur.a, cur.b, cur.trigger, stepIndex};
       e.kind = cur.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter;
-      events.push_back(std::move(e));
     } else {
-      it->second.seenStep = stepIndex;
-      if (!cur.active) continue;  // both asleep: the pair lasts, quietly
       e.kind = cur.trigger ? PendingEvent::TriggerStay : PendingEvent::CollisionStay;
-      events.push_back(std::move(e));
     }
+    events.push_back(std::move(e));
   }
   for (auto it = pairs.begin(); it != pairs.end();) {
     if (it->second.seenStep == stepIndex) {
@@ -904,6 +939,7 @@ void PhysicsWorldImpl::GatherEvents() {
     events.push_back(std::move(e));
     it = pairs.erase(it);
   }
+  if (events.empty()) return;
   std::sort(events.begin(), events.end(), [](const PendingEvent& x, const PendingEvent& y) {
     if (x.kind != y.kind) return x.kind < y.kind;
     if (x.key.a != y.key.a) return x.key.a < y.key.a;

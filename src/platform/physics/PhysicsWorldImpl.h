@@ -70,6 +70,8 @@ struct ColliderSlot {
   uint64_t version = 0;
   int layer = 0;
   size_t index = 0;  // place in PhysicsWorldImpl::slots
+  size_t listenerStamp = SIZE_MAX;
+  bool hasListeners = false;
   bool dirty = true;
 };
 
@@ -77,8 +79,9 @@ struct RigidState {
   Rigidbody* rigidbody = nullptr;
   Handle<Rigidbody> handle;
   std::unique_ptr<PhysicsBody> body;  // its object is a btRigidBody
-  std::unique_ptr<btCollisionShape> compound;
-  std::vector<ColliderSlot*> parts;   // compound child i is parts[i] (when the compound is a compound)
+  std::unique_ptr<btCollisionShape> compound;  // owned when the body needs one
+  btCollisionShape* shape = nullptr;           // the body's shape: the compound or its one part's
+  std::vector<ColliderSlot*> parts;            // compound child i is parts[i]
   std::vector<btTransform> partLocal;
   Vector3 centerOfMass;               // local, unscaled frame of the object
   btVector3 inertiaLocal{1, 1, 1};
@@ -98,6 +101,15 @@ struct PairKey {
 };
 struct PairKeyHash {
   size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+struct CurrentPair {
+  Handle<Collider> a, b;
+  bool trigger = false;
+  bool active = false;
+  bool listened = false;
+  bool touching = false;
+  Vector3 relativeVelocity;
+  std::vector<ContactPoint> contactsA;
 };
 struct PairState {
   Handle<Collider> a, b;
@@ -129,6 +141,7 @@ struct PhysicsWorldImpl {
   uint32_t nextBodyId = 1;
   uint64_t stepIndex = 0;
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
+  std::unordered_map<PairKey, CurrentPair, PairKeyHash> current;  // kept to reuse its storage
 
   // ---- registration (components call these) ----
   void AddCollider(Collider& c);
@@ -154,6 +167,7 @@ struct PhysicsWorldImpl {
   void ApplyForces(float step);
   void PullTransforms();
   void GatherEvents();
+  bool HasListeners(Collider& c);
 
   std::unique_ptr<PhysicsBody> NewBody();
   RigidState* FindRigid(const Rigidbody* rb) const;
