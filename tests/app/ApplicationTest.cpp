@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Application.h"
+#include "app/Options.h"
+#include "core/CoreTypes.h"
+#include "platform/base/Log.h"
+
+using namespace tolvar;
+
+TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {{"--headless", "--frames", "120", "--frame-time", "0.02", "--seed", "7", "--data-dir", "/tmp/x"}, ""},
+      {{"--frames"}, "--frames needs a number of frames"},
+      {{"--frames", "ten"}, "--frames needs a whole number, got 'ten'"},
+      {{"--frame-time", "0"}, "--frame-time needs a positive number of seconds, got '0'"},
+      {{"--seed", "-1"}, "--seed needs a whole number"},
+      {{"--fullscreen"}, "unknown option '--fullscreen' (see tolvar --help)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = ParseOptions(c.args, error);
+    if (c.error.empty()) {
+      ASSERT_TRUE(options) << error;
+      EXPECT_TRUE(options->headless);
+      EXPECT_EQ(options->frames, 120u);
+      EXPECT_DOUBLE_EQ(options->frameTime, 0.02);
+      EXPECT_EQ(options->seed, 7u);
+      EXPECT_EQ(options->dataDir, "/tmp/x");
+    } else {
+      EXPECT_FALSE(options);
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+  }
+  for (const char* option : {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo"}) {
+    EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+  }
+}
+
+// The program as a player starts it: a first run on an empty data folder makes a save, the next one
+// restores it.
+TEST(Application, FirstRunWritesASaveAndTheNextRestoresIt) {
+  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "tolvar-app-test";
+  std::filesystem::remove_all(data);
+  std::vector<std::string> args = {"--headless", "--frames", "30", "--data-dir", data.string()};
+  {
+    eng::LogCapture log;
+    ResetCoreState();
+    EXPECT_EQ(RunApplication(args), 0);
+    EXPECT_TRUE(log.Contains("[UserData] Loading: failed."));
+  }
+  EXPECT_TRUE(std::filesystem::exists(data / "preferences.json"));
+  {
+    eng::LogCapture log;
+    ResetCoreState();
+    EXPECT_EQ(RunApplication(args), 0);
+    EXPECT_TRUE(log.Contains("[UserData] Loaded: "));
+  }
+  std::filesystem::remove_all(data);
+}
+
+TEST(Application, DataToolsReportBrokenFilesWithTheirLine) {
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "broken-data.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "Cash 5\r\nName\r\n";
+  }
+  EXPECT_EQ(RunApplication({"data", "dump", file.string()}), 1);
+  EXPECT_EQ(RunApplication({"data", "check", TOLVAR_TEST_ASSETS}), 0);
+  EXPECT_EQ(RunApplication({"data", "frobnicate"}), 2);
+}
