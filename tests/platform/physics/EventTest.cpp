@@ -45,6 +45,27 @@ TEST_F(EventTest, KinematicBodiesAndCharactersEnterTriggers) {
                                                  "TriggerExit:Cart"}));
 }
 
+TEST_F(EventTest, DisablingATriggerTellsWhatWasInsideThatItLeft) {
+  GameObject& spot = StaticBox("Spot", {0, 1, 0}, {2, 2, 2});
+  auto& zone = *spot.GetComponent<BoxCollider>();
+  zone.SetTrigger(true);
+  GameObject& hero = engine_.CreateObject("Hero");
+  hero.AddComponent<CharacterController>();
+  auto& heroLog = hero.AddComponent<EventLog>();
+  Frames(3);
+  EXPECT_EQ(heroLog.triggerEnter, 1);
+  zone.SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(heroLog.order, (std::vector<std::string>{"TriggerEnter:Spot", "TriggerExit:Spot"}));
+  // A destroyed trigger cannot be handed over: no event at all.
+  zone.SetEnabled(true);
+  Frames(2);
+  engine_.Destroy(spot);
+  Frames(2);
+  EXPECT_EQ(heroLog.triggerEnter, 2);
+  EXPECT_EQ(heroLog.triggerExit, 1);
+}
+
 TEST_F(EventTest, CollisionEnterCarriesTheVelocityBeforeTheSolver) {
   Floor();
   Rigidbody& ball = DynamicSphere("Ball", {0, 5.5f, 0}, 0.5f);
@@ -77,13 +98,15 @@ TEST_F(EventTest, DestroyingInsideACallbackIsSafeAndSilencesTheObject) {
   Rigidbody& a = DynamicBox("A", {0, 2, 0});
   auto& first = a.gameObject().AddComponent<EventLog>();
   auto& second = a.gameObject().AddComponent<EventLog>();
+  int firstEnters = 0, secondEnters = 0;
+  first.sharedEnterCount = &firstEnters;
+  second.sharedEnterCount = &secondEnters;
   first.destroyObjectOnEnter = true;
   Handle<GameObject> handle(&a.gameObject());
   Frames(60);
-  EXPECT_EQ(first.collisionEnter, 1);
+  EXPECT_EQ(firstEnters, 1);
+  EXPECT_EQ(secondEnters, 0);  // it sat on the object destroyed a moment before
   EXPECT_FALSE(handle);
-  // The second listener sat on the destroyed object: it heard nothing.
-  (void)second;
   Frames(30);
   EXPECT_EQ(world_->bodyCount(), 1u);
 }

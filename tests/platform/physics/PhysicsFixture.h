@@ -23,6 +23,7 @@ class EventLog : public Component, public PhysicsListener {
   std::vector<ControllerColliderHit> controllerHits;
   std::vector<std::string> order;
   bool destroyObjectOnEnter = false;
+  int* sharedEnterCount = nullptr;  // outlives the object
 
   void OnTriggerEnter(Collider& other) override {
     ++triggerEnter;
@@ -35,6 +36,7 @@ class EventLog : public Component, public PhysicsListener {
   }
   void OnCollisionEnter(const Collision& c) override {
     ++collisionEnter;
+    if (sharedEnterCount) ++*sharedEnterCount;
     enters.push_back(c);
     order.push_back("CollisionEnter:" + (c.gameObject() ? c.gameObject()->name() : std::string("?")));
     if (destroyObjectOnEnter) engine().Destroy(gameObject());
