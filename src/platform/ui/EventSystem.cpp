@@ -203,7 +203,7 @@ void EventSystem::ProcessDrag(PointerEventData& e) {
     e.pointerPress.reset();
     e.rawPointerPress.reset();
   }
-  Execute<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(e); });
+  if (e.delta.SqrMagnitude() > 0) Execute<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(e); });
 }
 
 void EventSystem::PointerMove(int pointerId, Vector2 position) {

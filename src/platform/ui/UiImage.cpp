@@ -103,6 +103,9 @@ std::shared_ptr<Texture> RawImage::texture() const {
   return texture_;
 }
 
+Camera* RawImage::camera() const { return camera_.get(); }
+void RawImage::SetCamera(Camera* camera) { camera_ = camera; }
+
 void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
   texture_ = std::move(texture);
   texturePath_.clear();

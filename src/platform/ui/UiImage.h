@@ -61,8 +61,8 @@ class RawImage : public Graphic {
   void SetTexture(std::shared_ptr<Texture> texture);
   const std::string& texturePath() const { return texturePath_; }
   void SetTexturePath(const std::string& path);
-  Camera* camera() const { return camera_.get(); }
-  void SetCamera(Camera* camera) { camera_ = camera; }
+  Camera* camera() const;
+  void SetCamera(Camera* camera);
   // The part of the texture shown, in texture coordinates from the bottom-left.
   Rect uvRect() const { return {uvPosition_.x, uvPosition_.y, uvSize_.x, uvSize_.y}; }
   void SetUvRect(Rect r) {
