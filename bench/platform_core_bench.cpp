@@ -13,6 +13,8 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// GCC pairs the replaced operator new with std::free below and warns, although both sides are ours.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   ++gAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;

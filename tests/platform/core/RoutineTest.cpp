@@ -9,7 +9,7 @@ namespace {
 
 class Routines : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterTestTypes(); }
+  bool registered_ = (RegisterTestTypes(), true);  // before the members below use the classes
   Engine engine{TestOptions()};
   GameObject& holder = engine.CreateObject("Holder");
   Settings& owner = holder.AddComponent<Settings>();
