@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -87,6 +89,56 @@ TEST_F(QueryTest, OverlapSphereUsesExactShapesNotBoundingBoxes) {
   EXPECT_EQ(world_->OverlapSphere({10 + 1.2f, 0, 0}, 0.3f).size(), 1u);
   EXPECT_TRUE(world_->CheckSphere({10, 0, 0}, 0.1f, 1u << tilted.layer()));
   EXPECT_FALSE(world_->CheckSphere({10, 0, 0}, 0.1f, 1u << 5));
+}
+
+TEST_F(QueryTest, OverlapSphereFindsCharactersBodyPartsAndHulls) {
+  GameObject& hero = engine_.CreateObject("Hero");
+  hero.AddComponent<CharacterController>();
+  GameObject& car = engine_.CreateObject("Car");
+  car.transform().SetPosition({5, 0, 0});
+  car.AddComponent<Rigidbody>().SetUseGravity(false);
+  GameObject& door = engine_.CreateObject("Door", &car.transform());
+  door.transform().SetLocalPosition({1, 0, 0});
+  door.AddComponent<BoxCollider>().SetSize({0.2f, 1, 1});
+  GameObject& hood = engine_.CreateObject("Hood", &car.transform());
+  hood.transform().SetLocalPosition({-1, 0, 0});
+  hood.AddComponent<BoxCollider>();
+  GameObject& rock = engine_.CreateObject("Rock");
+  rock.transform().SetPosition({-5, 0, 0});
+  auto& hull = rock.AddComponent<MeshCollider>();
+  hull.SetConvex(true);
+  hull.SetMesh({{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}});
+  Frames(1);
+  auto names = [&](Vector3 c, float r) {
+    std::vector<std::string> out;
+    for (Collider* col : world_->OverlapSphere(c, r)) out.push_back(col->name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names({0, 0.5f, 0.8f}, 0.4f), std::vector<std::string>{"Hero"});
+  EXPECT_EQ(names({6.2f, 0, 0}, 0.15f), std::vector<std::string>{"Door"});
+  EXPECT_EQ(names({5, 0, 0}, 1.0f), (std::vector<std::string>{"Door", "Hood"}));
+  EXPECT_EQ(names({-5, 0, 1.1f}, 0.2f), std::vector<std::string>{"Rock"});
+  EXPECT_TRUE(names({-5, 1.2f, 1.2f}, 0.2f).empty());
+}
+
+TEST_F(QueryTest, LargeMeshesBecomeSmallHullsOfTheSameShape) {
+  // 2,000 points on a sphere of radius 2.
+  std::vector<Vector3> points;
+  for (int i = 0; i < 2000; ++i) {
+    float y = 1 - 2 * (i + 0.5f) / 2000, r = std::sqrt(1 - y * y), a = i * 2.39996f;
+    points.push_back(Vector3(std::cos(a) * r, y, std::sin(a) * r) * 2.0f);
+  }
+  GameObject& ball = engine_.CreateObject("Ball");
+  auto& mesh = ball.AddComponent<MeshCollider>();
+  mesh.SetConvex(true);
+  mesh.SetMesh(points);
+  EXPECT_NEAR(mesh.Volume(), 4.0f / 3.0f * kPi * 8, 0.2f);
+  for (Vector3 dir : {Vector3::Right(), Vector3::Up(), Vector3(1, 1, 1).Normalized()}) {
+    RaycastHit hit;
+    ASSERT_TRUE(world_->Raycast(dir * 10, -dir, hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 0.25f);
+  }
 }
 
 TEST_F(QueryTest, SweepsReportTheFirstHitAndSkipWhatTheyStartIn) {
