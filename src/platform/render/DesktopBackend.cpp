@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include "platform/base/Log.h"
-#include "platform/render/InputQuery.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 
@@ -117,39 +116,15 @@ void DesktopBackend::Attach(Engine& engine) {
 Display& DesktopBackend::display() { return *display_; }
 
 bool DesktopBackend::PumpEvents() {
-  InputQuery& in = InputQuery::Get();
-  Vector2 motion;
   SDL_Event e;
   bool keepGoing = true;
   while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        keepGoing = false;
-        break;
-      case SDL_MOUSEMOTION:
-        motion += Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && display_) display_->Resized(e.window.data1, e.window.data2);
-        break;
-      default:
-        break;
+    if (e.type == SDL_QUIT) keepGoing = false;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && display_) {
+      display_->Resized(e.window.data1, e.window.data2);
     }
     if (listener_) listener_(e);
   }
-  in.SetMouseDelta(motion);
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  static const std::pair<Key, SDL_Scancode> kMap[] = {
-      {Key::W, SDL_SCANCODE_W},         {Key::A, SDL_SCANCODE_A},           {Key::S, SDL_SCANCODE_S},
-      {Key::D, SDL_SCANCODE_D},         {Key::Q, SDL_SCANCODE_Q},           {Key::E, SDL_SCANCODE_E},
-      {Key::Space, SDL_SCANCODE_SPACE}, {Key::LeftShift, SDL_SCANCODE_LSHIFT}, {Key::LeftControl, SDL_SCANCODE_LCTRL},
-      {Key::Escape, SDL_SCANCODE_ESCAPE}, {Key::Up, SDL_SCANCODE_UP},       {Key::Down, SDL_SCANCODE_DOWN},
-      {Key::Left, SDL_SCANCODE_LEFT},   {Key::Right, SDL_SCANCODE_RIGHT},   {Key::F12, SDL_SCANCODE_F12}};
-  for (auto& [k, sc] : kMap) in.SetKey(k, keys[sc] != 0);
-  Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-  in.SetMouseButton(0, (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0);
-  in.SetMouseButton(1, (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0);
-  in.SetMouseButton(2, (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0);
   return keepGoing;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop back end: an SDL2 window with an OpenGL 3.3 core context (Mesa's software renderer
 // where there is no GPU), real frame time (capped by the engine's target frame rate when vertical
-// sync is off), window events, and the keyboard and pointer state for InputQuery.
+// sync is off) and window events; every event also goes to a listener (the input layer).
 //
 //   DesktopBackend backend({.width = 1280, .height = 720});
 //   if (!backend.Open(&error)) ...          // no display: run headless instead

@@ -1,6 +1,7 @@
 #include "platform/render/FreeFlyCamera.h"
 
-#include "platform/render/InputQuery.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 
 namespace eng {
@@ -12,23 +13,24 @@ void FreeFlyCamera::Start() {
 }
 
 void FreeFlyCamera::Update() {
-  const InputQuery& in = InputQuery::Get();
+  InputSystem* input = Input::System();
+  if (!input) return;
   float dt = engine().time().unscaledDeltaTime();
-  if (!lookWithRightButton_ || in.MouseButtonHeld(2)) {
-    Vector2 d = in.mouseDelta();
+  if (!lookWithRightButton_ || input->GetMouseButton(1)) {
+    Vector2 d = input->mouseDelta();
     yaw_ += d.x * lookSensitivity_;
     pitch_ = mathf::Clamp(pitch_ + d.y * lookSensitivity_, -89.0f, 89.0f);  // pointer down looks down
   }
   transform().SetRotation(Quaternion::Euler(pitch_, yaw_, 0));
   Vector3 move;
-  if (in.KeyHeld(Key::W) || in.KeyHeld(Key::Up)) move += Vector3::Forward();
-  if (in.KeyHeld(Key::S) || in.KeyHeld(Key::Down)) move += Vector3::Back();
-  if (in.KeyHeld(Key::D) || in.KeyHeld(Key::Right)) move += Vector3::Right();
-  if (in.KeyHeld(Key::A) || in.KeyHeld(Key::Left)) move += Vector3::Left();
-  if (in.KeyHeld(Key::E) || in.KeyHeld(Key::Space)) move += Vector3::Up();
-  if (in.KeyHeld(Key::Q) || in.KeyHeld(Key::LeftControl)) move += Vector3::Down();
+  if (input->GetKey(KeyCode::W) || input->GetKey(KeyCode::UpArrow)) move += Vector3::Forward();
+  if (input->GetKey(KeyCode::S) || input->GetKey(KeyCode::DownArrow)) move += Vector3::Back();
+  if (input->GetKey(KeyCode::D) || input->GetKey(KeyCode::RightArrow)) move += Vector3::Right();
+  if (input->GetKey(KeyCode::A) || input->GetKey(KeyCode::LeftArrow)) move += Vector3::Left();
+  if (input->GetKey(KeyCode::E) || input->GetKey(KeyCode::Space)) move += Vector3::Up();
+  if (input->GetKey(KeyCode::Q) || input->GetKey(KeyCode::LeftControl)) move += Vector3::Down();
   if (move.SqrMagnitude() == 0) return;
-  float speed = speed_ * (in.KeyHeld(Key::LeftShift) ? fastMultiplier_ : 1.0f);
+  float speed = speed_ * (input->GetKey(KeyCode::LeftShift) ? fastMultiplier_ : 1.0f);
   transform().Translate(move.Normalized() * speed * dt, Space::Self);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A camera that flies: the pointer turns it (yaw and pitch), W/A/S/D move it, Q/E go down and up,
-// Shift goes faster. Reads the keyboard and pointer through InputQuery; moves by real time.
+// Shift goes faster. Reads the keyboard and pointer through the input layer; moves by real time.
 #include "platform/scene/Component.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 
 #include "RenderFixture.h"
 #include "platform/render/FreeFlyCamera.h"
-#include "platform/render/InputQuery.h"
+#include "platform/input/InputSystem.h"
 
 namespace eng::test {
 namespace {
@@ -84,21 +84,18 @@ TEST_F(CameraTest, MainIsTheTaggedCameraAndPictureCamerasComeFirst) {
 TEST_F(CameraTest, FreeFlyCameraTurnsWithThePointerAndFliesFasterWithShift) {
   Camera& cam = MakeCamera({0, 10, 0}, {0, 10, 1});
   cam.gameObject().AddComponent<FreeFlyCamera>();
-  InputQuery& in = InputQuery::Get();
-  in.Reset();
+  InputSystem& in = engine_->AddSystem<InputSystem>();
   engine_->RunFrame(0.1);  // Start reads the current heading
-  in.SetMouseDelta({600, 0});  // 0.15 degrees per pixel: a quarter turn to the right
+  in.MoveMouse(600, 0);    // 0.15 degrees per pixel: a quarter turn to the right
   engine_->RunFrame(0.1);
-  in.SetMouseDelta({});
   ExpectNear(cam.transform().forward(), {1, 0, 0});
-  in.SetKey(Key::W, true);
+  in.KeyDown(KeyCode::W);
   engine_->RunFrame(0.1);
   Vector3 slow = cam.transform().position();
   EXPECT_NEAR(slow.x, 1.2f, 1e-3f);  // 12 m/s for 0.1 s
-  in.SetKey(Key::LeftShift, true);
+  in.KeyDown(KeyCode::LeftShift);
   engine_->RunFrame(0.1);
   EXPECT_NEAR(cam.transform().position().x - slow.x, 4.8f, 1e-3f);
-  in.Reset();
 }
 
 }  // namespace
