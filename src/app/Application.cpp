@@ -112,6 +112,8 @@ int RunGame(const AppOptions& options) {
       if (desktop->Open(&error)) {
         desktop->Attach(engine);
         desktop->SetEventListener([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
+        input.EnableGamepads();
+        input.SetScreenSize(desktop->drawableWidth(), desktop->drawableHeight());
       } else {
         eng::Log::Warning("No window (" + error + "); running headless");
         desktop.reset();
