@@ -169,14 +169,17 @@ void PhysicsWorldImpl::RemoveBody(PhysicsBody& b) {
 
 void PhysicsWorldImpl::RefreshFilter(PhysicsBody& b, int layer) {
   b.layer = layer;
-  btBroadphaseProxy* proxy = b.object->getBroadphaseHandle();
-  if (!proxy) return;
-  proxy->m_collisionFilterGroup = static_cast<int>(1u << layer);
-  proxy->m_collisionFilterMask = static_cast<int>(matrix[layer]);
-  world.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-  // New pairs form on the next broadphase pass.
-  world.updateSingleAabb(b.object.get());
-  b.object->activate(true);
+  btCollisionObject* o = b.object.get();
+  if (!o->getBroadphaseHandle()) return;
+  // Out and back in: the broadphase then pairs it anew under its new group and mask.
+  int kind = o->getUserIndex();
+  if (auto* rb = btRigidBody::upcast(o)) {
+    world.removeRigidBody(rb);
+  } else {
+    world.removeCollisionObject(o);
+  }
+  AddBody(b, kind);
+  if (!o->isStaticObject()) o->activate(true);
 }
 
 const PhysicsMaterial& PhysicsWorldImpl::MaterialOf(const Collider& c) {
@@ -491,6 +494,10 @@ void PhysicsWorldImpl::BuildRigid(RigidState& r) {
     totalVolume += parts[i]->volume;
     weighted += localPos[i] * parts[i]->volume;
   }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    parts[i]->partPosition = localPos[i];
+    parts[i]->partRotation = localRot[i];
+  }
   if (rbc.automaticCenterOfMass_) {
     if (totalVolume > 0) {
       r.centerOfMass = weighted / totalVolume;
@@ -679,13 +686,23 @@ void PhysicsWorldImpl::PushTransforms() {
       RefreshFilter(*r.body, layer);
     }
     for (ColliderSlot* s : r.parts) {
-      if (s->collider->transform().version() != s->version) {
-        // A part moved relative to its body (or left it): rebuild the compound.
-        s->version = s->collider->transform().version();
-        if (&s->collider->transform() != &t) {
-          s->dirty = true;
-          structureDirty = true;
-        }
+      Transform& pt = s->collider->transform();
+      if (pt.version() == s->version) continue;
+      s->version = pt.version();
+      // Rebuild when a part moved relative to its body, changed size, or left it; a part that only
+      // went along with its body changes nothing.
+      bool changed = pt.lossyScale() != s->scale;
+      if (!changed && &pt != &t) {
+        Quaternion rootInv = Quaternion::Inverse(t.rotation());
+        btTransform pose = SlotPose(*s);
+        Vector3 lp = rootInv * (FromBt(pose.getOrigin()) - t.position());
+        Quaternion lq = rootInv * FromBt(pose.getRotation());
+        changed = (lp - s->partPosition).SqrMagnitude() > 1e-8f || Quaternion::Angle(lq, s->partRotation) > 1e-3f ||
+                  OwnerRigid(*s->collider) != &r;
+      }
+      if (changed) {
+        s->dirty = true;
+        structureDirty = true;
       }
     }
     if (t.version() == r.version) continue;

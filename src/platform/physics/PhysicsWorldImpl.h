@@ -67,6 +67,8 @@ struct ColliderSlot {
   std::vector<std::unique_ptr<PhysicsBody>> boxes;   // BoxSet
   std::map<std::array<int32_t, 3>, std::unique_ptr<btBoxShape>> boxShapes;  // shared by boxes of one size
   RigidState* rigid = nullptr;                       // Part
+  Vector3 partPosition;                              // Part: place in the body's frame
+  Quaternion partRotation;
   uint64_t version = 0;
   int layer = 0;
   size_t index = 0;  // place in PhysicsWorldImpl::slots

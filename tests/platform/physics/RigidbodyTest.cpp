@@ -112,8 +112,12 @@ TEST_F(RigidbodyTest, FrozenAxesNeitherMoveNorTurn) {
 TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOne) {
   Floor();
   Rigidbody& crate = DynamicBox("Crate", {2, 0.5f, 0});
-  Rigidbody& pusher = DynamicBox("Pusher", {0, 0.6f, 0});
+  // The pusher's collider sits on a child, as on vehicles: moving the body must not rebuild it.
+  GameObject& root = engine_.CreateObject("Pusher");
+  root.transform().SetPosition({0, 0.6f, 0});
+  Rigidbody& pusher = root.AddComponent<Rigidbody>();
   pusher.SetKinematic(true);
+  engine_.CreateObject("Blade", &root.transform()).AddComponent<BoxCollider>();
   Frames(10);
   for (int i = 0; i < 100; ++i) {
     pusher.MovePosition(pusher.transform().position() + Vector3(0.03f, 0, 0));
@@ -184,6 +188,12 @@ TEST_F(RigidbodyTest, BodiesOnIgnoredLayersPassThroughEachOther) {
   Frames(60);
   EXPECT_LT(ghost.transform().position().y, -2.0f);
   EXPECT_NEAR(solid.transform().position().y, 0.5f, 0.05f);
+  // Moved to the ignored layer while resting, it falls through as well.
+  Frames(200);
+  ASSERT_TRUE(solid.IsSleeping());
+  solid.gameObject().SetLayer(31);
+  Frames(30);
+  EXPECT_LT(solid.transform().position().y, 0.0f);
 }
 
 }  // namespace
