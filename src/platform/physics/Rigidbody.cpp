@@ -28,7 +28,18 @@ void Rigidbody::Changed() {
 }
 
 void Rigidbody::SetMass(float mass) {
-  mass_ = mass > 1e-7f ? mass : 1e-7f;
+  mass = mass > 1e-7f ? mass : 1e-7f;
+  if (mass == mass_) return;
+  float old = mass_;
+  mass_ = mass;
+  if (state_ && state_->body && !state_->dirty && !isKinematic_) {
+    // Same shape, new mass: the inertia scales with it.
+    state_->inertiaLocal *= mass / old;
+    btRigidBody* b = state_->rb();
+    b->setMassProps(mass, state_->inertiaLocal);
+    b->updateInertiaTensor();
+    return;
+  }
   Changed();
 }
 
@@ -53,11 +64,22 @@ void Rigidbody::SetKinematic(bool on) {
 }
 
 void Rigidbody::SetConstraints(int constraints) {
+  if (constraints == constraints_) return;
   constraints_ = constraints;
+  if (state_ && state_->body && !state_->dirty) {
+    int c = constraints;
+    btRigidBody* b = state_->rb();
+    b->setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+    b->setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+    b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
+    b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
+    return;
+  }
   Changed();
 }
 
 void Rigidbody::SetContinuous(bool on) {
+  if (on == continuous_) return;
   continuous_ = on;
   Changed();
 }

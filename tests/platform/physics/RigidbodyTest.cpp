@@ -75,6 +75,15 @@ TEST_F(RigidbodyTest, TorqueAndForceAtPositionTurnTheBody) {
   Vector3 point = rb.worldCenterOfMass() + Vector3(0, 0, 1);
   Vector3 expected = rb.velocity() + Vector3::Cross(rb.angularVelocity(), Vector3(0, 0, 1));
   EXPECT_NEAR((rb.GetPointVelocity(point) - expected).Magnitude(), 0.0f, 1e-4f);
+  // A new mass on a live body: twice the mass, half the change.
+  rb.SetMass(2);
+  rb.SetVelocity({});
+  rb.SetAngularVelocity({});
+  rb.AddForce({0, 0, 2}, ForceMode::Impulse);
+  rb.AddTorque({0, 1, 0}, ForceMode::Impulse);
+  Steps(1);
+  EXPECT_NEAR(rb.velocity().z, 1.0f, 1e-4f);
+  EXPECT_NEAR(rb.angularVelocity().y, 3.0f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, DragDampsVelocityByOneOverOnePlusDragTimesStep) {
