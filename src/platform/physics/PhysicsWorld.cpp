@@ -836,7 +836,10 @@ void CollectReceivers(Collider* c, Receivers& out) {
 bool PhysicsWorldImpl::HasListeners(Collider& c) {
   ColliderSlot* s = c.slot_;
   GameObject& go = c.gameObject();
-  Rigidbody* rb = s && s->rigid ? s->rigid->rigidbody : nullptr;
+  // The body a part belongs to, or the one a trigger rides on.
+  const RigidState* owner = s ? (s->rigid ? s->rigid : (s->body ? static_cast<const RigidState*>(s->body->group) : nullptr))
+                              : nullptr;
+  Rigidbody* rb = owner ? owner->rigidbody : nullptr;
   GameObject* body = rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr;
   // Component lists rarely change: the count of components is the cache's key.
   size_t stamp = go.components().size() + (body ? body->components().size() << 16 : 0);

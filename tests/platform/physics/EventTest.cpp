@@ -66,6 +66,19 @@ TEST_F(EventTest, DisablingATriggerTellsWhatWasInsideThatItLeft) {
   EXPECT_EQ(heroLog.triggerExit, 1);
 }
 
+TEST_F(EventTest, ATriggerRidingABodyMeetsStaticCollidersButNotItsOwnBody) {
+  Floor();
+  Rigidbody& ball = DynamicSphere("Ball", {0, 3, 0}, 0.25f);
+  auto& log = ball.gameObject().AddComponent<EventLog>();
+  GameObject& sensor = engine_.CreateObject("Sensor", &ball.transform());
+  auto& zone = sensor.AddComponent<SphereCollider>();
+  zone.SetRadius(1.0f);
+  zone.SetTrigger(true);
+  Frames(120);
+  EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.05f);  // the sensor holds nothing up
+  EXPECT_EQ(log.order, (std::vector<std::string>{"TriggerEnter:Floor", "CollisionEnter:Floor"}));
+}
+
 TEST_F(EventTest, CollisionEnterCarriesTheVelocityBeforeTheSolver) {
   Floor();
   Rigidbody& ball = DynamicSphere("Ball", {0, 5.5f, 0}, 0.5f);
