@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/GameObject.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -41,10 +41,10 @@ void LayOut(GameObject& go, const Rect& parentRect, const Affine2& parentMap, ui
 }
 }  // namespace
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+std::vector<Canvas*> Canvas::RootCanvases(const Engine& engine) {
   std::vector<Canvas*> out;
   for (Canvas* c : Enabled()) {
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->isActiveAndEnabled() || &c->engine() != &engine) continue;
     Transform* parent = c->transform().parent();
     if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
     out.push_back(c);

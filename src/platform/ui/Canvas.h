@@ -12,6 +12,7 @@
 
 namespace eng {
 
+class Engine;
 class Graphic;
 class TypeRegistry;
 void RegisterInterfaceTypes(TypeRegistry& registry);
@@ -20,8 +21,9 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
  public:
-  // Enabled root canvases (not inside another canvas) on active objects, in drawing order.
-  static std::vector<Canvas*> RootCanvases();
+  // Enabled root canvases (not inside another canvas) on active objects of that engine, in drawing
+  // order.
+  static std::vector<Canvas*> RootCanvases(const Engine& engine);
 
   CanvasScaleMode scaleMode() const { return scaleMode_; }
   void SetScaleMode(CanvasScaleMode m) { scaleMode_ = m; }

@@ -81,9 +81,18 @@ bool Gone(const Handle<GameObject>& h) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
+  if (Engine* e = Engine::Current()) return For(*e);
   auto& v = Enabled();
   for (auto it = v.rbegin(); it != v.rend(); ++it) {
     if ((*it)->isActiveAndEnabled()) return *it;
+  }
+  return nullptr;
+}
+
+EventSystem* EventSystem::For(const Engine& engine) {
+  auto& v = Enabled();
+  for (auto it = v.rbegin(); it != v.rend(); ++it) {
+    if ((*it)->isActiveAndEnabled() && &(*it)->engine() == &engine) return *it;
   }
   return nullptr;
 }

@@ -27,8 +27,11 @@ void RegisterInterfaceTypes(TypeRegistry& registry);
 
 class EventSystem : public Component {
  public:
-  // The most recently enabled event system that is still enabled, or nullptr.
+  // The most recently enabled event system that is still enabled (of the running engine when there
+  // is one), or nullptr.
   static EventSystem* current();
+  // The same for one engine.
+  static EventSystem* For(const Engine& engine);
 
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   // Sends deselect to the old selection and select to the new one (when they differ).

@@ -52,7 +52,7 @@ void EventTrigger::Fire(EventTriggerType type, PointerEventData& e) {
 }
 
 void EventTrigger::OnDisable() {
-  if (EventSystem* es = EventSystem::current()) es->ReleaseInactiveObjects();
+  if (EventSystem* es = EventSystem::For(engine())) es->ReleaseInactiveObjects();
 }
 
 }  // namespace eng

@@ -60,7 +60,7 @@ void RegisterInterfaceTypes(TypeRegistry& reg) {
   reg.RegisterComponent<UiImage>("Image", [](ClassBuilder<UiImage>& b) {
     b.Base<Graphic>()
         .Property("sprite", &UiImage::spritePath, &UiImage::SetSpritePath)
-        .Field("type", &UiImage::type_)
+        .Field("imageType", &UiImage::type_)  // "type" names the class in scene files
         .Field("fillMethod", &UiImage::fillMethod_)
         .Field("fillAmount", &UiImage::fillAmount_)
         .Method("SetNativeSize", &UiImage::SetNativeSize);

@@ -36,10 +36,10 @@ bool EdgePoint(const RectTransform& rt, Vector2 dir, Vector2& edge, Vector2& cen
 }
 }  // namespace
 
-std::vector<Selectable*> Selectable::AllSelectables() {
+std::vector<Selectable*> Selectable::AllSelectables(const Engine& engine) {
   std::vector<Selectable*> out;
   for (Selectable* s : Enabled()) {
-    if (s->isActiveAndEnabled()) out.push_back(s);
+    if (s->isActiveAndEnabled() && &s->engine() == &engine) out.push_back(s);
   }
   return out;
 }
@@ -48,7 +48,7 @@ void Selectable::SetInteractable(bool on) {
   if (interactable_ == on) return;
   interactable_ = on;
   if (!on) {
-    EventSystem* es = EventSystem::current();
+    EventSystem* es = EventSystem::For(engine());
     if (es && es->currentSelectedGameObject() == &gameObject()) es->SetSelectedGameObject(nullptr);
   }
   UpdateVisual(false);
@@ -97,7 +97,7 @@ void Selectable::OnDisable() {
   auto& v = Enabled();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   pointerInside_ = pointerDown_ = false;
-  if (EventSystem* es = EventSystem::current()) es->ReleaseInactiveObjects();
+  if (EventSystem* es = EventSystem::For(engine())) es->ReleaseInactiveObjects();
   UpdateVisual(true);
 }
 
@@ -109,7 +109,7 @@ Selectable* Selectable::FindSelectable(Vector2 dir) {
   if (!rt || !EdgePoint(*rt, dir, from, center)) return nullptr;
   float best = -std::numeric_limits<float>::infinity();
   Selectable* found = nullptr;
-  for (Selectable* s : AllSelectables()) {
+  for (Selectable* s : AllSelectables(engine())) {
     if (s == this || !s->IsInteractable() || s->navigationMode_ == NavigationMode::None) continue;
     RectTransform* srt = s->GetComponent<RectTransform>();
     if (!srt) continue;
@@ -150,7 +150,7 @@ Selectable* Selectable::FindSelectableOnDown() {
 }
 
 void Selectable::Select() {
-  if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(&gameObject());
+  if (EventSystem* es = EventSystem::For(engine())) es->SetSelectedGameObject(&gameObject());
 }
 
 void Selectable::OnMove(AxisEventData& e) {

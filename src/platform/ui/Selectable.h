@@ -28,8 +28,8 @@ class Selectable : public Component,
                    public DeselectHandler,
                    public MoveHandler {
  public:
-  // Enabled selectables on active objects, in the order they were enabled.
-  static std::vector<Selectable*> AllSelectables();
+  // Enabled selectables on active objects of that engine, in the order they were enabled.
+  static std::vector<Selectable*> AllSelectables(const Engine& engine);
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);

@@ -47,19 +47,19 @@ void UiSystem::SetScreenSize(int width, int height) {
 
 void UiSystem::UpdateLayout() {
   int w = screenWidth(), h = screenHeight();
-  for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout(w, h);
+  for (Canvas* c : Canvas::RootCanvases(engine_)) c->UpdateLayout(w, h);
 }
 
 std::vector<Graphic*> UiSystem::DrawOrder() {
   std::vector<Graphic*> out;
   int w = screenWidth(), h = screenHeight();
-  for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout(w, h, &out);
+  for (Canvas* c : Canvas::RootCanvases(engine_)) c->UpdateLayout(w, h, &out);
   return out;
 }
 
 void UiSystem::Draw(int width, int height) {
   std::vector<Graphic*> order;
-  for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout(width, height, &order);
+  for (Canvas* c : Canvas::RootCanvases(engine_)) c->UpdateLayout(width, height, &order);
   if (order.empty() || rendererFailed_) return;
   if (!renderer_) {
     auto r = std::make_unique<UiRenderer>();
