@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/GameTypes.h"
+#include "app/demos/NavigationDemo.h"
 #include "app/Options.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
@@ -49,6 +50,7 @@ bool StartDemo(eng::Engine& engine, const std::string& demo) {
     engine.KeepAlive(camera);
     return true;
   }
+  if (demo == "navigation") return StartNavigationDemo(engine);
   if (demo == "interface" && engine.resources().Exists("Scenes/InterfaceDemo", eng::ResourceKind::Scene)) {
     scenes.RegisterScene("InterfaceDemo", scenes.sceneCountInBuildSettings());
     scenes.LoadScene("InterfaceDemo");

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "platform/navigation/NavMeshImpl.h"
 
@@ -138,6 +139,37 @@ int NavMesh::PolygonCount() const {
     if (tile && tile->header) count += tile->header->polyCount;
   }
   return count;
+}
+
+std::vector<Vector3> NavMesh::DebugTriangles(std::vector<int>* polygons) const {
+  std::vector<Vector3> out;
+  if (polygons) polygons->clear();
+  int polygon = 0;
+  const dtNavMesh* m = impl_->mesh;
+  for (int t = 0; t < m->getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m->getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      const dtPoly& poly = tile->polys[i];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION || !(poly.flags & kNavPolyWalkable)) continue;
+      const int id = polygon++;
+      const dtPolyDetail& detail = tile->detailMeshes[i];
+      for (unsigned int j = 0; j < detail.triCount; ++j) {
+        const unsigned char* tri = &tile->detailTris[(detail.triBase + j) * 4];
+        Vector3 c[3];
+        for (int k = 0; k < 3; ++k) {
+          // Indices below the polygon's vertex count name its own corners, the rest detail vertices.
+          const float* v = tri[k] < poly.vertCount ? &tile->verts[poly.verts[tri[k]] * 3]
+                                                   : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
+          c[k] = V(v);
+        }
+        if (Vector3::Cross(c[1] - c[0], c[2] - c[0]).y < 0.0f) std::swap(c[1], c[2]);
+        out.insert(out.end(), {c[0], c[1], c[2]});
+        if (polygons) polygons->push_back(id);
+      }
+    }
+  }
+  return out;
 }
 
 const NavMeshSettings& NavMesh::Settings() const { return impl_->settings; }

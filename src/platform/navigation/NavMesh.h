@@ -46,6 +46,10 @@ class NavMesh {
 
   int TileCount() const;
   int PolygonCount() const;
+  // The surface of every walkable polygon as triangles (three corners each, clockwise from above,
+  // on the detail surface), for drawing the mesh. `polygons`, when given, receives one number per
+  // triangle telling which polygon it belongs to (0, 1, 2, ... over the whole mesh).
+  std::vector<Vector3> DebugTriangles(std::vector<int>* polygons = nullptr) const;
   const NavMeshSettings& Settings() const;
   Bounds GetBounds() const;
 
