@@ -70,7 +70,7 @@ struct RaycastHit {
   Handle<Rigidbody> rigidbody;  // the body the collider belongs to, if any
   int subIndex = -1;            // box of a StaticBoxSet, triangle of a triangle mesh, else -1
 
-  Collider* GetCollider() const { return collider.get(); }
+  Collider* GetCollider() const;
   GameObject* gameObject() const;
   Transform* transform() const;
 };

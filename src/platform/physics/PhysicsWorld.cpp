@@ -1241,6 +1241,8 @@ PhysicsWorld& Physics::World() {
 
 // ---- value helpers ----------------------------------------------------------------------------------
 
+Collider* RaycastHit::GetCollider() const { return collider.get(); }
+
 GameObject* RaycastHit::gameObject() const {
   Collider* c = collider.get();
   return c ? &c->gameObject() : nullptr;
