@@ -1,5 +1,7 @@
 #include "core/CoreTypes.h"
 
+#include "core/audio/AudioServices.h"
+#include "core/flow/FlowTypes.h"
 #include "core/localization/XLocalization.h"
 #include "core/localization/XLocalize.h"
 #include "core/pools/PoolVisualizer.h"
@@ -24,6 +26,8 @@ void RegisterCoreTypes(eng::TypeRegistry& registry) {
   });
   registry.RegisterComponent<MainThreadQueue>("MainThreadQueue");
   registry.RegisterComponent<PoolVisualizer>("PoolVisualizer");
+  RegisterFlowTypes(registry);
+  RegisterAudioManagerTypes(registry);
 }
 
 void ResetCoreState() {

@@ -1,5 +1,7 @@
 #include "core/utilities/ObjectExtensions.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -41,6 +43,26 @@ std::vector<eng::GameObject*> ObjectExtensions::UnparentChildren(eng::GameObject
     detached.push_back(object);
   }
   return detached;
+}
+
+void ObjectExtensions::SetEmissionInChildren(eng::GameObject& aObject, bool aState) {
+  for (eng::ParticleSystem* p : aObject.GetComponentsInChildren<eng::ParticleSystem>()) p->SetEmissionEnabled(aState);
+}
+
+void ObjectExtensions::EmitInChildren(eng::GameObject& obj, int anAmount) {
+  for (eng::ParticleSystem* p : obj.GetComponentsInChildren<eng::ParticleSystem>()) p->Emit(anAmount);
+}
+
+void ObjectExtensions::PlayInChildren(eng::GameObject& obj) {
+  for (eng::ParticleSystem* p : obj.GetComponentsInChildren<eng::ParticleSystem>()) p->Play();
+}
+
+void ObjectExtensions::StopInChildren(eng::GameObject& obj) {
+  for (eng::ParticleSystem* p : obj.GetComponentsInChildren<eng::ParticleSystem>()) p->Stop();
+}
+
+void ObjectExtensions::SetAudioSourcesInChildren(eng::GameObject& aObject, bool aState) {
+  for (eng::AudioSource* a : aObject.GetComponentsInChildren<eng::AudioSource>()) a->SetEnabled(aState);
 }
 
 }  // namespace tolvar

@@ -1,6 +1,6 @@
 #pragma once
-// Operations on a scene object and its descendants. The particle-system and audio-player operations
-// come with the effects and audio of the game.
+// Operations on a scene object and its descendants. Unless said otherwise they reach the object and
+// its active descendants (nothing when the object itself is inactive).
 #include <vector>
 
 namespace eng {
@@ -19,6 +19,14 @@ class ObjectExtensions {
   // onlyMeshes, only those carrying a mesh renderer) from its parent, keeping its world placement.
   // Returns them in that order.
   static std::vector<eng::GameObject*> UnparentChildren(eng::GameObject& aObject, bool onlyMeshes = false);
+
+  // Particle systems: emission on or off, emit a burst now, start, stop emitting.
+  static void SetEmissionInChildren(eng::GameObject& aObject, bool aState);
+  static void EmitInChildren(eng::GameObject& obj, int anAmount);
+  static void PlayInChildren(eng::GameObject& obj);
+  static void StopInChildren(eng::GameObject& obj);
+  // Enables or disables every audio player.
+  static void SetAudioSourcesInChildren(eng::GameObject& aObject, bool aState);
 };
 
 }  // namespace tolvar
