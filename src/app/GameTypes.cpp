@@ -5,6 +5,7 @@
 #include "core/startup/StartUpCode.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/animation/PhysicsRagdollSwitch.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -34,6 +35,7 @@ void EnableEngineSystems(eng::Engine& engine) {
   eng::EnablePhysics(engine);
   engine.AddSystem<eng::NavigationSystem>();
   engine.AddSystem<eng::AnimationSystem>();
+  engine.AddSystem<eng::PhysicsRagdollSwitch>();
   eng::AudioSystem::Install(engine);
   eng::EnableRendering(engine);  // after physics, so that drawing samples each finished step
 }
