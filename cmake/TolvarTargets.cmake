@@ -45,6 +45,7 @@ function(tolvar_tests name)
   tolvar_defaults(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "TOLVAR_ASSETS=${TOLVAR_ASSETS_DIR}"
     ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
