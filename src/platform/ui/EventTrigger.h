@@ -36,6 +36,7 @@ class EventTrigger : public Component,
   void OnPointerClick(PointerEventData& e) override { Fire(EventTriggerType::PointerClick, e); }
 
  protected:
+  void OnCreate() override;
   void OnDisable() override;
 
  private:

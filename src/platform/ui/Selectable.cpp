@@ -98,7 +98,8 @@ void Selectable::OnDisable() {
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   pointerInside_ = pointerDown_ = false;
   if (EventSystem* es = EventSystem::For(engine())) es->ReleaseInactiveObjects();
-  UpdateVisual(true);
+  // A switched-off selectable leaves its graphic in the normal colour, not the disabled one.
+  if (Graphic* g = targetGraphic(); g && transition_ == SelectableTransition::ColorTint) g->CrossFadeColor(normalColor_, 0);
 }
 
 Selectable* Selectable::FindSelectable(Vector2 dir) {

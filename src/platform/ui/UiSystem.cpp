@@ -104,6 +104,4 @@ bool UiSystem::SaveScreenshot(const std::filesystem::path& path) {
   return img.SavePng(path);
 }
 
-void UiSystem::SceneLoaded(Engine&) {}
-
 }  // namespace eng

@@ -60,7 +60,6 @@ class UiSystem : public EngineSystem {
   Image CaptureScreen();
   bool SaveScreenshot(const std::filesystem::path& path);
 
-  void SceneLoaded(Engine& engine) override;
 
  private:
   Engine& engine_;

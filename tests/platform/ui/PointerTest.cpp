@@ -1,4 +1,8 @@
 #include "UiTestFixture.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Log.h"
+#include "platform/scene/ObjectFile.h"
 #include "platform/ui/EventTrigger.h"
 
 using namespace eng;
@@ -30,6 +34,14 @@ class Listener : public Component,
 
  private:
   void Note(const char* what) { Log().push_back(name() + "." + what); }
+};
+
+// The hub side of on-screen touch buttons: press on down, release on exit, by the button's object.
+class TouchHub : public Component {
+ public:
+  std::vector<std::string> calls;
+  void Down(GameObject* go) { calls.push_back("down " + (go ? go->name() : std::string("none"))); }
+  void Exit(GameObject* go) { calls.push_back("exit " + (go ? go->name() : std::string("none"))); }
 };
 
 class Pointers : public UiTest {
@@ -148,4 +160,29 @@ TEST_F(Pointers, DragsStartPastTheThresholdAndCancelTheClick) {
   events->PointerUp(kMousePointerId, p + Vector2(25, 0));
   // The list is both pressed and dragged, so the click still counts.
   EXPECT_EQ(Take(), (std::vector<std::string>{"List.up", "List.click"}));
+}
+
+TEST_F(Pointers, SceneBoundTriggersPassTheirObjectToTheHub) {
+  TypeRegistry::Get().RegisterComponent<TouchHub>("TouchHub");
+  RegisterObjectMethod("TouchHub", "ButtonOnPointerDown", &TouchHub::Down);
+  RegisterObjectMethod("TouchHub", "ButtonOnPointerExit", &TouchHub::Exit);
+  nlohmann::json file = nlohmann::json::parse(R"({ "objects": [
+    { "name": "Hub", "components": [ { "type": "TouchHub" } ] },
+    { "name": "JumpButton", "components": [
+        { "type": "RectTransform", "sizeDelta": [80, 80] },
+        { "type": "Image" },
+        { "type": "EventTrigger", "eventTypes": ["PointerDown", "PointerExit", "PointerHover"],
+          "targets": ["Hub", "Hub", "Hub"],
+          "methods": ["TouchHub.ButtonOnPointerDown", "TouchHub.ButtonOnPointerExit", "TouchHub.ButtonOnPointerExit"],
+          "objects": ["JumpButton", "JumpButton", "JumpButton"] } ] } ] })");
+  ObjectFileOptions options;
+  options.fileName = "hud.json";
+  options.parent = &canvasObject->transform();
+  LogCapture log;
+  auto roots = BuildObjects(engine, file, options);
+  EXPECT_TRUE(log.Contains("unknown event type 'PointerHover'"));
+  TouchHub* hub = roots[0]->GetComponent<TouchHub>();
+  events->PointerDown(2, Screen({0, 0}));
+  events->PointerUp(2, Screen({0, 0}));
+  EXPECT_EQ(hub->calls, (std::vector<std::string>{"down JumpButton", "exit JumpButton"}));
 }

@@ -122,3 +122,28 @@ TEST_F(Screenshot, TestPanel) {
   EXPECT_GT(orange, 50);
   (void)button;
 }
+
+// A raw image shows what a camera draws into its picture.
+TEST_F(Screenshot, RawImageShowsACamerasPicture) {
+  EnableRendering(engine, RenderOptions{false, 320, 240});
+  GameObject& main = engine.CreateObject("Main");
+  Camera& mainCamera = main.AddComponent<Camera>();
+  mainCamera.SetClearFlags(CameraClearFlags::SolidColor);
+  mainCamera.SetBackgroundColor(Color::Black());
+  GameObject& mapObject = engine.CreateObject("MapCamera");
+  Camera& mapCamera = mapObject.AddComponent<Camera>();
+  mapCamera.SetClearFlags(CameraClearFlags::SolidColor);
+  mapCamera.SetBackgroundColor(Color::FromBytes(200, 40, 40));
+  mapCamera.SetTargetTexture(std::make_shared<RenderTexture>(64, 64));
+
+  RawImage& minimap = Element("Minimap", {0, 0}, {100, 100}).gameObject().AddComponent<RawImage>();
+  minimap.SetCamera(&mapCamera);
+  Image shot = ui->CaptureScreen();
+  if (shot.empty()) GTEST_SKIP() << "no off-screen drawing on this machine";
+  Vector2 centre = Screen({0, 0});
+  Color inside = shot.GetPixel(static_cast<int>(centre.x), shot.height - 1 - static_cast<int>(centre.y));
+  EXPECT_NEAR(inside.r, 200 / 255.0f, 0.05f);
+  EXPECT_NEAR(inside.g, 40 / 255.0f, 0.05f);
+  Color outside = shot.GetPixel(5, 5);
+  EXPECT_LT(outside.r, 0.05f);
+}
