@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "core/ambient/AmbientManager.h"
 #include "core/audio/AudioServices.h"
 #include "core/flow/FlowTypes.h"
 #include "core/localization/XLocalization.h"
@@ -9,6 +10,7 @@
 #include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
 #include "core/startup/StartUpCode.h"
+#include "core/tweens/TweenTypes.h"
 #include "core/utilities/MainThreadQueue.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
@@ -26,6 +28,7 @@ void RegisterCoreTypes(eng::TypeRegistry& registry) {
   });
   registry.RegisterComponent<MainThreadQueue>("MainThreadQueue");
   registry.RegisterComponent<PoolVisualizer>("PoolVisualizer");
+  RegisterTweenTypes(registry);
   RegisterFlowTypes(registry);
   RegisterAudioManagerTypes(registry);
 }
@@ -37,6 +40,7 @@ void ResetCoreState() {
   XLocalization::ResetState();
   StartUpCode::ResetState();
   MainThreadQueue::instance.reset();
+  AmbientManager::ResetState();
 }
 
 }  // namespace tolvar
