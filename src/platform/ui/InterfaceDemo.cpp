@@ -35,7 +35,6 @@ void InterfaceDemo::OnVolume(const MessageArg& arg) {
 }
 
 void RegisterInterfaceDemo() {
-  RegisterInterfaceTypes(TypeRegistry::Get());
   TypeRegistry::Get().RegisterComponent<InterfaceDemo>("InterfaceDemo", [](ClassBuilder<InterfaceDemo>& b) {
     b.Field("status", &InterfaceDemo::status_)
         .Field("volumeLabel", &InterfaceDemo::volumeLabel_)
@@ -47,7 +46,6 @@ void RegisterInterfaceDemo() {
 
 void LoadInterfaceDemo(Engine& engine) {
   RegisterRenderTypes(TypeRegistry::Get());
-  RegisterInterfaceDemo();
   EnableInterface(engine);
   if (!engine.scenes().CanStreamedLevelBeLoaded("InterfaceDemo")) engine.scenes().RegisterScene("InterfaceDemo", kDemoBuildIndex);
   engine.scenes().LoadScene("InterfaceDemo");

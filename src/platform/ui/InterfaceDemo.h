@@ -30,6 +30,7 @@ class InterfaceDemo : public Component {
   int clicks_ = 0;
 };
 
+// Part of RegisterInterfaceTypes, so that the demo scene loads wherever the interface is switched on.
 void RegisterInterfaceDemo();
 // Switches the interface on and asks for the demo scene (it loads at the end of the frame).
 void LoadInterfaceDemo(Engine& engine);

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/InterfaceDemo.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -143,6 +144,7 @@ void RegisterInterfaceTypes(TypeRegistry& reg) {
         .Field("arguments", &EventTrigger::arguments_)
         .Field("objects", &EventTrigger::objects_);
   });
+  RegisterInterfaceDemo();
 }
 
 }  // namespace eng
