@@ -18,7 +18,7 @@ namespace tolvar {
 
 class NavMeshDebugView : public eng::Component {
  public:
-  eng::Color color{0.1f, 0.8f, 1.0f, 0.45f};
+  eng::Color color{0.1f, 0.8f, 1.0f, 0.35f};
   float lift = 0.06f;  // metres above the polygons, so the surface never fights the ground for depth
 
   // Builds the drawing from the mesh now; false when the engine has no navigation mesh.

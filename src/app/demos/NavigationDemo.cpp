@@ -166,8 +166,8 @@ bool StartNavigationDemo(eng::Engine& engine) {
   eng::GameObject& camera = engine.CreateObject("Main Camera");
   camera.AddComponent<eng::Camera>();
   camera.AddComponent<eng::FreeFlyCamera>();
-  camera.transform().SetPosition({-38, 34, -46});
-  camera.transform().LookAt({4, 0, 4});
+  camera.transform().SetPosition({60, 42, -134});
+  camera.transform().LookAt({98, 0, -92});
   engine.KeepAlive(camera);
   return true;
 }

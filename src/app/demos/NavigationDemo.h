@@ -19,8 +19,8 @@ class NavigationDemo : public eng::Component {
  public:
   int agentCount = 8;
   // Walkers start and walk within this square (half side, metres) so the camera keeps them in view.
-  eng::Vector3 areaCenter{0, 0, 0};
-  float areaHalfSize = 60.0f;
+  eng::Vector3 areaCenter{96, 0, -96};
+  float areaHalfSize = 44.0f;
   float minWalk = 15.0f;  // metres between a walker and its next destination, at least
 
   int walkerCount() const { return static_cast<int>(walkers_.size()); }
