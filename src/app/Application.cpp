@@ -19,6 +19,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
+#include "platform/ui/InterfaceDemo.h"
 
 namespace tolvar {
 
@@ -51,12 +52,11 @@ bool StartDemo(eng::Engine& engine, const std::string& demo) {
     return true;
   }
   if (demo == "navigation") return StartNavigationDemo(engine);
-  if (demo == "interface" && engine.resources().Exists("Scenes/InterfaceDemo", eng::ResourceKind::Scene)) {
-    scenes.RegisterScene("InterfaceDemo", scenes.sceneCountInBuildSettings());
-    scenes.LoadScene("InterfaceDemo");
+  if (demo == "interface") {
+    eng::LoadInterfaceDemo(engine);
     return true;
   }
-  std::fprintf(stderr, "tolvar: unknown demo '%s' (demos: city, interface)\n", demo.c_str());
+  std::fprintf(stderr, "tolvar: unknown demo '%s' (demos: city, interface, navigation)\n", demo.c_str());
   return false;
 }
 

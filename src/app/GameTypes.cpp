@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tolvar {
 
@@ -38,6 +39,7 @@ void EnableEngineSystems(eng::Engine& engine) {
   engine.AddSystem<eng::PhysicsRagdollSwitch>();
   eng::AudioSystem::Install(engine);
   eng::EnableRendering(engine);  // after physics, so that drawing samples each finished step
+  eng::EnableInterface(engine);
 }
 
 int StartUpStatus(eng::Engine& engine) {

@@ -278,6 +278,11 @@ GlDevice::~GlDevice() {
   }
 }
 
+void GlDevice::BindScreen() {
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screenFbo_ : 0);
+  glViewport(0, 0, screenWidth_, screenHeight_);
+}
+
 void GlDevice::SetScreen(bool offscreen, int width, int height) {
   offscreen_ = offscreen;
   if (offscreen && (width != screenWidth_ || height != screenHeight_ || !screenFbo_)) {

@@ -44,6 +44,8 @@ class GlDevice {
 
   // The screen: framebuffer 0 of a window, or an own framebuffer of the given size when off-screen.
   void SetScreen(bool offscreen, int width, int height);
+  // Makes the screen (the window, or the off-screen picture when headless) the drawing target again.
+  void BindScreen();
   void DrawPass(const PassInfo& pass, DrawList& list, const RenderSettings& settings, RenderStats& stats);
   Image ReadScreen();
   Image ReadTarget(const RenderTexture& texture);

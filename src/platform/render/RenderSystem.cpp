@@ -257,6 +257,11 @@ bool RenderSystem::DrawFrame() {
     ++stats_.cameras;
     if (pass.target) ++pass.target->renderCount_;
   }
+  if (overlay_) {
+    // The last pass may have drawn into a camera's picture: the overlay goes onto the screen.
+    gl.BindScreen();
+    overlay_(sw, sh);
+  }
   if (renderedFrames_ % 120 == 0) gl.Sweep();
   return true;
 }

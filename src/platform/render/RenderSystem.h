@@ -8,6 +8,7 @@
 // nothing is drawn unless a picture is asked for (a screenshot, Render(), a camera picture read
 // back); pictures then come from an off-screen EGL context (Mesa's surfaceless platform).
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <memory>
 #include <string>
@@ -102,6 +103,9 @@ class RenderSystem : public EngineSystem {
   void PhysicsStep(Engine& engine, float step) override;
   void LateFrame(Engine& engine) override;
   void SceneLoaded(Engine& engine) override;
+  // Drawn onto the screen after every camera (the interface), with the screen's size in pixels.
+  void SetOverlay(std::function<void(int width, int height)> overlay) { overlay_ = std::move(overlay); }
+
   // Applies a scene's "render" section over the defaults.
   void ApplySceneSettings(const nlohmann::json& section);
 
@@ -129,6 +133,7 @@ class RenderSystem : public EngineSystem {
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Light*> lights_;
   bool sceneHadSettings_ = false;
+  std::function<void(int, int)> overlay_;
   struct Screenshot {
     std::filesystem::path path;
     uint64_t frame;

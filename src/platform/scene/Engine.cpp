@@ -66,7 +66,12 @@ Engine::~Engine() {
   for (GameObject* go : tops) Destroy(*go);
   FlushDestroyed();
   objects_.clear();
-  while (!systems_.empty()) systems_.pop_back();
+  while (!systems_.empty()) {
+    // Out of the list first, so that a system going away can still ask for the others.
+    std::unique_ptr<EngineSystem> last = std::move(systems_.back().second);
+    systems_.pop_back();
+    last.reset();
+  }
   preferences_->Flush();
   if (gCurrent == this) gCurrent = previousCurrent_;
 }

@@ -14,12 +14,18 @@ namespace eng {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), sprites_(engine.resources().root()) {}
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+  if (auto* rs = engine_.GetSystem<RenderSystem>()) rs->SetOverlay(nullptr);
+}
 
 UiSystem& UiSystem::Of(Engine& engine) {
   if (auto* existing = engine.GetSystem<UiSystem>()) return *existing;
   RegisterInterfaceTypes(TypeRegistry::Get());
-  return engine.AddSystem<UiSystem>(engine);
+  RenderSystem& rs = EnableRendering(engine);
+  UiSystem& ui = engine.AddSystem<UiSystem>(engine);
+  // The interface is drawn over every frame the render system draws, window and pictures alike.
+  rs.SetOverlay([&ui](int width, int height) { ui.Draw(width, height); });
+  return ui;
 }
 
 std::shared_ptr<Texture> UiSystem::LoadTexture(std::string_view path) {
@@ -74,26 +80,7 @@ void UiSystem::Draw(int width, int height) {
   renderer_->Draw(order, width, height);
 }
 
-Image UiSystem::CaptureScreen() {
-  RenderSystem& rs = EnableRendering(engine_);
-  if (!rs.Render()) return {};
-  int w = rs.display().width(), h = rs.display().height();
-  Draw(w, h);
-  Image img;
-  img.width = w;
-  img.height = h;
-  img.pixels.resize(static_cast<size_t>(w) * h * 4);
-  std::vector<uint8_t> rows(img.pixels.size());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  // The framebuffer's rows run from the bottom; pictures keep them from the top.
-  size_t stride = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(rows.data() + static_cast<size_t>(h - 1 - y) * stride, stride, img.pixels.data() + static_cast<size_t>(y) * stride);
-  }
-  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-  return img;
-}
+Image UiSystem::CaptureScreen() { return EnableRendering(engine_).CaptureScreen(); }
 
 bool UiSystem::SaveScreenshot(const std::filesystem::path& path) {
   Image img = CaptureScreen();
