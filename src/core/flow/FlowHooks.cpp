@@ -1,0 +1,10 @@
+#include "core/flow/FlowHooks.h"
+
+namespace tolvar {
+
+FlowHooks& FlowHooks::Get() {
+  static FlowHooks hooks;
+  return hooks;
+}
+
+}  // namespace tolvar

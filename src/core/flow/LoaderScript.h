@@ -1,0 +1,48 @@
+#pragma once
+// The loading scene's component. On its first frame it loads the game scene at once, or, when the
+// globals ask for the preloader, shows the loading panel (child "PreloaderPanel" with "LoadingBar/Fill",
+// "LoadingBar/Text", "FadeIn" and "FadeOut") and runs the loading sequence one step per frame, the
+// bar's fill scaled along x by the game scene's streaming progress. Buttons below the object report
+// their names; "BrandingButton" opens the branding link.
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
+
+namespace eng {
+class GameObject;
+class Text;
+}  // namespace eng
+
+namespace tolvar {
+
+class LoaderScript : public eng::Component {
+ public:
+  eng::Handle<eng::GameObject> preloaderPanel;
+  eng::Handle<eng::GameObject> loadingBarFillTransform;
+  eng::Handle<eng::Text> loadingBarText;
+  float loadingProgress = 0.0f;
+  // Real seconds the bar takes at least to fill, so that the panel can be seen when the game scene
+  // is at hand at once (set by the scene; 0 waits only for the scene).
+  float minimumShowTime = 0.0f;
+
+  // Opens an outside link; a text without "." is a localization key whose text is the link.
+  void OpenURL(std::string url);
+  // A button below the object was clicked.
+  void OnButton(const std::string& buttonName);
+
+ protected:
+  void OnCreate() override;
+  void Start() override;
+
+ private:
+  eng::Routine LoadLevelSequence();
+  eng::Routine WaitForGameScene();
+  void SetFill(float progress);
+  void SetBarText(const char* key);
+  void ShowChild(const char* name, bool shown);
+  void WireButtons();
+  bool guardPassed_ = false;
+};
+
+}  // namespace tolvar

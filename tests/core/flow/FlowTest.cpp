@@ -1,0 +1,375 @@
+// Scene flow on the game's real content: start-up → loading → game, the loading panel, pausing and
+// leaving the level, the first visit and the cut-scene return.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CoreTestSupport.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioServices.h"
+#include "core/data/TextLoader.h"
+#include "core/flow/CutSceneLoader.h"
+#include "core/flow/FirstEntranceLoader.h"
+#include "core/flow/FlowHooks.h"
+#include "core/flow/LevelScript.h"
+#include "core/flow/LoaderScript.h"
+#include "core/progress/GameData.h"
+#include "core/startup/Data.h"
+#include "core/startup/Scripts.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Text.h"
+
+namespace tolvar {
+namespace {
+
+using testing::FreshCoreState;
+using testing::kAssets;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WithLine;
+using testing::WriteFile;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A headless engine on `assets` that starts in `scene`, with the classes the game's scenes use.
+std::unique_ptr<eng::Engine> MakeEngine(const std::filesystem::path& assets, const std::filesystem::path& data,
+                                        const std::string& scene) {
+  FreshCoreState();
+  eng::RegisterPhysicsTypes(eng::TypeRegistry::Get());
+  eng::RegisterRenderTypes(eng::TypeRegistry::Get());
+  InstallAudioServices();
+  FlowHooks::Get() = FlowHooks{};
+  eng::Engine::Options options;
+  options.assets = assets;
+  options.dataFolder = data;
+  auto engine = std::make_unique<eng::Engine>(options);
+  eng::EnablePhysics(*engine);
+  engine->scenes().LoadBuildList();
+  engine->scenes().LoadScene(scene);
+  return engine;
+}
+
+// Runs frames until the scene is active (at most `limit` frames); the number of frames run.
+int RunUntilScene(eng::Engine& engine, const std::string& scene, int limit = 200) {
+  for (int i = 0; i < limit; ++i) {
+    if (engine.scenes().activeScene().name() == scene) return i;
+    engine.RunFrame(kFrame);
+  }
+  return engine.scenes().activeScene().name() == scene ? limit : -1;
+}
+
+// Whether the fragments appear in the log in this order.
+::testing::AssertionResult InOrder(const eng::LogCapture& log, const std::vector<std::string>& fragments) {
+  const std::vector<std::string> messages = log.Messages();
+  size_t at = 0;
+  for (const std::string& fragment : fragments) {
+    while (at < messages.size() && messages[at].find(fragment) == std::string::npos) ++at;
+    if (at == messages.size()) return ::testing::AssertionFailure() << "not found in order: " << fragment;
+    ++at;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The game's content in a temporary folder with one globals line replaced.
+std::filesystem::path ContentWith(const TempFolder& folder, const std::string& key, const std::string& line) {
+  const std::filesystem::path root = folder.path() / "assets";
+  std::filesystem::create_directories(root);
+  for (const char* sub : {"Data", "Scenes", "Settings", "Localization"}) {
+    std::filesystem::copy(kAssets / sub, root / sub, std::filesystem::copy_options::recursive);
+  }
+  WriteFile(root / "Data/Globals.txt", WithLine(ReadFile(kAssets / "Data/Globals.txt"), key, line));
+  return root;
+}
+
+class FlowTest : public ::testing::Test {
+ protected:
+  // Boots the real game up to its game scene.
+  eng::Engine& BootToGame() {
+    engine_ = MakeEngine(kAssets, data_.path(), "StartUp");
+    EXPECT_GE(RunUntilScene(*engine_, "Game"), 0);
+    engine_->RunFrame(kFrame);
+    return *engine_;
+  }
+  LevelScript& Level() {
+    LevelScript* level = Scripts::levelScript.get();
+    if (!level) throw std::runtime_error("no level script");
+    return *level;
+  }
+
+  TempFolder data_;
+  eng::LogCapture log_;
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+TEST_F(FlowTest, StartingALaterSceneGoesThroughStartUpFirst) {
+  for (const char* scene : {"Game", "Loading"}) {
+    SCOPED_TRACE(scene);
+    log_.Clear();
+    auto engine = MakeEngine(kAssets, data_.path(), scene);
+    engine->RunFrame(kFrame);
+    const std::string tag = std::string(scene) == "Game" ? "LevelScript" : "LoaderScript";
+    EXPECT_TRUE(log_.Contains("[" + tag + "] Switching to StartUp scene!"));
+    ASSERT_GE(RunUntilScene(*engine, "StartUp", 3), 0);
+    ASSERT_GE(RunUntilScene(*engine, "Game"), 0);
+    engine->RunFrame(kFrame);
+    EXPECT_TRUE(InOrder(log_, {"[StartUpCode] Initialize() called.", "[LoaderScript] Start called"}));
+    EXPECT_EQ(log_.Count("[StartUpCode] Initialize() called."), 1);
+    EXPECT_TRUE(Scripts::levelScript);
+    // The city and the camera over it came with the game scene.
+    EXPECT_NE(engine->Find("City"), nullptr);
+    eng::GameObject* camera = engine->Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const eng::Vector3 toCentre = (eng::Vector3{10, 0, 10} - camera->transform().position()).Normalized();
+    EXPECT_GT(eng::Vector3::Dot(camera->transform().forward(), toCentre), 0.999f);
+  }
+}
+
+TEST_F(FlowTest, WithoutPreloaderTheLoadingSceneMovesOnAtItsFirstFrame) {
+  auto engine = MakeEngine(kAssets, data_.path(), "StartUp");
+  ASSERT_GE(RunUntilScene(*engine, "Loading"), 0);
+  eng::GameObject* panel = engine->Find("Loader/PreloaderPanel");
+  EXPECT_EQ(panel, nullptr) << "the panel starts hidden";
+  engine->RunFrame(kFrame);
+  EXPECT_EQ(engine->scenes().activeScene().name(), "Game");
+  EXPECT_TRUE(log_.Contains("[LoaderScript] Start called"));
+  EXPECT_FALSE(log_.Contains("[LoaderScript] LoadLevelSequence started"));
+}
+
+TEST_F(FlowTest, WithPreloaderTheBarFillsAndTheSequenceRunsInOrder) {
+  TempFolder content;
+  auto engine = MakeEngine(ContentWith(content, "Preloader", "Preloader true"), data_.path(), "StartUp");
+  ASSERT_GE(RunUntilScene(*engine, "Loading"), 0);
+  auto* loader = engine->FindObjectOfType<LoaderScript>();
+  ASSERT_NE(loader, nullptr);
+  ASSERT_TRUE(loader->loadingBarFillTransform);
+  ASSERT_TRUE(loader->loadingBarText);
+  EXPECT_FALSE(loader->preloaderPanel->activeSelf());
+  EXPECT_EQ(loader->loadingBarFillTransform->transform().localScale().x, 0.0f);
+
+  std::vector<float> fills;
+  bool panelShown = false;
+  bool fadeInShownOnce = false;
+  std::string lastText;
+  while (engine->scenes().activeScene().name() == "Loading" && fills.size() < 300) {
+    engine->RunFrame(kFrame);
+    if (!loader->alive()) break;
+    fills.push_back(loader->loadingBarFillTransform->transform().localScale().x);
+    panelShown = panelShown || loader->preloaderPanel->activeSelf();
+    if (eng::Transform* fadeIn = loader->preloaderPanel->transform().Find("FadeIn")) {
+      fadeInShownOnce = fadeInShownOnce || fadeIn->gameObject().activeSelf();
+    }
+    lastText = loader->loadingBarText->text();
+  }
+  EXPECT_EQ(engine->scenes().activeScene().name(), "Game");
+  EXPECT_TRUE(panelShown);
+  EXPECT_EQ(lastText, "Tap to continue");
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills.back(), 1.0f);
+  for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]) << "frame " << i;
+  int partial = 0;
+  for (float f : fills) partial += f > 0.0f && f < 1.0f;
+  EXPECT_GT(partial, 10) << "the bar fills over the panel's showing time";
+  EXPECT_TRUE(InOrder(log_, {"[StartUpCode] Initialize() called.", "[LoaderScript] Start called",
+                            "[LoaderScript] LoadLevelSequence started", "[LoaderScript] WaitForLevelStreamed....",
+                            "[LoaderScript] WaitingFor_CanStreamedLevelBeLoaded", "[LoaderScript] LoadLevel..."}));
+  EXPECT_EQ(log_.Count("[LoaderScript] LoadLevel..."), 1);
+}
+
+TEST_F(FlowTest, LeavingTheLevelGoesThroughLoadingAndSetsRetried) {
+  struct Case {
+    const char* name;
+    void (LevelScript::*leave)();
+    bool retriedBefore;
+    bool retriedAfter;
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"next", &LevelScript::NextLevel, true, true, "Attempt to go to next Level"},
+      {"next", &LevelScript::NextLevel, false, false, "Attempt to go to next Level"},
+      {"level loading", &LevelScript::LevelLoading, true, false, nullptr},
+      {"retry", &LevelScript::RetryGame, false, true, "Attempt to retry Level"},
+      {"quit", &LevelScript::QuitGame, true, false, "Attempt to quit Level"},
+  };
+  eng::Engine& engine = BootToGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(engine.scenes().activeScene().name(), "Game");
+    Level().PauseGame();
+    Data::retried = c.retriedBefore;
+    log_.Clear();
+    (Level().*c.leave)();
+    EXPECT_EQ(Data::retried, c.retriedAfter);
+    EXPECT_FALSE(Data::pause) << "leaving resumes first";
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    if (c.message) {
+      EXPECT_TRUE(log_.Contains(c.message));
+    } else {
+      EXPECT_FALSE(log_.Contains("Attempt to"));
+    }
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Loading");
+    ASSERT_GE(RunUntilScene(engine, "Game"), 0);
+    engine.RunFrame(kFrame);
+  }
+}
+
+TEST_F(FlowTest, PauseStopsTheClockAndResumeRestoresTheScaleBeforeIt) {
+  eng::Engine& engine = BootToGame();
+  engine.time().SetTimeScale(0.1f);  // bullet time
+  Level().PauseGame();
+  EXPECT_TRUE(Data::pause);
+  EXPECT_EQ(engine.time().timeScale(), 0.0f);
+  EXPECT_EQ(Level().pTimeScale, 0.1f);
+  Level().PauseGame();  // a second pause must not save the stopped clock
+  EXPECT_EQ(Level().pTimeScale, 0.1f);
+  EXPECT_EQ(log_.Count("[LevelScript] Game paused"), 1);
+  Level().UnPauseGame();
+  EXPECT_FALSE(Data::pause);
+  EXPECT_EQ(engine.time().timeScale(), 0.1f);
+}
+
+TEST_F(FlowTest, PausingMutesRunningEffectsOnlyWhenTheSettingsHaveThemOn) {
+  eng::Engine& engine = BootToGame();
+  ASSERT_TRUE(Scripts::audioManager);
+  for (bool effectsOn : {true, false}) {
+    SCOPED_TRACE(effectsOn);
+    Data::sfx = effectsOn;
+    eng::AudioSource* effect = Scripts::audioManager->PlaySFX("Interface/Select", 1.0f, -1);
+    ASSERT_NE(effect, nullptr);
+    eng::Handle<eng::AudioSource> handle(effect);
+    const bool mutedBefore = handle->mute;
+    EXPECT_EQ(mutedBefore, !effectsOn);
+    Level().PauseGame();
+    EXPECT_TRUE(handle->mute);
+    Level().UnPauseGame();
+    EXPECT_EQ(handle->mute, mutedBefore) << "resuming leaves effects as the settings have them";
+    Scripts::audioManager->StopAllSFX();
+    engine.RunFrame(kFrame);
+  }
+}
+
+TEST_F(FlowTest, LeavingInBulletTimeRestoresTheNormalClockAndPhysicsStep) {
+  eng::Engine& engine = BootToGame();
+  engine.time().SetTimeScale(0.1f);
+  engine.time().SetFixedDeltaTime(0.002f);
+  Level().QuitGame();
+  engine.RunFrame(kFrame);
+  ASSERT_EQ(engine.scenes().activeScene().name(), "Loading");
+  EXPECT_FALSE(Scripts::levelScript);
+  EXPECT_EQ(engine.time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime(), 0.02f);
+}
+
+TEST_F(FlowTest, StartLevelSetsUpTheCurrentMissionAndTakesInput) {
+  eng::Engine& engine = BootToGame();
+  std::vector<int> setUp;
+  int inputSteps = 0;
+  FlowHooks::Get().setupMission = [&](int mission) { setUp.push_back(mission); };
+  FlowHooks::Get().inputStep = [&] { ++inputSteps; };
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(inputSteps, 0) << "no input before the level starts";
+  GameData::mission = 4;
+  Level().StartLevel();
+  engine.RunFrame(kFrame);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(setUp, std::vector<int>{4});
+  EXPECT_EQ(inputSteps, 2);
+  EXPECT_TRUE(Data::pausingAllowed);
+  Level().LevelComplete();
+  EXPECT_FALSE(Data::pausingAllowed);
+}
+
+TEST_F(FlowTest, BrandingLinkOpensTheLocalizedAddressOnlyWhenLinksMayBeOpened) {
+  BootToGame();
+  std::vector<std::string> opened;
+  FlowHooks::Get().openUrl = [&](const std::string& url) { opened.push_back(url); };
+  eng::GameObject& holder = engine_->CreateObject("Branding");
+  auto& loader = holder.AddComponent<LoaderScript>();
+  Data::clickLinks = false;
+  loader.OnButton("BrandingButton");
+  EXPECT_TRUE(log_.Contains("[LoaderScript] OpenURL called. Globals ClickLinks was false!"));
+  EXPECT_TRUE(opened.empty());
+  Data::clickLinks = true;
+  loader.OnButton("BrandingButton");
+  loader.OpenURL("NoSuchLinkKey");
+  loader.OpenURL("example.org/other");
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/tolvar/", "example.org/other"}));
+  EXPECT_TRUE(log_.Contains("[LoaderScript] OpenURL called,  evaluate: window.open('https://example.org/tolvar/'"));
+}
+
+// The first visit, on a bare engine with the mission data it reads.
+class FirstEntranceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshCoreState();
+    FlowHooks::Get() = FlowHooks{};
+    TextLoader::LoadText("Missions_Begin\n  Mission1 [#cutSceneName: IntroCutScene, #isCutScene: true]\nMissions_End\n",
+                         Data::Shared);
+    FlowHooks& hooks = FlowHooks::Get();
+    hooks.setSelectedMission = [this](int m) { selected_ = m; };
+    hooks.setCutScene = [this](const std::string& name, bool on) { cutScene_ = name + (on ? " on" : " off"); };
+    hooks.loadMission = [this] { ++loads_; };
+  }
+  // One visit to a scene holding the loader, on the same data folder.
+  void Visit() {
+    eng::Engine::Options options;
+    options.dataFolder = data_.path();
+    eng::Engine engine(options);
+    engine.CreateObject("FirstEntrance").AddComponent<FirstEntranceLoader>();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(engine.preferences().GetInt("First_Entrance", 0), 1) << "every visit marks the preference";
+  }
+
+  TempFolder data_;
+  int selected_ = 0;
+  std::string cutScene_;
+  int loads_ = 0;
+};
+
+TEST_F(FirstEntranceTest, AVeryFirstVisitGoesIntoMissionOneOnce) {
+  GameData::unlockedMissions = 1;
+  Visit();
+  EXPECT_EQ(selected_, 1);
+  EXPECT_EQ(cutScene_, "IntroCutScene on");
+  EXPECT_EQ(loads_, 1);
+  Visit();
+  EXPECT_EQ(loads_, 1) << "later visits show the menu";
+}
+
+TEST_F(FirstEntranceTest, APlayerWithProgressIsNotAFirstVisitor) {
+  GameData::unlockedMissions = 2;
+  Visit();
+  EXPECT_EQ(loads_, 0);
+  EXPECT_EQ(selected_, 0);
+}
+
+TEST(CutSceneLoaderTest, EnablingItReturnsToTheGameSceneForTheMission) {
+  FreshCoreState();
+  eng::RegisterPhysicsTypes(eng::TypeRegistry::Get());
+  eng::RegisterRenderTypes(eng::TypeRegistry::Get());
+  eng::Engine::Options options;
+  options.assets = kAssets;
+  eng::Engine engine(options);
+  engine.scenes().LoadBuildList();
+  eng::GameObject& holder = engine.CreateObject("CutScene");
+  holder.SetActive(false);
+  auto& loader = holder.AddComponent<CutSceneLoader>();
+  loader.SetEnabled(false);  // as a cut-scene's scene holds it until its end
+  holder.SetActive(true);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(Data::scene, "Menu");
+  loader.SetEnabled(true);
+  EXPECT_EQ(Data::scene, "Mission");
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(engine.scenes().activeScene().name(), "Game");
+}
+
+}  // namespace
+}  // namespace tolvar
