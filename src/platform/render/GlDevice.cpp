@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/Log.h"
+#include "platform/render/GlProgram.h"
 
 namespace eng {
 
@@ -158,23 +159,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& src, std::string& error) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 GLint GlDevice::Program::U(const char* name) {
@@ -186,25 +170,8 @@ GLint GlDevice::Program::U(const char* name) {
 }
 
 bool GlDevice::Build(Program& p, const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return false;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) return false;
-  p.id = glCreateProgram();
-  glAttachShader(p.id, v);
-  glAttachShader(p.id, f);
-  glLinkProgram(p.id);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-    error = log;
-    return false;
-  }
-  return true;
+  p.id = BuildGlProgram(vs, fs, error);
+  return p.id != 0;
 }
 
 bool GlDevice::Init(std::string& error) {

@@ -7,6 +7,7 @@
 
 #include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
+#include "platform/render/GlProgram.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -36,21 +37,6 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 
 constexpr int kFloatsPerVertex = 8;
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-    error = std::string("interface shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -64,27 +50,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-  if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
-    error = std::string("interface program: ") + log;
-    glDeleteProgram(program_);
-    program_ = 0;
+  program_ = BuildGlProgram(kVertex, kFragment, error);
+  if (!program_) {
+    error = "interface " + error;
     return false;
   }
   screenUniform_ = glGetUniformLocation(program_, "uScreen");
