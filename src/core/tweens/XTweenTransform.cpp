@@ -70,15 +70,13 @@ void XTweenTransform::SetEndValue() { to = eng::Handle<eng::GameObject>(gameObje
 
 // ---- with a camera ----
 
-XTweenTransformCamera::Optics XTweenTransformCamera::ReadOptics(const eng::GameObject& reference) const {
+XTweenTransformCamera::Optics XTweenTransformCamera::ReadOptics(const eng::GameObject& reference,
+                                                                 const Optics& kept) const {
   if (auto* camera = reference.GetComponent<eng::Camera>()) {
     return {camera->backgroundColor(), camera->fieldOfView(), camera->farClipPlane(), camera->nearClipPlane()};
   }
   eng::Log::Error("Camera missing on " + reference.name());
-  if (eng::Camera* driven = valueCam.get()) {
-    return {driven->backgroundColor(), driven->fieldOfView(), driven->farClipPlane(), driven->nearClipPlane()};
-  }
-  return {fromColor, fromFOV, fromFarClip, fromNearClip};
+  return kept;
 }
 
 void XTweenTransformCamera::SetValue() {
@@ -90,8 +88,8 @@ void XTweenTransformCamera::SetValue() {
     eng::Log::Error("Missing Camera on " + name());
     return;
   }
-  const Optics a = ReadOptics(FromObject());
-  const Optics b = ReadOptics(ToObject());
+  const Optics a = ReadOptics(FromObject(), {fromColor, fromFOV, fromFarClip, fromNearClip});
+  const Optics b = ReadOptics(ToObject(), {toColor, toFOV, toFarClip, toNearClip});
   fromColor = a.color;
   fromFOV = a.fov;
   fromFarClip = a.farClip;

@@ -50,7 +50,8 @@ class XTweenTransform : public XTweener {
 // Besides the placement: background colour, field of view and clip planes, blended from the `from`
 // reference's camera to the `to` reference's camera and written to the driven camera `valueCam`.
 // The driven camera is this object's own (the object the placement moves), or the `from` reference's
-// when this object has none. A reference without a camera lends the driven camera's current optics.
+// when this object has none. For a reference without a camera the tween's own settings for that end
+// (fromFOV, toFOV and the rest) stand in.
 class XTweenTransformCamera : public XTweenTransform {
  public:
   eng::Color fromColor = eng::Color::Black();
@@ -71,7 +72,7 @@ class XTweenTransformCamera : public XTweenTransform {
     eng::Color color;
     float fov, farClip, nearClip;
   };
-  Optics ReadOptics(const eng::GameObject& reference) const;
+  Optics ReadOptics(const eng::GameObject& reference, const Optics& kept) const;
 };
 
 }  // namespace tolvar
