@@ -10,15 +10,14 @@
 #include "core/pools/PoolManager.h"
 #include "core/pools/PoolVisualizer.h"
 #include "platform/base/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 
 namespace tolvar {
 namespace {
 
-// Stand-ins for the drawing components (core does not link the renderer) and for behaviour that a
-// caller adds to a copy or that the template carries.
-class PoolTestMeshRenderer : public eng::Component {};
-class PoolTestParticleSystem : public eng::Component {};
+// Behaviour that a caller adds to a copy or that the template carries; the drawing components are the
+// real ones.
 class PoolTestFade : public eng::Component {};
 class PoolTestProjectile : public eng::Component {};
 
@@ -33,8 +32,7 @@ class PoolTest : public ::testing::Test {
   PoolTest() {
     testing::FreshCoreState();
     auto& registry = eng::TypeRegistry::Get();
-    registry.RegisterComponent<PoolTestMeshRenderer>("MeshRenderer");
-    registry.RegisterComponent<PoolTestParticleSystem>("ParticleSystem");
+    eng::RegisterRenderTypes(registry);
     registry.RegisterComponent<PoolTestFade>("PoolTestFade");
     registry.RegisterComponent<PoolTestProjectile>("PoolTestProjectile");
     PoolManager::ResetState();
