@@ -2,6 +2,7 @@
 
 #include "app/DataCommands.h"
 #include "core/CoreTypes.h"
+#include "core/audio/AudioServices.h"
 #include "core/startup/StartUpCode.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimationTypes.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   eng::RegisterNavigationTypes();
   eng::RegisterAnimationTypes(registry);
   RegisterCoreTypes(registry);
+  InstallAudioServices();
 }
 
 void EnableEngineSystems(eng::Engine& engine) {
