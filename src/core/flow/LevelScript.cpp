@@ -25,6 +25,7 @@ bool EffectsFollowPause() { return Data::sfx && !Data::muteAllSound; }
 void LevelScript::OnCreate() {
   if (!EnsureStartUpRan(*this, "LevelScript")) return;
   guardPassed_ = true;
+  eng::Log::Info("[LevelScript] Created on '" + gameObject().name() + "'.");
   Scripts::levelScript = this;
   FlowHooks& hooks = FlowHooks::Get();
   if (hooks.initializeCameras) hooks.initializeCameras();

@@ -146,8 +146,8 @@ TEST_F(FlowTest, WithPreloaderTheBarFillsAndTheSequenceRunsInOrder) {
   TempFolder content;
   auto engine = MakeEngine(ContentWith(content, "Preloader", "Preloader true"), data_.path(), "StartUp");
   ASSERT_GE(RunUntilScene(*engine, "Loading"), 0);
-  auto* loader = engine->FindObjectOfType<LoaderScript>();
-  ASSERT_NE(loader, nullptr);
+  eng::Handle<LoaderScript> loader(engine->FindObjectOfType<LoaderScript>());
+  ASSERT_TRUE(loader);
   ASSERT_TRUE(loader->loadingBarFillTransform);
   ASSERT_TRUE(loader->loadingBarText);
   EXPECT_FALSE(loader->preloaderPanel->activeSelf());
@@ -159,7 +159,7 @@ TEST_F(FlowTest, WithPreloaderTheBarFillsAndTheSequenceRunsInOrder) {
   std::string lastText;
   while (engine->scenes().activeScene().name() == "Loading" && fills.size() < 300) {
     engine->RunFrame(kFrame);
-    if (!loader->alive()) break;
+    if (!loader) break;  // the game scene replaced the loading scene
     fills.push_back(loader->loadingBarFillTransform->transform().localScale().x);
     panelShown = panelShown || loader->preloaderPanel->activeSelf();
     if (eng::Transform* fadeIn = loader->preloaderPanel->transform().Find("FadeIn")) {
