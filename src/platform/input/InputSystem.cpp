@@ -418,6 +418,7 @@ void InputSystem::ReleaseAllKeys() {
 }
 
 void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
+  touch_.HandleSdlEvent(ev, screenWidth_, screenHeight_);
   switch (ev.type) {
     case SDL_KEYDOWN:
       if (!ev.key.repeat) SetRaw(KeySlot(static_cast<KeyCode>(ev.key.keysym.scancode)), true);
@@ -618,6 +619,7 @@ void InputSystem::BeginFrame(Engine& engine) {
   pendingDelta_ = Vector2();
   wheel_ = Vector2(0.0f, pendingWheel_);
   pendingWheel_ = 0;
+  touch_.BeginFrame();
   // The previous frame's length: the time over which the keys were held until now.
   UpdateAxes(engine.time().unscaledDeltaTime());
   ApplyCursor();

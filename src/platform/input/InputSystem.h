@@ -26,6 +26,7 @@
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/TouchInput.h"
 #include "platform/scene/EngineSystem.h"
 
 union SDL_Event;
@@ -83,6 +84,11 @@ class InputSystem : public EngineSystem {
   Vector2 mouseDelta() const { return mouseDelta_; }
   Vector2 mouseScrollDelta() const { return wheel_; }
   void SetScreenSize(int width, int height);
+  // Fingers on the screen this frame (see TouchInput); the mouse can stand in for one.
+  int touchCount() const { return touch_.touchCount(); }
+  const Touch& GetTouch(int index) const { return touch_.GetTouch(index); }
+  TouchInput& touch() { return touch_; }
+  const TouchInput& touch() const { return touch_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
 
@@ -205,6 +211,7 @@ class InputSystem : public EngineSystem {
   std::vector<std::vector<Button*>> slotButtons_;  // per raw slot, the buttons it drives
   std::array<Edges, kSlotCount> raw_{};
   std::vector<Pad> pads_;
+  TouchInput touch_;
   bool ownsControllerSubsystem_ = false;
 
   uint64_t frame_ = 0;

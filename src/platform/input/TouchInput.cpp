@@ -1,0 +1,142 @@
+#include "platform/input/TouchInput.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+// The mouse's finger, out of the way of device ids (SDL numbers fingers from 0 or from large values).
+constexpr int64_t kMouseFinger = INT64_MIN;
+
+Vector2 ToScreen(float nx, float ny, int width, int height) {
+  return {nx * static_cast<float>(width), (1.0f - ny) * static_cast<float>(height)};
+}
+}  // namespace
+
+TouchInput::Finger* TouchInput::Live(int64_t deviceFinger) {
+  for (Finger& f : fingers_) {
+    if (f.device == deviceFinger && !f.lifted) return &f;
+  }
+  return nullptr;
+}
+
+int TouchInput::FreeId() const {
+  for (int id = 0;; ++id) {
+    bool used = std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+    if (!used) return id;
+  }
+}
+
+void TouchInput::FingerDown(int64_t deviceFinger, Vector2 position, bool fromMouse) {
+  if (Finger* f = Live(deviceFinger)) {
+    f->position = position;  // a repeated down: treat as a move
+    return;
+  }
+  Finger f;
+  f.device = deviceFinger;
+  f.id = FreeId();
+  f.fromMouse = fromMouse;
+  f.position = f.framePosition = position;
+  fingers_.push_back(f);
+}
+
+void TouchInput::FingerMove(int64_t deviceFinger, Vector2 position) {
+  if (Finger* f = Live(deviceFinger)) f->position = position;
+}
+
+void TouchInput::FingerUp(int64_t deviceFinger, Vector2 position) {
+  if (Finger* f = Live(deviceFinger)) {
+    f->position = position;
+    f->lifted = true;
+  }
+}
+
+void TouchInput::CancelAll() {
+  for (Finger& f : fingers_) {
+    if (f.lifted) continue;
+    f.lifted = true;
+    f.canceled = true;
+  }
+}
+
+void TouchInput::SetMouseEmulation(bool on) {
+  mouseEmulation_ = on;
+  if (!on) {
+    if (Finger* f = Live(kMouseFinger)) FingerUp(kMouseFinger, f->position);
+  }
+}
+
+void TouchInput::HandleSdlEvent(const SDL_Event& ev, int width, int height) {
+  auto size = [&](uint32_t windowId) {
+    if ((width <= 0 || height <= 0) && SDL_WasInit(SDL_INIT_VIDEO)) {
+      if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &width, &height);
+    }
+  };
+  switch (ev.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      size(ev.tfinger.windowID);
+      Vector2 p = ToScreen(ev.tfinger.x, ev.tfinger.y, width, height);
+      if (ev.type == SDL_FINGERDOWN) FingerDown(ev.tfinger.fingerId, p);
+      else if (ev.type == SDL_FINGERMOTION) FingerMove(ev.tfinger.fingerId, p);
+      else FingerUp(ev.tfinger.fingerId, p);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (!mouseEmulation_ || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+      size(ev.button.windowID);
+      {
+        Vector2 p{static_cast<float>(ev.button.x), static_cast<float>(height - ev.button.y)};
+        if (ev.type == SDL_MOUSEBUTTONDOWN) FingerDown(kMouseFinger, p, true);
+        else FingerUp(kMouseFinger, p);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (!mouseEmulation_ || ev.motion.which == SDL_TOUCH_MOUSEID) break;
+      size(ev.motion.windowID);
+      FingerMove(kMouseFinger, {static_cast<float>(ev.motion.x), static_cast<float>(height - ev.motion.y)});
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void TouchInput::BeginFrame() {
+  // Ends reported last frame are done; their ids are free from now on.
+  std::erase_if(fingers_, [](const Finger& f) { return f.reported; });
+  touches_.clear();
+  for (Finger& f : fingers_) {
+    Touch t;
+    t.fingerId = f.id;
+    t.position = f.position;
+    t.fromMouse = f.fromMouse;
+    if (f.began) {
+      // A lift in the same frame shows next frame.
+      t.phase = TouchPhase::Began;
+      f.began = false;
+    } else if (f.lifted) {
+      t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      t.deltaPosition = f.position - f.framePosition;
+      f.reported = true;
+    } else {
+      t.deltaPosition = f.position - f.framePosition;
+      t.phase = t.deltaPosition.x != 0 || t.deltaPosition.y != 0 ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+    f.framePosition = f.position;
+    touches_.push_back(t);
+  }
+}
+
+const Touch& TouchInput::GetTouch(int index) const {
+  static const Touch kNone;
+  return index >= 0 && index < touchCount() ? touches_[static_cast<size_t>(index)] : kNone;
+}
+
+}  // namespace eng
