@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "app/DataCommands.h"
+#include "combat/input/InputManager.h"
 #include "core/CoreTypes.h"
 #include "core/audio/AudioServices.h"
 #include "core/startup/StartUpCode.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   eng::RegisterAnimationTypes(registry);
   RegisterCoreTypes(registry);
   InstallAudioServices();
+  InstallFlowServices();
 }
 
 void EnableEngineSystems(eng::Engine& engine) {

@@ -132,7 +132,8 @@ TEST_F(FlowTest, StartingALaterSceneGoesThroughStartUpFirst) {
 }
 
 TEST_F(FlowTest, WithoutPreloaderTheLoadingSceneMovesOnAtItsFirstFrame) {
-  auto engine = MakeEngine(kAssets, data_.path(), "StartUp");
+  TempFolder content;
+  auto engine = MakeEngine(ContentWith(content, "Preloader", "Preloader false"), data_.path(), "StartUp");
   ASSERT_GE(RunUntilScene(*engine, "Loading"), 0);
   eng::GameObject* panel = engine->Find("Loader/PreloaderPanel");
   EXPECT_EQ(panel, nullptr) << "the panel starts hidden";
