@@ -42,7 +42,7 @@ TEST(InterfaceDemoScene, LoadsAndAnswersPointerKeyboardAndSlider) {
 
   Image shot = UiSystem::Of(engine).CaptureScreen();
   if (shot.empty()) GTEST_SKIP() << "no off-screen drawing on this machine";
-  std::filesystem::path file = std::filesystem::absolute("interface_demo.png");
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "interface_demo.png";
   ASSERT_TRUE(shot.SavePng(file));
   std::printf("demo screenshot: %s\n", file.string().c_str());
 }

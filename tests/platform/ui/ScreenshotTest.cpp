@@ -92,7 +92,7 @@ TEST_F(Screenshot, TestPanel) {
 
   Image shot = ui->CaptureScreen();
   if (shot.empty()) GTEST_SKIP() << "no off-screen drawing on this machine";
-  std::filesystem::path file = std::filesystem::absolute("interface_test_panel.png");
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "interface_test_panel.png";
   ASSERT_TRUE(shot.SavePng(file));
   std::printf("interface screenshot: %s\n", file.string().c_str());
   ASSERT_EQ(shot.width, 800);
