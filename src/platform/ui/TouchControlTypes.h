@@ -1,0 +1,9 @@
+#pragma once
+// Field tables of the touch controls (TouchStick, TouchLookPad, TouchButton, TouchInputModule) and the
+// touch demo's controller, for scene files and get/set by name. Safe to call more than once.
+namespace eng {
+
+class TypeRegistry;
+void RegisterTouchControlTypes(TypeRegistry& registry);
+
+}  // namespace eng
