@@ -105,6 +105,12 @@ void EventSystem::OnEnable() {
   if (!reader_.axis && !reader_.buttonDown && !reader_.mousePosition) reader_ = DefaultReader();
 }
 
+// The first selection shows from the start, so the keyboard and pad have a place to move from.
+void EventSystem::Start() {
+  if (selected_.get()) return;
+  if (GameObject* first = firstSelected_.get(); first && first->activeInHierarchy()) SetSelectedGameObject(first);
+}
+
 void EventSystem::OnDisable() {
   auto& v = Enabled();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());

@@ -86,6 +86,7 @@ class EventSystem : public Component {
 
  protected:
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
   void Update() override;
 

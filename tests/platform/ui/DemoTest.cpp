@@ -19,6 +19,7 @@ TEST(InterfaceDemoScene, LoadsAndAnswersPointerKeyboardAndSlider) {
   ASSERT_NE(play, nullptr);
   EventSystem* events = EventSystem::current();
   ASSERT_NE(events, nullptr);
+  EXPECT_EQ(events->currentSelectedGameObject(), play) << "the first selection shows from the start";
   Text* status = engine.Find("Canvas/Panel/Status")->GetComponent<Text>();
   Text* volume = engine.Find("Canvas/Panel/VolumeLabel")->GetComponent<Text>();
 
