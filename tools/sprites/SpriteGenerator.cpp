@@ -488,6 +488,48 @@ std::vector<Folder> Atlases() {
                                p.Outline(2, kShade);
                              }});
   out.push_back(minimap);
+
+  // On-screen touch controls: drawn white and soft so the scene tints them.
+  Folder touch{"Sprites/Tolvar2Touch", {}};
+  touch.entries.push_back({"StickBase", 128, 128, [](Picture& p) {
+                             p.Fill(Circle({64, 64}, 62), Hex(0xFFFFFF, 0.18f));
+                             p.Fill(Ring({64, 64}, 58, 4), kWhite);
+                             for (float a : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                               float r = a * kPi / 180.0f, c = std::cos(r), s = std::sin(r);
+                               auto at = [&](float along, float side) { return P{64 + along * c - side * s, 64 + along * s + side * c}; };
+                               p.Fill(Polygon({at(50, 0), at(41, -7), at(41, 7)}), Hex(0xFFFFFF, 0.8f));
+                             }
+                           }});
+  touch.entries.push_back({"StickKnob", 64, 64, [](Picture& p) {
+                             p.Fill(Circle({32, 34}, 29), Hex(0x000000, 0.3f));
+                             p.Fill(Circle({32, 32}, 28), kWhite);
+                             p.Fill(Ring({32, 32}, 20, 2), Hex(0x000000, 0.15f));
+                           }});
+  touch.entries.push_back({"ActionButton", 96, 96, [](Picture& p) {
+                             p.Fill(Circle({48, 50}, 45), Hex(0x000000, 0.3f));
+                             p.Fill(Circle({48, 48}, 44), Hex(0xFFFFFF, 0.85f));
+                             p.Fill(Ring({48, 48}, 40, 3), kWhite);
+                           }});
+  touch.entries.push_back({"LookArea", 64, 64, [](Picture& p) {
+                             p.Fill(Box({0, 0}, {64, 64}, 20), Hex(0xFFFFFF, 0.08f));
+                             p.Fill(Subtract(Box({0, 0}, {64, 64}, 20), Box({3, 3}, {61, 61}, 17)), Hex(0xFFFFFF, 0.6f));
+                           }, 24});
+  touch.entries.push_back({"JumpIcon", 64, 64, [](Picture& p) {
+                             p.Fill(Polygon({{32, 8}, {54, 32}, {40, 32}, {40, 54}, {24, 54}, {24, 32}, {10, 32}}), kWhite);
+                             Icon(p);
+                           }});
+  touch.entries.push_back({"FireIcon", 64, 64, [](Picture& p) {
+                             p.Fill(Ring({32, 32}, 18, 4), kWhite);
+                             p.Fill(Union(Box({30, 4}, {34, 20}), Box({30, 44}, {34, 60})), kWhite);
+                             p.Fill(Union(Box({4, 30}, {20, 34}), Box({44, 30}, {60, 34})), kWhite);
+                             p.Fill(Circle({32, 32}, 4), kWhite);
+                             Icon(p);
+                           }});
+  touch.entries.push_back({"CrouchIcon", 64, 64, [](Picture& p) {
+                             p.Fill(Polygon({{32, 56}, {54, 32}, {40, 32}, {40, 10}, {24, 10}, {24, 32}, {10, 32}}), kWhite);
+                             Icon(p);
+                           }});
+  out.push_back(touch);
   return out;
 }
 

@@ -3,11 +3,16 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "UiTestFixture.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchControlTypes.h"
+#include "platform/ui/TouchDemo.h"
 #include "platform/ui/TouchInputModule.h"
 #include "platform/ui/TouchLookPad.h"
 #include "platform/ui/TouchStick.h"
@@ -262,4 +267,55 @@ TEST_F(TouchControls, MouseDrivesTheControlsOnTheDesktop) {
   input.MouseButtonUp(0);
   Frame();
   EXPECT_EQ(V(), 0.0f);
+}
+
+// The demo scene loads with its controls wired; two fingers drive it at once; its picture is saved.
+TEST(TouchDemoScene, LoadsAndAnswersTwoFingers) {
+  Engine engine(Options(TOLVAR_TEST_ASSETS));
+  EnableRendering(engine, RenderOptions{false, 1024, 768});
+  InputSystem& input = engine.AddSystem<InputSystem>();
+  LoadTouchDemo(engine);
+  engine.RunFrame(1.0 / 60);
+  engine.RunFrame(1.0 / 60);
+  EventSystem* events = EventSystem::current();
+  ASSERT_NE(events, nullptr);
+  TouchStick* stick = engine.Find("Canvas/Stick")->GetComponent<TouchStick>();
+  ASSERT_NE(stick, nullptr);
+  ASSERT_NE(stick->knob(), nullptr);
+  TouchDemo* demo = engine.Find("Demo")->GetComponent<TouchDemo>();
+  ASSERT_NE(demo, nullptr);
+
+  UiSystem::Of(engine).UpdateLayout();
+  auto centre = [&](const char* path) { return engine.Find(path)->GetComponent<RectTransform>()->localToScreen().Apply({0, 0}); };
+  const Vector2 stickAt = centre("Canvas/Stick");
+  const float unit = UiSystem::Of(engine).screenHeight() / 600.0f;  // screen pixels per canvas unit
+
+  // Double tap the stick, then hold it pushed up and right while another finger holds fire.
+  for (int i = 0; i < 2; ++i) {
+    events->PointerDown(0, stickAt);
+    events->PointerUp(0, stickAt);
+    engine.RunFrame(1.0 / 60);
+  }
+  EXPECT_EQ(demo->doubleTaps(), 1);
+  events->PointerDown(0, stickAt);
+  events->PointerMove(0, stickAt + Vector2(50, 40) * unit);
+  events->PointerDown(1, centre("Canvas/FireButton"));
+  engine.RunFrame(1.0 / 60);
+  EXPECT_GT(input.GetAxis("Horizontal"), 0.3f);
+  EXPECT_GT(input.GetAxis("Vertical"), 0.2f);
+  EXPECT_TRUE(input.GetButton("Fire1"));
+  EXPECT_NE(demo->statusText().find("Fire held"), std::string::npos) << demo->statusText();
+  EXPECT_NE(demo->statusText().find("Double taps 1"), std::string::npos) << demo->statusText();
+
+  Image shot = UiSystem::Of(engine).CaptureScreen();
+  if (shot.empty()) GTEST_SKIP() << "no off-screen drawing on this machine";
+  std::filesystem::path file = std::filesystem::absolute("touch_demo.png");
+  ASSERT_TRUE(shot.SavePng(file));
+  std::printf("touch demo screenshot: %s\n", file.string().c_str());
+
+  events->PointerUp(0, stickAt);
+  events->PointerUp(1, centre("Canvas/FireButton"));
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+  EXPECT_FALSE(input.GetButton("Fire1"));
 }
