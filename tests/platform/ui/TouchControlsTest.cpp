@@ -309,7 +309,7 @@ TEST(TouchDemoScene, LoadsAndAnswersTwoFingers) {
 
   Image shot = UiSystem::Of(engine).CaptureScreen();
   if (shot.empty()) GTEST_SKIP() << "no off-screen drawing on this machine";
-  std::filesystem::path file = std::filesystem::absolute("touch_demo.png");
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "touch_demo.png";
   ASSERT_TRUE(shot.SavePng(file));
   std::printf("touch demo screenshot: %s\n", file.string().c_str());
 
