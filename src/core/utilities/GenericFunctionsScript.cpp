@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "core/data/DataError.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
 
 namespace tolvar {
 
@@ -101,6 +104,17 @@ eng::GameObject* GenericFunctionsScript::FindChildSimple(eng::GameObject* aObjec
     if ((*it)->gameObject().name() == aName) return &(*it)->gameObject();
   }
   return nullptr;
+}
+
+eng::Transform* GenericFunctionsScript::GetParentBelow(eng::Vector3 aPosition) {
+  eng::Engine* engine = eng::Engine::Current();
+  eng::PhysicsWorld* world = engine ? engine->GetSystem<eng::PhysicsWorld>() : nullptr;
+  if (!world) return nullptr;
+  uint32_t mask = eng::kAllLayers;
+  if (int ignore = eng::Layers::NameToLayer("IgnoreRays"); ignore >= 0) mask &= ~(1u << ignore);
+  eng::RaycastHit hit;
+  if (!world->Raycast(aPosition + eng::Vector3::Up() * 0.1f, eng::Vector3::Down(), hit, 100.0f, mask)) return nullptr;
+  return hit.transform();
 }
 
 eng::GameObject* GenericFunctionsScript::FindTopParentInCurrentLayer(eng::GameObject* aObject, int aLayer) {

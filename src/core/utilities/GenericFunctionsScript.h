@@ -13,6 +13,7 @@
 namespace eng {
 class Component;
 class GameObject;
+class Transform;
 }  // namespace eng
 
 namespace tolvar {
@@ -54,6 +55,9 @@ class GenericFunctionsScript {
   static eng::GameObject* FindChildSimple(eng::GameObject* aObject, std::string_view aName);
   // Climbs while the parent is on aLayer (at most 15 times) and returns the highest object reached.
   static eng::GameObject* FindTopParentInCurrentLayer(eng::GameObject* aObject, int aLayer);
+  // The placement of the first collider straight below aPosition (from 0.1 above it, 100 units down,
+  // every layer but "IgnoreRays"), or nullptr.
+  static eng::Transform* GetParentBelow(eng::Vector3 aPosition);
 
   // 1234567 with "," gives "1,234,567". A negative number keeps its sign in front of the digits.
   static std::string AddSeparatorInInt(int tInt, std::string_view aSeperator);

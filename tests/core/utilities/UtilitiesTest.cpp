@@ -2,6 +2,10 @@
 // look-ups, number and time texts, object operations and the main-thread queue.
 #include <gtest/gtest.h>
 
+#include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Layers.h"
+
 #include <atomic>
 #include <thread>
 
@@ -192,6 +196,30 @@ TEST_F(ObjectTest, FindChildSearchesLaterChildrenAndDeeperObjectsFirst) {
   EXPECT_EQ(G::FindChildSimple(&root, "Y"), nullptr);
   nearX.SetTag("Spine");
   EXPECT_EQ(G::FindChildWithTag(&root, "Spine"), &nearX);
+}
+
+TEST_F(ObjectTest, ParentBelowIsTheFirstColliderUnderThePointSkippingIgnoredLayers) {
+  eng::RegisterPhysicsTypes(eng::TypeRegistry::Get());
+  EXPECT_EQ(G::GetParentBelow({0, 1, 0}), nullptr);  // no physics yet
+  eng::EnablePhysics(engine_);
+  eng::GameObject& street = Make("Street");
+  street.AddComponent<eng::BoxCollider>();
+  street.transform().SetLocalScale({10, 1, 10});  // top at y = 0.5
+  eng::GameObject& glass = Make("Glass");
+  glass.AddComponent<eng::BoxCollider>();
+  glass.transform().SetPosition({0, 3, 0});
+  glass.SetLayer(eng::Layers::NameToLayer("IgnoreRays"));
+  engine_.RunFrame(0.02);
+  struct Case {
+    eng::Vector3 from;
+    eng::Transform* expected;
+  } cases[] = {
+      {{0, 10, 0}, &street.transform()},   // through the ignored pane
+      {{0, 0.45f, 0}, &street.transform()},  // just under the top: the ray starts 0.1 higher
+      {{20, 10, 0}, nullptr},               // nothing below
+      {{0, 150, 0}, nullptr},               // more than 100 units up
+  };
+  for (const Case& c : cases) EXPECT_EQ(G::GetParentBelow(c.from), c.expected) << c.from.y;
 }
 
 TEST_F(ObjectTest, TopParentInLayer) {
