@@ -20,6 +20,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 #include "platform/ui/InterfaceDemo.h"
+#include "platform/ui/TouchDemo.h"
 
 namespace tolvar {
 
@@ -56,7 +57,11 @@ bool StartDemo(eng::Engine& engine, const std::string& demo) {
     eng::LoadInterfaceDemo(engine);
     return true;
   }
-  std::fprintf(stderr, "tolvar: unknown demo '%s' (demos: city, interface, navigation)\n", demo.c_str());
+  if (demo == "touch") {
+    eng::LoadTouchDemo(engine);
+    return true;
+  }
+  std::fprintf(stderr, "tolvar: unknown demo '%s' (demos: city, interface, navigation, touch)\n", demo.c_str());
   return false;
 }
 

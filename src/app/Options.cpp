@@ -31,7 +31,7 @@ std::string HelpText() {
          "                      (default $XDG_DATA_HOME/tolvar, or ~/.local/share/tolvar)\n"
          "  --assets DIR        the game's content folder (default: the one it was built from)\n"
          "  --screenshot FILE   write a PNG picture of the last frame (with --frames)\n"
-         "  --demo NAME         open a demo instead of the game (city, interface, navigation)\n"
+         "  --demo NAME         open a demo instead of the game (city, interface, navigation, touch)\n"
          "  --input FILE        drive a headless run from a file of timed input\n"
          "  --help              show this text\n"
          "\n"

@@ -9,6 +9,7 @@
 #include "platform/ui/InterfaceDemo.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchControlTypes.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
@@ -145,6 +146,7 @@ void RegisterInterfaceTypes(TypeRegistry& reg) {
         .Field("objects", &EventTrigger::objects_);
   });
   RegisterInterfaceDemo();
+  RegisterTouchControlTypes(reg);
 }
 
 }  // namespace eng
