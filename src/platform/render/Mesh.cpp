@@ -61,6 +61,23 @@ struct Builder {
       }
     }
   }
+  // The open side of a cylinder of radius 0.5 from y = -halfHeight to +halfHeight, with the texture's
+  // v running from vBottom to vTop.
+  void Band(float halfHeight, float vBottom, float vTop, int segments) {
+    for (int s = 0; s < segments; ++s) {
+      float a0 = 2.0f * kPi * s / segments, a1 = 2.0f * kPi * (s + 1) / segments;
+      float u0 = static_cast<float>(s) / segments, u1 = static_cast<float>(s + 1) / segments;
+      Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
+      uint32_t i0 = Add(n0 * 0.5f + Vector3(0, halfHeight, 0), n0, {u0, vTop});
+      uint32_t i1 = Add(n1 * 0.5f + Vector3(0, halfHeight, 0), n1, {u1, vTop});
+      uint32_t i2 = Add(n1 * 0.5f - Vector3(0, halfHeight, 0), n1, {u1, vBottom});
+      uint32_t i3 = Add(n0 * 0.5f - Vector3(0, halfHeight, 0), n0, {u0, vBottom});
+      Vector3 out = (n0 + n1) * 0.5f;
+      Tri(i0, i1, i2, out);
+      Tri(i0, i2, i3, out);
+    }
+  }
+
   void Disc(float y, float radius, int segments, Vector3 normal) {
     uint32_t center = Add({0, y, 0}, normal, {0.5f, 0.5f});
     uint32_t first = static_cast<uint32_t>(v.size());
@@ -95,33 +112,10 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
     case PrimitiveType::Capsule:
       b.LatLong(8, 24, 0.5f, 0, kPi * 0.5f, 0.5f);
       b.LatLong(8, 24, 0.5f, kPi * 0.5f, kPi, -0.5f);
-      // The straight middle part joins the two equator rows.
-      {
-        for (int s = 0; s < 24; ++s) {
-          float a0 = 2.0f * kPi * s / 24.0f, a1 = 2.0f * kPi * (s + 1) / 24.0f;
-          Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
-          uint32_t i0 = b.Add(n0 * 0.5f + Vector3(0, 0.5f, 0), n0, {s / 24.0f, 0.75f});
-          uint32_t i1 = b.Add(n1 * 0.5f + Vector3(0, 0.5f, 0), n1, {(s + 1) / 24.0f, 0.75f});
-          uint32_t i2 = b.Add(n1 * 0.5f - Vector3(0, 0.5f, 0), n1, {(s + 1) / 24.0f, 0.25f});
-          uint32_t i3 = b.Add(n0 * 0.5f - Vector3(0, 0.5f, 0), n0, {s / 24.0f, 0.25f});
-          Vector3 out = (n0 + n1) * 0.5f;
-          b.Tri(i0, i1, i2, out);
-          b.Tri(i0, i2, i3, out);
-        }
-      }
+      b.Band(0.5f, 0.25f, 0.75f, 24);  // the straight middle part joins the two equator rows
       return b.Finish("Capsule");
     case PrimitiveType::Cylinder:
-      for (int s = 0; s < 24; ++s) {
-        float a0 = 2.0f * kPi * s / 24.0f, a1 = 2.0f * kPi * (s + 1) / 24.0f;
-        Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
-        uint32_t i0 = b.Add(n0 * 0.5f + Vector3(0, 1, 0), n0, {s / 24.0f, 1});
-        uint32_t i1 = b.Add(n1 * 0.5f + Vector3(0, 1, 0), n1, {(s + 1) / 24.0f, 1});
-        uint32_t i2 = b.Add(n1 * 0.5f - Vector3(0, 1, 0), n1, {(s + 1) / 24.0f, 0});
-        uint32_t i3 = b.Add(n0 * 0.5f - Vector3(0, 1, 0), n0, {s / 24.0f, 0});
-        Vector3 out = (n0 + n1) * 0.5f;
-        b.Tri(i0, i1, i2, out);
-        b.Tri(i0, i2, i3, out);
-      }
+      b.Band(1.0f, 0.0f, 1.0f, 24);
       b.Disc(1, 0.5f, 24, Vector3::Up());
       b.Disc(-1, 0.5f, 24, Vector3::Down());
       return b.Finish("Cylinder");
