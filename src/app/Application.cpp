@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,18 @@
 namespace tolvar {
 
 namespace {
+
+// Ctrl+C or a termination request ends the loop at the next frame, so the game shuts down normally
+// and the preference store is flushed.
+std::atomic<bool> gInterrupted{false};
+void OnInterrupt(int) { gInterrupted = true; }
+
+class InterruptWatcher : public eng::EngineSystem {
+ public:
+  void BeginFrame(eng::Engine& engine) override {
+    if (gInterrupted) engine.Quit();
+  }
+};
 
 std::filesystem::path AssetsFolder(const AppOptions& options) {
   if (!options.assetsDir.empty()) return options.assetsDir;
@@ -106,6 +120,10 @@ int RunGame(const AppOptions& options) {
     } else {
       eng::Log::Warning("No start-up scene (build number 0) in " + (assets / "Scenes/BuildList.json").string());
     }
+    gInterrupted = false;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    engine.AddSystem<InterruptWatcher>();
     uint64_t frames = options.frames;
     if (!options.screenshot.empty()) {
       if (frames == 0) frames = 30;
@@ -129,7 +147,8 @@ int RunGame(const AppOptions& options) {
     if (desktop) {
       engine.Run(*desktop, frames);
     } else {
-      eng::HeadlessBackend headless(options.frameTime);
+      if (frames == 0) eng::Log::Info("Running headless until interrupted (Ctrl+C); --frames N stops after N frames.");
+      eng::HeadlessBackend headless(options.frameTime, /*paced=*/frames == 0);
       engine.Run(headless, frames);
     }
     status = StartUpStatus(engine);
