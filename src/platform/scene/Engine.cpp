@@ -316,6 +316,7 @@ void Engine::FreeComponent(Component& c) {
 }
 
 void Engine::FreeObject(GameObject& go) {
+  MarkDestroyed(go);  // a child attached during the last callbacks: no routine or delayed call may outlive it
   std::vector<Transform*> children = go.transform_.children_;
   for (Transform* t : children) FreeObject(*t->owner_);
   for (auto& c : go.components_) UnregisterComponent(*c);
@@ -345,6 +346,7 @@ void Engine::FlushDestroyed() {
     }
   };
   std::function<void(GameObject&)> treeCallbacks = [&](GameObject& go) {
+    MarkDestroyed(go);  // an object created under or moved into the tree after Destroy goes with it
     for (size_t i = 0; i < go.components_.size(); ++i) lastCallbacks(*go.components_[i]);
     std::vector<Transform*> children = go.transform_.children_;
     for (Transform* t : children) treeCallbacks(*t->owner_);
