@@ -334,79 +334,88 @@ void Engine::FreeObject(GameObject& go) {
   objects_.pop_back();  // deletes go
 }
 
+void Engine::LastCallbacks(Component& c) {
+  if (c.running_) {
+    c.running_ = false;
+    Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  if (c.created_) {
+    c.created_ = false;
+    Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
+  }
+}
+
+void Engine::TreeCallbacks(GameObject& go) {
+  MarkDestroyed(go);  // an object created under or moved into the tree after Destroy goes with it
+  for (size_t i = 0; i < go.components_.size(); ++i) LastCallbacks(*go.components_[i]);
+  std::vector<Transform*> children = go.transform_.children_;
+  for (Transform* t : children) {
+    // A callback may have freed a child at once (DestroyImmediate): only children still attached.
+    auto& now = go.transform_.children_;
+    if (std::find(now.begin(), now.end(), t) != now.end()) TreeCallbacks(*t->owner_);
+  }
+}
+
+void Engine::ForgetPending(GameObject& go) {
+  std::erase(destroyedObjects_, &go);
+  for (auto* list : flushingObjects_) std::replace(list->begin(), list->end(), &go, static_cast<GameObject*>(nullptr));
+  for (auto& c : go.components_) ForgetPending(*c);
+  for (Transform* t : go.transform_.children_) ForgetPending(*t->owner_);
+}
+
+void Engine::ForgetPending(Component& c) {
+  std::erase(destroyedComponents_, &c);
+  for (auto* list : flushingComponents_) std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
+}
+
 void Engine::FlushDestroyed() {
-  auto lastCallbacks = [this](Component& c) {
-    if (c.running_) {
-      c.running_ = false;
-      Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
-    }
-    if (c.created_) {
-      c.created_ = false;
-      Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
-    }
-  };
-  std::function<void(GameObject&)> treeCallbacks = [&](GameObject& go) {
-    MarkDestroyed(go);  // an object created under or moved into the tree after Destroy goes with it
-    for (size_t i = 0; i < go.components_.size(); ++i) lastCallbacks(*go.components_[i]);
-    std::vector<Transform*> children = go.transform_.children_;
-    for (Transform* t : children) treeCallbacks(*t->owner_);
-  };
   while (!destroyedObjects_.empty() || !destroyedComponents_.empty()) {
+    // The batches are registered so that a DestroyImmediate inside a callback can strike what it frees.
     std::vector<Component*> components;
-    components.swap(destroyedComponents_);
-    for (Component* c : components) {
-      if (c->owner_->destroyed_) continue;  // freed with its object
-      lastCallbacks(*c);
-      FreeComponent(*c);
-    }
     std::vector<GameObject*> objects;
+    components.swap(destroyedComponents_);
+    flushingComponents_.push_back(&components);
+    flushingObjects_.push_back(&objects);
+    for (size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i];
+      if (!c || c->owner_->destroyed_) continue;  // freed with its object
+      LastCallbacks(*c);
+      if (components[i]) FreeComponent(*c);
+    }
     objects.swap(destroyedObjects_);
-    for (GameObject* go : objects) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+      GameObject* go = objects[i];
+      if (!go) continue;
       Transform* parent = go->transform_.parent_;
       if (parent && parent->owner_->destroyed_) continue;  // freed with its destroyed ancestor
-      treeCallbacks(*go);
+      TreeCallbacks(*go);
     }
     for (GameObject* go : objects) {
+      if (!go) continue;
       Transform* parent = go->transform_.parent_;
       if (parent && parent->owner_->destroyed_) continue;
       FreeObject(*go);
     }
+    flushingComponents_.pop_back();
+    flushingObjects_.pop_back();
   }
 }
 
 void Engine::DestroyImmediate(Component& component) {
   MarkDestroyed(component);
-  destroyedComponents_.erase(std::remove(destroyedComponents_.begin(), destroyedComponents_.end(), &component),
-                             destroyedComponents_.end());
-  if (component.running_) {
-    component.running_ = false;
-    Guarded(&component, "OnDisable", [&] { component.OnDisable(); });
-  }
-  if (component.created_) {
-    component.created_ = false;
-    Guarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
-  }
+  LastCallbacks(component);
+  if (component.owner_->destroyed_) return;  // freed with its object, whose callbacks may be running
+  ForgetPending(component);
   FreeComponent(component);
 }
 
 void Engine::DestroyImmediate(GameObject& object) {
-  if (!object.destroyed_) {
-    Destroy(object);
-  }
-  // Flush only this tree: set the other pending work aside.
-  std::vector<GameObject*> otherObjects;
-  for (GameObject* go : destroyedObjects_) {
-    if (!go->transform_.IsChildOf(object.transform_)) otherObjects.push_back(go);
-  }
-  std::vector<Component*> otherComponents;
-  for (Component* c : destroyedComponents_) {
-    if (!c->owner_->transform_.IsChildOf(object.transform_)) otherComponents.push_back(c);
-  }
-  destroyedObjects_ = {&object};
-  destroyedComponents_.clear();
-  FlushDestroyed();
-  destroyedObjects_.insert(destroyedObjects_.end(), otherObjects.begin(), otherObjects.end());
-  destroyedComponents_.insert(destroyedComponents_.end(), otherComponents.begin(), otherComponents.end());
+  // Callbacks now, even when an ancestor is already destroyed; whatever they destroy waits for the end
+  // of the frame as usual. Then the tree is struck from every pending list before it is freed.
+  MarkDestroyed(object);
+  TreeCallbacks(object);
+  ForgetPending(object);
+  FreeObject(object);
 }
 
 // ---- look-ups -------------------------------------------------------------------------------------

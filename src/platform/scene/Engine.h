@@ -132,6 +132,11 @@ class Engine {
   void MarkDestroyed(GameObject& go);
   void MarkDestroyed(Component& c);
   void FlushDestroyed();
+  void LastCallbacks(Component& c);
+  void TreeCallbacks(GameObject& go);
+  // Strikes a tree (or component) about to be freed from every list of pending destruction.
+  void ForgetPending(GameObject& go);
+  void ForgetPending(Component& c);
   void FreeObject(GameObject& go);
   void FreeComponent(Component& c);
   void RemoveRoot(GameObject& go);
@@ -161,6 +166,8 @@ class Engine {
   std::vector<Handle<Component>> pendingStart_;
   std::vector<GameObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
+  std::vector<std::vector<GameObject*>*> flushingObjects_;  // batches of flushes in progress
+  std::vector<std::vector<Component*>*> flushingComponents_;
   struct TimedDestroy {
     Handle<GameObject> object;
     double at;
