@@ -153,9 +153,10 @@ void Engine::RefreshActivity(GameObject& go) {
   if (active == go.activeInHierarchy_) return;
   go.activeInHierarchy_ = active;
   for (size_t i = 0; i < go.components_.size(); ++i) UpdateRunning(*go.components_[i]);
-  std::vector<Transform*> children = go.transform_.children_;  // callbacks may re-parent
+  std::vector<Transform*> children = go.transform_.children_;  // callbacks may re-parent or free children
   for (Transform* t : children) {
-    if (t->parent_ == &go.transform_) RefreshActivity(*t->owner_);
+    auto& now = go.transform_.children_;
+    if (std::find(now.begin(), now.end(), t) != now.end()) RefreshActivity(*t->owner_);
   }
 }
 

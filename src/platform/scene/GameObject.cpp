@@ -1,5 +1,7 @@
 #include "platform/scene/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 
@@ -88,7 +90,11 @@ int GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
 int GameObject::BroadcastMessage(std::string_view method, const MessageArg& arg) {
   int receivers = SendMessage(method, arg);
   auto children = transform_.children();
-  for (Transform* child : children) receivers += child->gameObject().BroadcastMessage(method, arg);
+  for (Transform* child : children) {
+    // A handler may have freed a child at once (DestroyImmediate): only children still attached.
+    auto& now = transform_.children();
+    if (std::find(now.begin(), now.end(), child) != now.end()) receivers += child->gameObject().BroadcastMessage(method, arg);
+  }
   return receivers;
 }
 
