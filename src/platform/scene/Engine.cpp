@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/Log.h"
 
@@ -210,8 +211,10 @@ GameObject& Engine::CloneInactive(const GameObject& original, Transform* parent)
     Engine& engine;
     std::unordered_map<const Object*, Object*>& map;
     std::vector<std::pair<const Component*, Component*>>& pairs;
+    std::unordered_set<const GameObject*> copies;
     GameObject& Clone(const GameObject& src, Transform* parent, bool root) {
       GameObject& go = engine.NewObject(src.name_, parent, false);
+      copies.insert(&go);
       if (root) {
         go.activeSelf_ = false;
         engine.RefreshActivity(go);
@@ -236,12 +239,14 @@ GameObject& Engine::CloneInactive(const GameObject& original, Transform* parent)
         map[c.get()] = &copy;
         pairs.emplace_back(c.get(), &copy);
       }
-      for (Transform* child : src.transform_.children_) {
-        if (!child->owner_->destroyed_) Clone(*child->owner_, &go.transform_, false);
+      // A copy placed inside the original's own tree is not part of what is copied.
+      std::vector<Transform*> children = src.transform_.children_;
+      for (Transform* child : children) {
+        if (!child->owner_->destroyed_ && !copies.count(child->owner_)) Clone(*child->owner_, &go.transform_, false);
       }
       return go;
     }
-  } cloner{*this, map, pairs};
+  } cloner{*this, map, pairs, {}};
 
   GameObject& root = cloner.Clone(original, parent, true);
   // References into the copied tree now point at the copies.
