@@ -187,9 +187,11 @@ void Engine::UpdateRunning(Component& c) {
 }
 
 GameObject& Engine::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
-  GameObject& go = Instantiate(original, parent, false);
-  // The clone is active already; placing it now still happens before its first Start.
+  // Placed while still inactive, so that OnCreate and OnEnable already see where it stands.
+  GameObject& go = CloneInactive(original, parent);
   go.transform_.SetPositionAndRotation(position, rotation);
+  go.activeSelf_ = go.templateActive_;  // the original's own flag, as CloneInactive worked it out
+  RefreshActivity(go);
   return go;
 }
 
