@@ -140,11 +140,17 @@ void SceneManager::ProcessPending() {
 
 void SceneManager::Replace(const std::string& name, const nlohmann::json& file, const std::string& fileName) {
   // The old scene's objects go first (with their callbacks); kept-alive objects stay.
-  std::vector<GameObject*> old = active_->roots_;
-  for (GameObject* go : old) engine_.Destroy(*go);
-  engine_.FlushDestroyed();
+  // OnDestroy handlers may make new roots meanwhile: they belong to the old scene and go with it.
+  for (int pass = 0; !active_->roots_.empty(); ++pass) {
+    if (pass == 16) {
+      Log::Error("Scene '" + active_->name_ + "' keeps making objects while it is unloaded; they join '" + name + "'");
+      break;
+    }
+    std::vector<GameObject*> old = active_->roots_;
+    for (GameObject* go : old) engine_.Destroy(*go);
+    engine_.FlushDestroyed();
+  }
   active_->loaded_ = false;
-  active_->roots_.clear();
   active_->name_ = name;
   active_->buildIndex_ = BuildIndexOf(name);
   active_->loaded_ = true;
