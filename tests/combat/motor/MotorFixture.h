@@ -94,7 +94,7 @@ class MotorFixture : public ::testing::Test {
     };
     eng::Vector3 p;
     eng::Quaternion q;
-    path(0, p, q);
+    path(static_cast<float>(engine_.time().time()), p, q);
     go.transform().SetPositionAndRotation(p, q);
     return go;
   }
