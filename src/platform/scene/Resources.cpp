@@ -1,5 +1,6 @@
 #include "platform/scene/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -61,11 +62,25 @@ GameObject* Resources::LoadTemplate(std::string_view path) {
     Log::Warning("Template not found: " + std::string(path));
     return nullptr;
   }
-  nlohmann::json json = ReadJsonFile(file->string());
+  const std::string fileName = file->string();
+  if (std::find(loading_.begin(), loading_.end(), fileName) != loading_.end()) {
+    std::string chain;
+    for (const std::string& f : loading_) chain += f + " > ";
+    throw ObjectFileError(fileName + ": template '" + std::string(path) + "' includes itself (" + chain + fileName + ")");
+  }
+  nlohmann::json json = ReadJsonFile(fileName);
   ObjectFileOptions options;
-  options.fileName = file->string();
+  options.fileName = fileName;
   options.asTemplate = true;
-  auto roots = BuildObjects(engine_, json, options);
+  loading_.push_back(fileName);
+  std::vector<GameObject*> roots;
+  try {
+    roots = BuildObjects(engine_, json, options);
+  } catch (...) {
+    loading_.pop_back();
+    throw;
+  }
+  loading_.pop_back();
   if (roots.empty()) throw ObjectFileError(file->string() + ": a template file needs one object");
   for (size_t i = 1; i < roots.size(); ++i) engine_.DestroyImmediate(*roots[i]);
   templates_.emplace(std::string(path), Handle<GameObject>(roots[0]));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/Object.h"
 
@@ -35,6 +36,7 @@ class Resources {
   Engine& engine_;
   std::filesystem::path root_;
   std::map<std::string, Handle<GameObject>, std::less<>> templates_;
+  std::vector<std::string> loading_;  // template files being built now, outermost first
 };
 
 }  // namespace eng
