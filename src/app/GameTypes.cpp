@@ -2,6 +2,7 @@
 
 #include "app/DataCommands.h"
 #include "combat/input/InputManager.h"
+#include "combat/motor/CharacterMotor.h"
 #include "core/CoreTypes.h"
 #include "core/audio/AudioServices.h"
 #include "core/startup/StartUpCode.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   eng::RegisterNavigationTypes();
   eng::RegisterAnimationTypes(registry);
   RegisterCoreTypes(registry);
+  RegisterMotorTypes(registry);
   InstallAudioServices();
   InstallFlowServices();
 }
