@@ -1,0 +1,132 @@
+#include "combat/characters/Character.h"
+
+#include "core/startup/Data.h"
+#include "platform/base/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace tolvar {
+
+namespace {
+
+// Clip events carry the parameter or sound name as their string argument.
+const std::string* EventName(const eng::MessageArg& arg, std::string_view event) {
+  if (auto* s = std::get_if<std::string>(&arg)) return s;
+  eng::Log::Warning("[Character] " + std::string(event) + " needs a name as its argument");
+  return nullptr;
+}
+
+}  // namespace
+
+void Character::Initialize(const std::string& aType, int aController, const CharacterData& aCharacterData,
+                           const SpawnData& aSpawnData) {
+  (void)aController;
+  type = aType;
+  characterData = aCharacterData;
+  hitData.reset();
+
+  eng::GameObject& go = gameObject();
+  // A template may already carry the collider or the motor; a second one would fight the first.
+  auto* cc = go.GetComponent<eng::CharacterController>();
+  if (!cc) cc = &go.AddComponent<eng::CharacterController>();
+  cc->SetCenter({0, 1.01f, 0});
+  cc->SetSlopeLimit(90);
+  cc->SetRadius(0.25f);
+  cc->SetHeight(1.85f);
+  characterController = cc;
+
+  auto* motor = go.GetComponent<CharacterMotor>();
+  if (!motor) motor = &go.AddComponent<CharacterMotor>();
+  motor->controller = cc;
+  // Speed changes are immediate.
+  motor->movement.maxGroundAcceleration = 1000000;
+  motor->movement.maxAirAcceleration = 1000000;
+  motor->movement.maxForwardSpeed = characterData.speed;
+  motor->movement.maxBackwardsSpeed = characterData.speed;
+  motor->movement.maxSidewaysSpeed = characterData.speed;
+  motor->movement.gravity = 80;
+  motor->movement.maxFallSpeed = 40;
+  motor->jumping.baseHeight = characterData.jumpHeight;
+  motor->jumping.extraHeight = 0;
+  motor->sliding.enabled = false;
+  motor->useFixedUpdate = false;
+  characterMotor = motor;
+
+  // The model of a template may sit below the figure's root.
+  animator = go.GetComponentInChildren<eng::Animator>(true);
+  spawnData = aSpawnData;
+  transform().SetPositionAndRotation(spawnData.position, spawnData.rotation);
+
+  InitializeSpecific();
+}
+
+void Character::PhysicsStep() {
+  if (Data::pause || !allowInput || characterData.playerDead) return;
+  CharacterMotor* motor = characterMotor.get();
+  CharacterInputController* input = controller.get();
+  if (!motor || !input) return;
+  // The upward 1 is dropped by the motor, which only takes the horizontal part as a speed.
+  float yaw = transform().eulerAngles().y;
+  motor->inputMoveDirection = eng::Quaternion::Euler(0, yaw, 0) * eng::Vector3(input->horAxis, 1, input->verAxis);
+}
+
+void Character::AllowInput(bool aState) {
+  allowInput = aState;
+  if (CharacterMotor* motor = characterMotor.get()) motor->inputMoveDirection = {};
+  if (CharacterInputController* input = controller.get()) {
+    input->Reset();
+    input->SetEnabled(aState);
+  }
+}
+
+std::string Character::GetImpactType(float aDamage) const {
+  if (characterData.playerDead) return "EnemyDie";
+  if (aDamage <= 1) return "EnemyHitSmall";
+  if (aDamage <= 5) return "EnemyHitMedium";
+  return "EnemyHitLarge";
+}
+
+bool Character::Damage(const ProjectileData& aProjectileData, const HitData& aHitData) {
+  (void)aProjectileData;
+  (void)aHitData;
+  return false;
+}
+
+Character::HitResult Character::TakeDamage(float aDamage) {
+  if (characterData.playerDead) return HitResult::Ignored;
+  if (!characterData.godMode) characterData.health -= aDamage;
+  if (characterData.health > 0) return HitResult::Hurt;
+  // Marked before the death runs, so a hit the death itself causes (its own explosion) is ignored.
+  characterData.playerDead = true;
+  return HitResult::Killed;
+}
+
+void Character::SetAnimation(const std::string& anAnimation) {
+  if (eng::Animator* a = animator.get()) a->SetBool(anAnimation, true);
+}
+
+void Character::ResetAnimation(const std::string& anAnimation) {
+  if (eng::Animator* a = animator.get()) a->SetBool(anAnimation, false);
+}
+
+void Character::UpdateMovementAnimation() {
+  eng::Animator* a = animator.get();
+  CharacterInputController* input = controller.get();
+  if (!a || !input) return;
+  a->SetFloat("Horizontal", input->horAxis);
+  a->SetFloat("Vertical", input->verAxis);
+}
+
+void Character::SetAnimationEvent(const eng::MessageArg& arg) {
+  if (auto* name = EventName(arg, "SetAnimation")) SetAnimation(*name);
+}
+
+void Character::ResetAnimationEvent(const eng::MessageArg& arg) {
+  if (auto* name = EventName(arg, "ResetAnimation")) ResetAnimation(*name);
+}
+
+void Character::PlaySFXEvent(const eng::MessageArg& arg) {
+  if (auto* name = EventName(arg, "PlaySFX")) PlaySFX(*name);
+}
+
+}  // namespace tolvar

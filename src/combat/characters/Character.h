@@ -1,0 +1,86 @@
+#pragma once
+// The base of every walking figure (the hero, enemies, civilians, the boss). It owns the figure's data
+// record, sets up the capsule collider and the motor from it, places the figure at its spawn point
+// and, every physics step, turns the input source's two movement axes into the motor's direction.
+// Subclasses add their own set-up (InitializeSpecific), damage and death, and sounds.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "combat/characters/CharacterData.h"
+#include "combat/characters/CharacterInputController.h"
+#include "combat/characters/SpawnData.h"
+#include "combat/motor/CharacterMotor.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/Component.h"
+
+namespace tolvar {
+
+struct HitData;         // where a shot hit; defined with the projectiles
+struct ProjectileData;  // one shot's record; defined with the projectiles
+
+// Layers that aiming casts hit: 0, 10, 11, 13, 14 and 15.
+inline constexpr int kShotLayerMask = 60417;
+
+class Character : public eng::Component {
+ public:
+  // What one hit did to the figure.
+  enum class HitResult {
+    Ignored,  // the figure was already dead
+    Hurt,     // still alive: play a hit reaction
+    Killed,   // this hit killed it: run the death
+  };
+
+  bool allowInput = false;
+  std::string type;  // type key: the data entry and the mission target name
+  CharacterData characterData;
+  eng::Handle<eng::CharacterController> characterController;
+  eng::Handle<CharacterMotor> characterMotor;
+  eng::Handle<CharacterInputController> controller;
+  eng::Handle<eng::Animator> animator;
+  std::shared_ptr<HitData> hitData;  // scratch aim record; none until hit records exist
+  eng::Ray ray;
+  eng::RaycastHit rayCastHit;
+  int layerMask = kShotLayerMask;
+  SpawnData spawnData;
+
+  // aController: 0 for the player, 1 for computer-driven figures; the base does not use it.
+  virtual void Initialize(const std::string& aType, int aController, const CharacterData& aCharacterData,
+                          const SpawnData& aSpawnData);
+  virtual void InitializeSpecific() {}
+  // Freezes (false) or releases (true) control. The motor stops at once and the input is cleared,
+  // so a command held while frozen is not resumed.
+  virtual void AllowInput(bool aState);
+  // The impact effect to show where this figure was hit.
+  virtual std::string GetImpactType(float aDamage) const;
+  // Applies one hit; true when it killed. The base does nothing. Overrides take the shot's damage
+  // through TakeDamage and run their death on Killed or their hit reaction on Hurt.
+  virtual bool Damage(const ProjectileData& aProjectileData, const HitData& aHitData);
+  // Animation clip events: the animator's boolean parameter of that name on or off.
+  virtual void SetAnimation(const std::string& anAnimation);
+  virtual void ResetAnimation(const std::string& anAnimation);
+  // Animation clip event for sounds (footsteps and the like); silent in the base.
+  virtual void PlaySFX(const std::string& aSoundEffect) { (void)aSoundEffect; }
+
+  // The bookkeeping every Damage shares: health falls by aDamage unless in god mode; the hit that
+  // takes health to 0 or below marks the figure dead and reports Killed, once. A dead figure ignores
+  // further hits (health stays where the killing hit left it).
+  HitResult TakeDamage(float aDamage);
+  bool IsDead() const { return characterData.playerDead; }
+
+ protected:
+  void PhysicsStep() override;
+  // Copies the movement commands into the animator's "Horizontal" and "Vertical" floats; figures
+  // call it from their per-frame step.
+  void UpdateMovementAnimation();
+
+ private:
+  friend void RegisterCharacterTypes(eng::TypeRegistry&);
+  void SetAnimationEvent(const eng::MessageArg& arg);
+  void ResetAnimationEvent(const eng::MessageArg& arg);
+  void PlaySFXEvent(const eng::MessageArg& arg);
+};
+
+}  // namespace tolvar

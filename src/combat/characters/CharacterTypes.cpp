@@ -1,0 +1,113 @@
+#include "combat/characters/CharacterTypes.h"
+
+#include "combat/characters/Character.h"
+#include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "combat/characters/CharacterRecords.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace tolvar {
+
+void RegisterCharacterTypes(eng::TypeRegistry& registry) {
+  eng::RegisterPhysicsTypes(registry);
+  eng::RegisterAnimationTypes(registry);
+  RegisterMotorTypes(registry);
+
+  using Data = CharacterData;
+  registry.RegisterRecord<Data>("CharacterData", [](eng::ClassBuilder<Data>& b) {
+    b.Field("AI", &Data::AI)
+        .Field("AIData", &Data::AIData)
+        .Field("playerDead", &Data::playerDead)
+        .Field("prefab", &Data::prefab)
+        .Field("weapon", &Data::weapon)
+        .Field("explosive", &Data::explosive)
+        .Field("power", &Data::power)
+        .Field("health", &Data::health)
+        .Field("healthBarMultiplier", &Data::healthBarMultiplier)
+        .Field("maxHealth", &Data::maxHealth)
+        .Field("healthAsPercentage", &Data::healthAsPercentage)
+        .Field("bulletTimeAsPercentage", &Data::bulletTimeAsPercentage)
+        .Field("godMode", &Data::godMode)
+        .Field("autoAim", &Data::autoAim)
+        .Field("speed", &Data::speed)
+        .Field("jumpHeight", &Data::jumpHeight)
+        .Field("score", &Data::score)
+        .Field("spawners", &Data::spawners)
+        .Field("pickUps", &Data::pickUps);
+  });
+
+  registry.RegisterRecord<CharacterEnemyData>("CharacterEnemyData", [](eng::ClassBuilder<CharacterEnemyData>& b) {
+    b.Field("homeRadius", &CharacterEnemyData::homeRadius)
+        .Field("attackRadius", &CharacterEnemyData::attackRadius)
+        .Field("sourceAttackRadius", &CharacterEnemyData::sourceAttackRadius);
+  });
+
+  registry.RegisterRecord<SpawnData>("SpawnData", [](eng::ClassBuilder<SpawnData>& b) {
+    b.Field("gameObject", &SpawnData::gameObject)
+        .Field("position", &SpawnData::position)
+        .Field("offset", &SpawnData::offset)
+        .Field("rotation", &SpawnData::rotation);
+  });
+
+  using Vehicle = CharacterVehicleData;
+  registry.RegisterRecord<Vehicle>("CharacterVehicleData", [](eng::ClassBuilder<Vehicle>& b) {
+    b.Field("isInVehicle", &Vehicle::isInVehicle)
+        .Field("canEnterVehicle", &Vehicle::canEnterVehicle)
+        .Field("canEnterRange", &Vehicle::canEnterRange)
+        .Field("vehicle", &Vehicle::vehicle)
+        .Field("name", &Vehicle::name)
+        .Field("type", &Vehicle::type)
+        .Field("layerMask", &Vehicle::layerMask);
+  });
+
+  using Mission = CharacterMissionData;
+  registry.RegisterRecord<Mission>("CharacterMissionData", [](eng::ClassBuilder<Mission>& b) {
+    b.Field("missionNumber", &Mission::missionNumber)
+        .Field("isMissionAvalivable", &Mission::isMissionAvalivable)
+        .Field("isCutScene", &Mission::isCutScene);
+  });
+
+  using Input = CharacterInputController;
+  registry.RegisterComponent<Input>("CharacterInputController", [](eng::ClassBuilder<Input>& b) {
+    b.Field("verAxis", &Input::verAxis)
+        .Field("horAxis", &Input::horAxis)
+        .Field("primaryFire", &Input::primaryFire)
+        .Field("secondaryFire", &Input::secondaryFire)
+        .Field("powerOn", &Input::powerOn)
+        .Field("use", &Input::use)
+        .Field("jump", &Input::jump)
+        .Field("dive", &Input::dive)
+        .Field("bulletTime", &Input::bulletTime)
+        .Field("isAiming", &Input::isAiming)
+        .Field("nextPrimary", &Input::nextPrimary)
+        .Field("previousPrimary", &Input::previousPrimary)
+        .Field("targetInSight", &Input::targetInSight)
+        .Field("verticallyInRange", &Input::verticallyInRange)
+        .Field("selectedVehicle", &Input::selectedVehicle)
+        .Field("buildVehicle", &Input::buildVehicle);
+  });
+
+  registry.RegisterComponent<Character>("Character", [](eng::ClassBuilder<Character>& b) {
+    b.Field("allowInput", &Character::allowInput)
+        .Field("type", &Character::type)
+        .Field("characterController", &Character::characterController)
+        .Field("characterMotor", &Character::characterMotor)
+        .Field("controller", &Character::controller)
+        .Field("animator", &Character::animator)
+        .Field("layerMask", &Character::layerMask);
+    b.Method("SetAnimation", &Character::SetAnimationEvent)
+        .Method("ResetAnimation", &Character::ResetAnimationEvent)
+        .Method("PlaySFX", &Character::PlaySFXEvent);
+  });
+
+  using Catcher = CharacterAnimationEventCatcher;
+  registry.RegisterComponent<Catcher>("CharacterAnimationEventCatcher", [](eng::ClassBuilder<Catcher>& b) {
+    b.Method("SetAnimation", &Catcher::SetAnimation)
+        .Method("ResetAnimation", &Catcher::ResetAnimation)
+        .Method("PlaySFX", &Catcher::PlaySFX);
+  });
+}
+
+}  // namespace tolvar

@@ -1,0 +1,14 @@
+#pragma once
+// Registration of the walking figures' components and records with their field tables.
+namespace eng {
+class TypeRegistry;
+}
+
+namespace tolvar {
+
+// Character, CharacterInputController, CharacterAnimationEventCatcher and the records CharacterData,
+// CharacterEnemyData, SpawnData, CharacterVehicleData and CharacterMissionData. Registers the motor
+// and the physics and animation components it builds on first.
+void RegisterCharacterTypes(eng::TypeRegistry& registry);
+
+}  // namespace tolvar
