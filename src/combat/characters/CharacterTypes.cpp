@@ -2,7 +2,9 @@
 
 #include "combat/characters/Character.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "combat/characters/CharacterBossData.h"
 #include "combat/characters/CharacterRecords.h"
+#include "combat/characters/EnemyRagdoll.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
@@ -69,6 +71,28 @@ void RegisterCharacterTypes(eng::TypeRegistry& registry) {
         .Field("isCutScene", &Mission::isCutScene);
   });
 
+  using Boss = CharacterBossData;
+  registry.RegisterRecord<Boss>("CharacterBossData", [](eng::ClassBuilder<Boss>& b) {
+    b.Field("active", &Boss::active)
+        .Field("prefab", &Boss::prefab)
+        .Field("stageList", &Boss::stageList)
+        .Field("amountOfStages", &Boss::amountOfStages)
+        .Field("currentStage", &Boss::currentStage)
+        .Field("switchStageHealth", &Boss::switchStageHealth)
+        .Field("dummyList", &Boss::dummyList)
+        .Field("targetDummy", &Boss::targetDummy)
+        .Field("targetPosition", &Boss::targetPosition)
+        .Field("amountOfDummys", &Boss::amountOfDummys)
+        .Field("currentDummy", &Boss::currentDummy)
+        .Field("attackTimer", &Boss::attackTimer)
+        .Field("amountOfHitsTaken", &Boss::amountOfHitsTaken)
+        .Field("dodgePosition", &Boss::dodgePosition)
+        .Field("dodged", &Boss::dodged)
+        .Field("tauntSound", &Boss::tauntSound)
+        .Field("tauntSoundTimer", &Boss::tauntSoundTimer)
+        .Field("tauntTimer", &Boss::tauntTimer);
+  });
+
   using Input = CharacterInputController;
   registry.RegisterComponent<Input>("CharacterInputController", [](eng::ClassBuilder<Input>& b) {
     b.Field("verAxis", &Input::verAxis)
@@ -101,6 +125,8 @@ void RegisterCharacterTypes(eng::TypeRegistry& registry) {
         .Method("ResetAnimation", &Character::ResetAnimationEvent)
         .Method("PlaySFX", &Character::PlaySFXEvent);
   });
+
+  registry.RegisterComponent<EnemyRagdoll>("EnemyRagdoll");
 
   using Catcher = CharacterAnimationEventCatcher;
   registry.RegisterComponent<Catcher>("CharacterAnimationEventCatcher", [](eng::ClassBuilder<Catcher>& b) {

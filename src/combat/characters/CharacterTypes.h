@@ -6,8 +6,9 @@ class TypeRegistry;
 
 namespace tolvar {
 
-// Character, CharacterInputController, CharacterAnimationEventCatcher and the records CharacterData,
-// CharacterEnemyData, SpawnData, CharacterVehicleData and CharacterMissionData. Registers the motor
+// Character, CharacterInputController, EnemyRagdoll, CharacterAnimationEventCatcher and the records
+// CharacterData, CharacterEnemyData, CharacterBossData, SpawnData, CharacterVehicleData and
+// CharacterMissionData. Registers the motor
 // and the physics and animation components it builds on first.
 void RegisterCharacterTypes(eng::TypeRegistry& registry);
 

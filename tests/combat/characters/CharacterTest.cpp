@@ -6,6 +6,8 @@
 
 #include "CharacterFixture.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "combat/characters/EnemyRagdoll.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
 
 namespace tolvar::test {
@@ -215,6 +217,34 @@ TEST_F(CharacterFixture, MovementCommandsReachTheAnimatorFloats) {
   figure.UpdateMovementAnimation();
   EXPECT_FLOAT_EQ(figure.animator->GetFloat("Horizontal"), -0.5f);
   EXPECT_FLOAT_EQ(figure.animator->GetFloat("Vertical"), 1);
+}
+
+}  // namespace
+}  // namespace tolvar::test
+
+namespace tolvar::test {
+namespace {
+
+TEST_F(CharacterFixture, RagdollStartsAnimatedAndGoesLimpOnlyBelowTheCapsule) {
+  eng::GameObject& go = engine_.CreateObject("Ragdoll");
+  auto& capsule = go.AddComponent<eng::CharacterController>();
+  auto& animator = go.AddComponent<eng::Animator>();
+  eng::GameObject& limb = engine_.CreateObject("Arm", &go.transform());
+  auto& body = limb.AddComponent<eng::Rigidbody>();
+  auto& box = limb.AddComponent<eng::BoxCollider>();
+  auto& ragdoll = go.AddComponent<EnemyRagdoll>();
+
+  auto expect = [&](bool limp) {
+    EXPECT_EQ(body.isKinematic(), !limp);
+    EXPECT_EQ(box.isTrigger(), !limp);
+    EXPECT_EQ(animator.enabled(), !limp);
+    EXPECT_FALSE(capsule.isTrigger());
+  };
+  expect(false);
+  ragdoll.SetRagdoll(true);
+  expect(true);
+  ragdoll.SetRagdoll(false);
+  expect(false);
 }
 
 }  // namespace
