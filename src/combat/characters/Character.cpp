@@ -70,6 +70,12 @@ void Character::PhysicsStep() {
   motor->inputMoveDirection = eng::Quaternion::Euler(0, yaw, 0) * eng::Vector3(input->horAxis, 1, input->verAxis);
 }
 
+void Character::OnCloned(const eng::Component& original) {
+  const auto& from = static_cast<const Character&>(original);
+  characterData = from.characterData;
+  spawnData = from.spawnData;
+}
+
 void Character::AllowInput(bool aState) {
   allowInput = aState;
   if (CharacterMotor* motor = characterMotor.get()) motor->inputMoveDirection = {};

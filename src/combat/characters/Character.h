@@ -72,6 +72,8 @@ class Character : public eng::Component {
 
  protected:
   void PhysicsStep() override;
+  // The records have no field kind; a copy of the figure takes them over here.
+  void OnCloned(const eng::Component& original) override;
   // Copies the movement commands into the animator's "Horizontal" and "Vertical" floats; figures
   // call it from their per-frame step.
   void UpdateMovementAnimation();

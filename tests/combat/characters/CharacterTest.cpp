@@ -249,3 +249,25 @@ TEST_F(CharacterFixture, RagdollStartsAnimatedAndGoesLimpOnlyBelowTheCapsule) {
 
 }  // namespace
 }  // namespace tolvar::test
+
+namespace tolvar::test {
+namespace {
+
+TEST_F(CharacterFixture, ACopyOfAFigureKeepsItsRecords) {
+  CharacterData data;
+  data.health = 42;
+  data.weapon = "Rpg";
+  SpawnData spawn;
+  spawn.position = {1, 0, 2};
+  TestFigure& figure = Figure(spawn, data);
+  eng::GameObject& copy = engine_.Instantiate(figure.gameObject());
+  auto* copied = copy.GetComponent<TestFigure>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FLOAT_EQ(copied->characterData.health, 42);
+  EXPECT_EQ(copied->characterData.weapon, "Rpg");
+  ExpectNear(copied->spawnData.position, {1, 0, 2});
+  EXPECT_EQ(copied->type, "EnemySoldier");
+}
+
+}  // namespace
+}  // namespace tolvar::test
