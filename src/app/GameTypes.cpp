@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "app/DataCommands.h"
+#include "combat/characters/CharacterTypes.h"
 #include "combat/input/InputManager.h"
 #include "combat/motor/CharacterMotor.h"
 #include "core/CoreTypes.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   eng::RegisterAnimationTypes(registry);
   RegisterCoreTypes(registry);
   RegisterMotorTypes(registry);
+  RegisterCharacterTypes(registry);
   InstallAudioServices();
   InstallFlowServices();
 }
