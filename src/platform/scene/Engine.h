@@ -192,14 +192,6 @@ class Engine {
 // ---- templates ---------------------------------------------------------------------------------
 
 template <class T>
-T& GameObject::AddComponent() {
-  TypeRegistry& reg = TypeRegistry::Get();
-  const ClassInfo* info = reg.Find<T>();
-  if (!info) throw FieldError(std::string("component class not registered: ") + typeid(T).name());
-  return static_cast<T&>(Attach(std::unique_ptr<Component>(new T()), *info));
-}
-
-template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
   for (auto& o : objects_) {
     if (o->destroyed_ || o->isTemplate_) continue;

@@ -93,6 +93,14 @@ class GameObject : public Object {
 // ---- templates ---------------------------------------------------------------------------------
 
 template <class T>
+T& GameObject::AddComponent() {
+  TypeRegistry& reg = TypeRegistry::Get();
+  const ClassInfo* info = reg.Find<T>();
+  if (!info) throw FieldError(std::string("component class not registered: ") + typeid(T).name());
+  return static_cast<T&>(Attach(std::unique_ptr<Component>(new T()), *info));
+}
+
+template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_) {
     if (c->destroyed_) continue;
