@@ -1,0 +1,24 @@
+#include "combat/input/DragTresholdUtil.h"
+
+#include <algorithm>
+
+#include "combat/input/PlayerInputHooks.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/EventSystem.h"
+
+namespace tolvar {
+
+int DragTresholdUtil::ScaledThreshold(int threshold, float dpi) {
+  const int scaled = static_cast<int>(dpi * static_cast<float>(threshold) / 160.0f);
+  return std::max(threshold, scaled);
+}
+
+void DragTresholdUtil::Start() {
+  eng::EventSystem* events = eng::EventSystem::current();
+  if (!events) return;
+  const auto& screenDpi = PlayerInputHooks::Get().screenDpi;
+  const float dpi = screenDpi ? screenDpi() : 0.0f;
+  events->SetPixelDragThreshold(ScaledThreshold(events->pixelDragThreshold(), dpi));
+}
+
+}  // namespace tolvar

@@ -1,0 +1,30 @@
+#pragma once
+// The look stick's sensitivity curves on phones. One instance per scene; it is reachable as
+// instance() from its creation on, so controls that run before its first frame still find it.
+#include "combat/input/LookCurve.h"
+#include "platform/scene/Component.h"
+
+namespace tolvar {
+
+class MobileControlsSettings : public eng::Component {
+ public:
+  LookCurve lookSensitivityCurveX;
+  LookCurve lookSensitivityCurveY;
+
+  // The live instance, or nullptr.
+  static MobileControlsSettings* instance() { return instance_.get(); }
+
+  // sign(v) × the curve at clamp(|v|, 0, 15); without an instance v passes unshaped.
+  static float GetTouchSpeedForXAxis(float v);
+  static float GetTouchSpeedForYAxis(float v);
+  static float GetSign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  static float Shape(const LookCurve& curve, float v);
+  inline static eng::Handle<MobileControlsSettings> instance_;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,80 @@
+#include "combat/input/TouchToTolvarMobileControls.h"
+
+#include <cmath>
+
+#include "combat/input/MobileControlsSettings.h"
+#include "combat/input/PlayerInputHooks.h"
+#include "core/progress/GameData.h"
+#include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace tolvar {
+
+namespace {
+
+// Drops whatever code had set on the name and makes it known again at 0.
+std::string Reregister(const std::string& name) {
+  if (eng::InputSystem* input = eng::Input::System()) {
+    input->UnregisterAxis(name);
+    input->RegisterAxis(name);
+  }
+  return name;
+}
+
+eng::Vector2 Read(const std::function<eng::Vector2()>& stick) { return stick ? stick() : eng::Vector2(); }
+
+}  // namespace
+
+void TouchToTolvarMobileControls::OnEnable() {
+  if (GameData::mobile) {
+    m_HorizontalVirtualAxis = Reregister(horizontalAxisName);
+    m_VerticalVirtualAxis = Reregister(verticalAxisName);
+    m_HorizontalVirtualAxisMove = Reregister(horizontalAxisNameMove);
+    m_VerticalVirtualAxisMove = Reregister(verticalAxisNameMove);
+    return;
+  }
+  for (const char* child : {"Touch Stick Control", "Touch Track ControlRight"}) {
+    if (eng::Transform* t = transform().Find(child)) t->gameObject().SetActive(false);
+  }
+}
+
+void TouchToTolvarMobileControls::Update() {
+  if (!GameData::mobile) return;
+  const PlayerInputHooks& device = PlayerInputHooks::Get();
+
+  const eng::Vector2 look = Read(device.rightStick);
+  x = look.x;
+  y = look.y;
+  if (clampValues) {
+    x = eng::mathf::Clamp(x, -1.0f, 1.0f);
+    y = eng::mathf::Clamp(y, -1.0f, 1.0f);
+  }
+  // Full deflection either way passes raw; only the inner range is shaped, the same on both sides.
+  if (useCurves) {
+    if (std::fabs(x) < 1) x = MobileControlsSettings::GetTouchSpeedForXAxis(x);
+    if (std::fabs(y) < 1) y = MobileControlsSettings::GetTouchSpeedForYAxis(y);
+  }
+  if (!disableAiming) {
+    eng::Input::SetAxis(m_HorizontalVirtualAxis, x);
+    eng::Input::SetAxis(m_VerticalVirtualAxis, y);
+  }
+
+  const bool action = device.actionButton1 && device.actionButton1();
+  if (action && !actionHeld_) eng::Input::SetButtonDown("Fire1");
+  if (!action && actionHeld_) eng::Input::SetButtonUp("Fire1");
+  actionHeld_ = action;
+
+  const bool away = look.x != 0 || look.y != 0;
+  if (away && !lookAway_) eng::Input::SetButtonDown("Action2");
+  if (!away && lookAway_) eng::Input::SetButtonUp("Action2");
+  lookAway_ = away;
+
+  const eng::Vector2 move = Read(device.leftStick);
+  if (!disableMove) {
+    eng::Input::SetAxis(m_HorizontalVirtualAxisMove, move.x);
+    eng::Input::SetAxis(m_VerticalVirtualAxisMove, move.y);
+  }
+}
+
+}  // namespace tolvar
