@@ -22,6 +22,11 @@ std::string Reregister(const std::string& name) {
   return name;
 }
 
+// A name left empty (the overlay was enabled off phones) is not driven.
+void Drive(const std::string& axis, float value) {
+  if (!axis.empty()) eng::Input::SetAxis(axis, value);
+}
+
 eng::Vector2 Read(const std::function<eng::Vector2()>& stick) { return stick ? stick() : eng::Vector2(); }
 
 }  // namespace
@@ -56,8 +61,8 @@ void TouchToTolvarMobileControls::Update() {
     if (std::fabs(y) < 1) y = MobileControlsSettings::GetTouchSpeedForYAxis(y);
   }
   if (!disableAiming) {
-    eng::Input::SetAxis(m_HorizontalVirtualAxis, x);
-    eng::Input::SetAxis(m_VerticalVirtualAxis, y);
+    Drive(m_HorizontalVirtualAxis, x);
+    Drive(m_VerticalVirtualAxis, y);
   }
 
   const bool action = device.actionButton1 && device.actionButton1();
@@ -72,8 +77,8 @@ void TouchToTolvarMobileControls::Update() {
 
   const eng::Vector2 move = Read(device.leftStick);
   if (!disableMove) {
-    eng::Input::SetAxis(m_HorizontalVirtualAxisMove, move.x);
-    eng::Input::SetAxis(m_VerticalVirtualAxisMove, move.y);
+    Drive(m_HorizontalVirtualAxisMove, move.x);
+    Drive(m_VerticalVirtualAxisMove, move.y);
   }
 }
 
