@@ -1,0 +1,57 @@
+#pragma once
+// The one damage dispatch of the game: a hit found by a flying shot, an immediate hit or a gun that
+// casts its own ray is turned into a Damage call on what was hit, chosen by the hit object's layer.
+// Vehicles, destructibles and impact effects are reached through hooks that their own managers set;
+// an unset hook means that kind of target is not in the game yet and the hit on it does nothing.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "combat/characters/Character.h"
+#include "combat/projectiles/HitData.h"
+#include "combat/projectiles/ProjectileData.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+
+namespace tolvar {
+
+class ProjectileManager {
+ public:
+  ProjectileManager() = delete;
+
+  // Layers that shots collide with: 0, 10, 11, 13, 14 and 15 ("Default", "Tolvar", "Enemies",
+  // "Buildings", "Destructibles", "Vehicles").
+  static constexpr uint32_t kProjectileLayerMask = 60417;
+
+  inline static int projectileLayer = -1;  // the layer "Projectiles", set at level start
+  inline static uint32_t projectileLayerMask = kProjectileLayerMask;
+  inline static eng::Handle<eng::GameObject> projectileHolder;  // parent of flying projectiles
+
+  // Damages the vehicle owning aVehicle (the topmost ancestor of the hit collider on its layer) and
+  // gives the impact to show; nullopt when the object has no vehicle (nothing happens then).
+  using TargetDamage = std::function<std::optional<std::string>(eng::GameObject& aTarget, const ProjectileData&,
+                                                                 const HitData&)>;
+  inline static TargetDamage damageVehicle;
+  // The same for a destructible (or building) hit directly.
+  inline static TargetDamage damageDestructible;
+  // Shows the impact effect of that name at the hit.
+  inline static std::function<void(const std::string& anImpact, const HitData& aHitData)> addImpact;
+
+  // A new hit record from a ray-cast hit: result true, the collider's object, point, normal, distance.
+  static HitData RayCastHitToHitData(const eng::RaycastHit& aRayCastHit);
+
+  // Applies one hit. The projectile record is passed on unchanged: whatever is hit decides what the
+  // damage does to it. A hit on the player counts only on the player's root object (its child
+  // colliders, the weapon for instance, do nothing).
+  static void ProjectileDamage(const ProjectileData& aProjectileData, const HitData& aHitData);
+
+  // Clears the class-wide values and hooks (between levels and tests).
+  static void Reset();
+
+ private:
+  static void ShowImpact(const std::string& anImpact, const HitData& aHitData);
+};
+
+}  // namespace tolvar

@@ -1,0 +1,236 @@
+// The damage dispatch: hits resolved by the hit object's layer, shots cast through the physics world.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/characters/Character.h"
+#include "combat/characters/CharacterTypes.h"
+#include "combat/projectiles/ProjectileManager.h"
+#include "combat/projectiles/ProjectileTypes.h"
+#include "core/progress/GameData.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+
+namespace tolvar {
+namespace {
+
+// A figure that takes a shot's damage the way the game's figures do and counts what it was told.
+class ShotFigure : public Character {
+ public:
+  int hits = 0;
+  int kills = 0;
+  bool Damage(const ProjectileData& aProjectileData, const HitData& aHitData) override {
+    (void)aHitData;
+    ++hits;
+    const HitResult result = TakeDamage(aProjectileData.damage);
+    if (result == HitResult::Killed) ++kills;
+    return result == HitResult::Killed;
+  }
+};
+
+struct Impact {
+  std::string name;
+  eng::Vector3 position;
+};
+
+class ProjectileDamageTest : public ::testing::Test {
+ protected:
+  ProjectileDamageTest() {
+    auto& registry = eng::TypeRegistry::Get();
+    RegisterCharacterTypes(registry);
+    RegisterProjectileTypes(registry);
+    registry.RegisterComponent<ShotFigure>("ProjectileTestFigure", [](eng::ClassBuilder<ShotFigure>& b) {
+      b.Base<Character>();
+    });
+    eng::Layers::Load(std::string(TOLVAR_TEST_ASSETS) + "/Settings/Layers.json");
+    eng::EnablePhysics(engine_);
+    ProjectileManager::Reset();
+    ProjectileManager::addImpact = [this](const std::string& name, const HitData& hit) {
+      impacts_.push_back({name, hit.position});
+    };
+    GameData::mobile = false;
+    shot_.damage = 40;
+  }
+  ~ProjectileDamageTest() override {
+    ProjectileManager::Reset();
+    GameData::mobile = false;
+    eng::Layers::Reset();
+  }
+
+  // A standing figure (capsule 1.85 high) with 100 health on the named layer.
+  ShotFigure& Figure(const char* layer, eng::Vector3 position, const char* name = "Figure") {
+    eng::GameObject& go = engine_.CreateObject(name);
+    go.SetLayer(eng::Layers::NameToLayer(layer));
+    auto& figure = go.AddComponent<ShotFigure>();
+    SpawnData spawn;
+    spawn.position = position;
+    figure.Initialize("EnemySoldier", 1, CharacterData{}, spawn);
+    return figure;
+  }
+
+  eng::GameObject& Object(const char* name, const char* layer, eng::GameObject* parent = nullptr) {
+    eng::GameObject& go = engine_.CreateObject(name, parent ? &parent->transform() : nullptr);
+    go.SetLayer(eng::Layers::NameToLayer(layer));
+    return go;
+  }
+
+  HitData HitOn(eng::GameObject& go) {
+    HitData hit;
+    hit.result = true;
+    hit.gameObject = go;
+    hit.position = {1, 2, 3};
+    return hit;
+  }
+
+  // What a gun that casts its own ray does.
+  void Shoot(eng::Vector3 origin, eng::Vector3 direction) {
+    eng::RaycastHit rayHit;
+    if (eng::Physics::Raycast(origin, direction, rayHit, 100, ProjectileManager::projectileLayerMask)) {
+      ProjectileManager::ProjectileDamage(shot_, ProjectileManager::RayCastHitToHitData(rayHit));
+    }
+  }
+
+  eng::Engine engine_;
+  ProjectileData shot_;
+  std::vector<Impact> impacts_;
+};
+
+TEST_F(ProjectileDamageTest, TheMaskIsTheShotLayersOfTheLayerTable) {
+  EXPECT_EQ(ProjectileManager::projectileLayerMask,
+            eng::Layers::GetMask({"Default", "Tolvar", "Enemies", "Buildings", "Destructibles", "Vehicles"}));
+  EXPECT_EQ(ProjectileManager::kProjectileLayerMask, static_cast<uint32_t>(kShotLayerMask));
+}
+
+TEST_F(ProjectileDamageTest, ARayShotHitsTheFirstFigureOnAShotLayerAndNothingBehindAWall) {
+  ShotFigure& open = Figure("Enemies", {0, 0, 10});
+  ShotFigure& walled = Figure("Enemies", {5, 0, 10});
+  eng::GameObject& wall = Object("Wall", "Default");
+  wall.transform().SetPosition({5, 1, 6});
+  wall.AddComponent<eng::BoxCollider>().SetSize({2, 4, 0.5f});
+  ShotFigure& unit = Figure("Units", {-5, 0, 10});  // not a layer shots collide with
+  ShotFigure& behindUnit = Figure("Enemies", {-5, 0, 14});
+
+  Shoot({0, 1, 0}, {0, 0, 1});
+  Shoot({5, 1, 0}, {0, 0, 1});
+  Shoot({-5, 1, 0}, {0, 0, 1});
+
+  EXPECT_FLOAT_EQ(open.characterData.health, 60);
+  EXPECT_FLOAT_EQ(walled.characterData.health, 100);
+  EXPECT_EQ(walled.hits, 0);
+  EXPECT_EQ(unit.hits, 0);
+  EXPECT_FLOAT_EQ(behindUnit.characterData.health, 60);
+  ASSERT_EQ(impacts_.size(), 3u);
+  EXPECT_EQ(impacts_[0].name, "EnemyHitLarge");
+  EXPECT_NEAR(impacts_[0].position.z, 9.75f, 0.01f);  // the capsule's front
+  EXPECT_EQ(impacts_[1].name, "RicochetConcrete");
+  EXPECT_NEAR(impacts_[1].position.z, 5.75f, 0.01f);
+  EXPECT_EQ(impacts_[2].name, "EnemyHitLarge");
+}
+
+TEST_F(ProjectileDamageTest, ARayHitBecomesAHitRecord) {
+  Figure("Enemies", {0, 0, 10});
+  eng::RaycastHit rayHit;
+  ASSERT_TRUE(eng::Physics::Raycast({0, 1, 0}, {0, 0, 1}, rayHit, 100, ProjectileManager::projectileLayerMask));
+  const HitData hit = ProjectileManager::RayCastHitToHitData(rayHit);
+  EXPECT_TRUE(hit.result);
+  EXPECT_EQ(hit.gameObject.get(), rayHit.gameObject());
+  EXPECT_EQ(hit.position, rayHit.point);
+  EXPECT_EQ(hit.direction, rayHit.normal);
+  EXPECT_FLOAT_EQ(hit.distance, rayHit.distance);
+  EXPECT_NEAR(hit.direction.z, -1, 0.01f);
+}
+
+TEST_F(ProjectileDamageTest, AFigureLosesTheRecordsDamageAndItsKillIsReportedOnce) {
+  ShotFigure& figure = Figure("Enemies", {0, 0, 10});
+  for (int i = 0; i < 4; ++i) ProjectileManager::ProjectileDamage(shot_, HitOn(figure.gameObject()));
+  EXPECT_EQ(figure.hits, 4);
+  EXPECT_EQ(figure.kills, 1);
+  EXPECT_TRUE(figure.IsDead());
+  EXPECT_FLOAT_EQ(figure.characterData.health, -20);  // the killing hit's value; later hits are ignored
+  std::vector<std::string> names;
+  for (const Impact& i : impacts_) names.push_back(i.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"EnemyHitLarge", "EnemyHitLarge", "EnemyDie", "EnemyDie"}));
+}
+
+TEST_F(ProjectileDamageTest, OnlyThePlayersRootObjectTakesHits) {
+  ShotFigure& player = Figure("Tolvar", {0, 0, 0}, "Tolvar_Prefab");
+  eng::GameObject& weapon = Object("Weapon", "Tolvar", &player.gameObject());
+  ShotFigure& lookalike = Figure("Tolvar", {3, 0, 0}, "Decoy");
+
+  ProjectileManager::ProjectileDamage(shot_, HitOn(weapon));
+  ProjectileManager::ProjectileDamage(shot_, HitOn(lookalike.gameObject()));
+  EXPECT_EQ(player.hits, 0);
+  EXPECT_EQ(lookalike.hits, 0);
+  EXPECT_TRUE(impacts_.empty());
+
+  ProjectileManager::ProjectileDamage(shot_, HitOn(player.gameObject()));
+  EXPECT_FLOAT_EQ(player.characterData.health, 60);
+  ASSERT_EQ(impacts_.size(), 1u);
+  EXPECT_EQ(impacts_[0].name, "EnemyHitLarge");
+}
+
+TEST_F(ProjectileDamageTest, OnPhonesEveryFigureHitShowsTheLightImpact) {
+  GameData::mobile = true;
+  ShotFigure& figure = Figure("Enemies", {0, 0, 0});
+  shot_.damage = 0.5f;
+  ProjectileManager::ProjectileDamage(shot_, HitOn(figure.gameObject()));
+  shot_.damage = 500;
+  ProjectileManager::ProjectileDamage(shot_, HitOn(figure.gameObject()));
+  ASSERT_EQ(impacts_.size(), 2u);
+  EXPECT_EQ(impacts_[0].name, "EnemyHitLQ");
+  EXPECT_EQ(impacts_[1].name, "EnemyHitLQ");
+  EXPECT_EQ(figure.kills, 1);
+}
+
+TEST_F(ProjectileDamageTest, VehiclesAndDestructiblesGetTheHitThroughTheirHooks) {
+  std::vector<std::string> damaged;
+  auto record = [&damaged](std::optional<std::string> impact) {
+    return [&damaged, impact](eng::GameObject& target, const ProjectileData& data, const HitData&) {
+      EXPECT_FLOAT_EQ(data.damage, 40);
+      damaged.push_back(target.name());
+      return impact;
+    };
+  };
+  ProjectileManager::damageVehicle = record("CarHit");
+  ProjectileManager::damageDestructible = record(std::nullopt);  // hit object without a destructible
+
+  eng::GameObject& garage = Object("Garage", "Default");
+  eng::GameObject& car = Object("Car", "Vehicles", &garage);
+  eng::GameObject& body = Object("Body", "Vehicles", &car);
+  eng::GameObject& door = Object("Door", "Vehicles", &body);
+  eng::GameObject& crate = Object("Crate", "Destructibles");
+  eng::GameObject& tower = Object("Tower", "Buildings", &crate);
+
+  ProjectileManager::ProjectileDamage(shot_, HitOn(door));
+  ProjectileManager::ProjectileDamage(shot_, HitOn(tower));
+  ProjectileManager::ProjectileDamage(shot_, HitOn(crate));
+  EXPECT_EQ(damaged, (std::vector<std::string>{"Car", "Tower", "Crate"}));
+  ASSERT_EQ(impacts_.size(), 1u);
+  EXPECT_EQ(impacts_[0].name, "CarHit");
+}
+
+TEST_F(ProjectileDamageTest, HitsThatReachNothingDoNothing) {
+  eng::GameObject& unit = Object("Unit", "Units");
+  eng::GameObject& car = Object("Car", "Vehicles");
+  eng::GameObject& gone = Object("Gone", "Enemies");
+  gone.AddComponent<ShotFigure>();
+  const HitData goneHit = HitOn(gone);
+  engine_.Destroy(gone);
+  engine_.RunFrame(0.02f);
+
+  ProjectileManager::ProjectileDamage(shot_, HitData{});             // no object
+  ProjectileManager::ProjectileDamage(shot_, HitOn(unit));           // a layer shots do not damage
+  ProjectileManager::ProjectileDamage(shot_, HitOn(car));            // no vehicles in the game yet
+  ProjectileManager::ProjectileDamage(shot_, goneHit);               // destroyed since the hit
+  ProjectileManager::ProjectileDamage(shot_, HitOn(Object("Ghost", "Enemies")));  // no figure on it
+  EXPECT_TRUE(impacts_.empty());
+}
+
+}  // namespace
+}  // namespace tolvar
