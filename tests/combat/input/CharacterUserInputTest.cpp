@@ -1,6 +1,7 @@
 #include "combat/input/CharacterUserInput.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "PlayerInputFixture.h"
@@ -258,6 +259,34 @@ TEST_F(UserInput, NumberKeysChooseAVehicleOnlyWhenVehicleBuildingIsOwned) {
     EXPECT_EQ(user->selectedVehicle, -1) << "the choice lasts one frame";
     EXPECT_FALSE(user->buildVehicle);
   }
+}
+
+// The interface's on-screen buttons press before the game updates and let go at the end of the frame;
+// the tap must still reach the figure, once.
+TEST_F(UserInput, AnOnScreenTapWithinOneFrameCountsOnce) {
+  for (const char* button : {"Use", "NextPrimaryWeapon", "Jump"}) {
+    input.SetButtonDown(button);
+    input.SetButtonUp(button);
+    Frame();
+    const bool seen = std::string_view(button) == "Use" ? user->use
+                      : std::string_view(button) == "Jump" ? user->jump
+                                                            : user->nextPrimary;
+    EXPECT_TRUE(seen) << button;
+    Frame();
+    EXPECT_FALSE(user->use || user->jump || user->nextPrimary) << button;
+  }
+}
+
+TEST_F(UserInput, SceneFilesCreateItByNameWithTheCommandFields) {
+  eng::Component& made = engine.CreateObject("Other").AddComponent("CharacterUserInput");
+  auto* typed = dynamic_cast<CharacterUserInput*>(&made);
+  ASSERT_NE(typed, nullptr);
+  const eng::ClassInfo* info = eng::TypeRegistry::Get().Find("CharacterUserInput");
+  ASSERT_NE(info, nullptr);
+  info->Set(made, "maxAngle", eng::FieldValue{30.0f});
+  info->Set(made, "buildVehicle", eng::FieldValue{true});  // a field of the input-source base
+  EXPECT_EQ(typed->maxAngle, 30.0f);
+  EXPECT_TRUE(typed->buildVehicle);
 }
 
 TEST_F(UserInput, ADisabledInputLeavesTheCommandsAlone) {
