@@ -1,13 +1,44 @@
 #include "combat/projectiles/ProjectileManager.h"
 
+#include <algorithm>
+
 #include "core/progress/GameData.h"
+#include "core/startup/Data.h"
 #include "core/utilities/GenericFunctionsScript.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 
 namespace tolvar {
 
 // Aiming and shots must agree on what stops a bullet.
 static_assert(ProjectileManager::kProjectileLayerMask == static_cast<uint32_t>(kShotLayerMask));
+
+void ProjectileManager::AddProjectile(const std::string& aType, eng::Vector3 aPosition, eng::Vector3 aDirection,
+                                      const HitData& aHitData, eng::Handle<eng::GameObject> aTarget,
+                                      eng::Handle<eng::GameObject> aSender) {
+  const Dictionary& shared = Data::Shared;
+  if (!shared.Contains("Projectiles")) return;
+  const Dictionary& kinds = shared["Projectiles"].d();
+  if (!kinds.Contains(aType)) return;
+
+  ProjectileData record;
+  GenericFunctionsScript::ParseDictionaryToClass(kinds[aType].d(), record);
+  record.startPosition = aPosition;
+  record.endPosition = aHitData.position;
+  record.sourceStrength = record.strength;
+  record.sourceLifeTime = record.lifetime;
+  record.target = aTarget;
+  record.sender = aSender;
+  record.direction = aDirection;
+
+  const eng::Engine* engine = eng::Engine::Current();
+  const float frameTravel = record.speed * (engine ? engine->time().deltaTime() : 0.0f);
+  if (aHitData.result && aHitData.distance <= std::max(frameTravel, kLaunchOffset)) {
+    ProjectileDamage(record, aHitData);
+    return;
+  }
+  if (launchProjectile) launchProjectile(aType, record, aHitData);
+}
 
 HitData ProjectileManager::RayCastHitToHitData(const eng::RaycastHit& aRayCastHit) {
   HitData hit;
@@ -62,6 +93,7 @@ void ProjectileManager::Reset() {
   damageVehicle = nullptr;
   damageDestructible = nullptr;
   addImpact = nullptr;
+  launchProjectile = nullptr;
 }
 
 }  // namespace tolvar

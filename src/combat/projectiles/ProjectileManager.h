@@ -38,6 +38,20 @@ class ProjectileManager {
   inline static TargetDamage damageDestructible;
   // Shows the impact effect of that name at the hit.
   inline static std::function<void(const std::string& anImpact, const HitData& aHitData)> addImpact;
+  // Makes the flying object of a shot that was not resolved at once (pooled or loaded object, the
+  // flight component of its kind, parented to the holder).
+  inline static std::function<void(const std::string& aType, const ProjectileData&, const HitData&)> launchProjectile;
+
+  // How far in front of the launch point a flying projectile starts.
+  static constexpr float kLaunchOffset = 2.2f;
+
+  // The one entry for shots. A kind missing from the shared "Projectiles" section does nothing. The
+  // record is the kind's data plus the launch values; a hit aimed at no further than one frame of
+  // travel is applied at once and no object is made. Hits closer than kLaunchOffset are applied at
+  // once too, at any frame time: the flying object would start beyond them (bullet time).
+  static void AddProjectile(const std::string& aType, eng::Vector3 aPosition, eng::Vector3 aDirection,
+                            const HitData& aHitData, eng::Handle<eng::GameObject> aTarget = {},
+                            eng::Handle<eng::GameObject> aSender = {});
 
   // A new hit record from a ray-cast hit: result true, the collider's object, point, normal, distance.
   static HitData RayCastHitToHitData(const eng::RaycastHit& aRayCastHit);
