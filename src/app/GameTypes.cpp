@@ -3,6 +3,7 @@
 #include "app/DataCommands.h"
 #include "combat/characters/CharacterTypes.h"
 #include "combat/input/InputManager.h"
+#include "combat/input/PlayerInputTypes.h"
 #include "combat/motor/CharacterMotor.h"
 #include "core/CoreTypes.h"
 #include "core/audio/AudioServices.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterMotorTypes(registry);
   RegisterCharacterTypes(registry);
+  RegisterPlayerInputTypes(registry);
   InstallAudioServices();
   InstallFlowServices();
 }
