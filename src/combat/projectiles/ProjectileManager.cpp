@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/pools/PoolManager.h"
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "core/utilities/GenericFunctionsScript.h"
@@ -12,6 +13,16 @@ namespace tolvar {
 
 // Aiming and shots must agree on what stops a bullet.
 static_assert(ProjectileManager::kProjectileLayerMask == static_cast<uint32_t>(kShotLayerMask));
+
+void ProjectileManager::Initialize() {
+  projectileLayer = eng::Layers::NameToLayer("Projectiles");
+  projectileLayerMask = kProjectileLayerMask;
+  eng::Engine* engine = eng::Engine::Current();
+  projectileHolder = engine ? &engine->CreateObject("Projectiles") : nullptr;
+  PoolManager::CreatePool("Projectiles/", "DefaultBullet", 100);
+  PoolManager::CreatePool("Projectiles/", "Grenade", 15);
+  PoolManager::CreatePool("Projectiles/", "RpgRocket", 20);
+}
 
 void ProjectileManager::AddProjectile(const std::string& aType, eng::Vector3 aPosition, eng::Vector3 aDirection,
                                       const HitData& aHitData, eng::Handle<eng::GameObject> aTarget,

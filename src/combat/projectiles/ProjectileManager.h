@@ -53,6 +53,11 @@ class ProjectileManager {
                             const HitData& aHitData, eng::Handle<eng::GameObject> aTarget = {},
                             eng::Handle<eng::GameObject> aSender = {});
 
+  // At level start: the projectile layer and mask, the holder object "Projectiles" and the pools of
+  // the common kinds ("DefaultBullet" x 100, "Grenade" x 15, "RpgRocket" x 20) from
+  // "Prefabs/Projectiles/<kind>_Prefab".
+  static void Initialize();
+
   // A new hit record from a ray-cast hit: result true, the collider's object, point, normal, distance.
   static HitData RayCastHitToHitData(const eng::RaycastHit& aRayCastHit);
 

@@ -9,7 +9,9 @@
 #include "combat/projectiles/ProjectileManager.h"
 #include "combat/projectiles/ProjectileTypes.h"
 #include "core/data/TextLoader.h"
+#include "core/pools/PoolManager.h"
 #include "core/startup/Data.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
@@ -56,6 +58,7 @@ class AddProjectileTest : public ::testing::Test {
   }
   ~AddProjectileTest() override {
     ProjectileManager::Reset();
+    PoolManager::ResetState();
     Data::Shared = Dictionary{};
     eng::Layers::Reset();
   }
@@ -129,6 +132,18 @@ TEST_F(AddProjectileTest, AKindMissingFromTheDataDoesNothing) {
   ProjectileManager::AddProjectile("AK47", {0, 1, 0}, {0, 0, 1}, AimAt(1));
   EXPECT_TRUE(figure_->damages.empty());
   EXPECT_TRUE(launches_.empty());
+}
+
+TEST_F(AddProjectileTest, LevelStartSetsTheLayerTheHolderAndTheCommonPools) {
+  eng::LogCapture log;  // this engine has no projectile templates: the pools stay empty
+  ProjectileManager::Initialize();
+  EXPECT_EQ(ProjectileManager::projectileLayer, eng::Layers::NameToLayer("Projectiles"));
+  EXPECT_NE(ProjectileManager::projectileLayer, -1);
+  EXPECT_EQ(ProjectileManager::projectileLayerMask, ProjectileManager::kProjectileLayerMask);
+  ASSERT_NE(ProjectileManager::projectileHolder.get(), nullptr);
+  EXPECT_EQ(ProjectileManager::projectileHolder->name(), "Projectiles");
+  for (const char* pool : {"DefaultBullet", "Grenade", "RpgRocket"}) EXPECT_TRUE(PoolManager::DoesPoolExist(pool)) << pool;
+  EXPECT_TRUE(log.Contains("Projectiles/DefaultBullet_Prefab"));
 }
 
 }  // namespace
