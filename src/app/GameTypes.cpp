@@ -4,6 +4,7 @@
 #include "combat/characters/CharacterTypes.h"
 #include "combat/input/InputManager.h"
 #include "combat/input/PlayerInputTypes.h"
+#include "combat/projectiles/ProjectileTypes.h"
 #include "combat/motor/CharacterMotor.h"
 #include "core/CoreTypes.h"
 #include "core/audio/AudioServices.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterMotorTypes(registry);
   RegisterCharacterTypes(registry);
   RegisterPlayerInputTypes(registry);
+  RegisterProjectileTypes(registry);
   InstallAudioServices();
   InstallFlowServices();
 }
