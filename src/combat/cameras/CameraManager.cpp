@@ -1,0 +1,90 @@
+#include "combat/cameras/CameraManager.h"
+
+#include <array>
+#include <utility>
+
+#include "core/progress/GameData.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+
+namespace tolvar {
+
+namespace {
+
+struct LayerDistances {
+  int layer;
+  float fastest;
+  float simple;
+  float fantastic;
+};
+
+constexpr std::array<LayerDistances, 9> kCullingTable{{{11, 150, 300, 0},
+                                                       {12, 75, 750, 0},
+                                                       {13, 100, 10000, 0},
+                                                       {14, 100, 500, 0},
+                                                       {15, 200, 700, 0},
+                                                       {16, 150, 150, 0},
+                                                       {19, 100, 250, 350},
+                                                       {20, 50, 0, 0},
+                                                       {22, 200, 0, 0}}};
+
+}  // namespace
+
+void CameraManager::Initialize() {
+  cameraList.clear();
+  initialized = true;
+}
+
+void CameraManager::Reset() {
+  eng::Engine* engine = eng::Engine::Current();
+  for (const eng::Handle<eng::GameObject>& camera : cameraList) {
+    if (eng::GameObject* go = camera.get(); go && engine) engine->Destroy(*go);
+  }
+  cameraList.clear();
+  activeCamera = nullptr;
+}
+
+bool CameraManager::HasCamera() {
+  if (!initialized) return false;
+  for (const eng::Handle<eng::GameObject>& camera : cameraList) {
+    if (camera.get()) return true;
+  }
+  return false;
+}
+
+std::vector<float> CameraManager::CullingDistances(std::string_view aQualitySetting) {
+  std::vector<float> distances(32, 0.0f);
+  for (const LayerDistances& row : kCullingTable) {
+    if (aQualitySetting == "Fastest") {
+      distances[row.layer] = row.fastest;
+    } else if (aQualitySetting == "Simple") {
+      distances[row.layer] = row.simple;
+    } else if (aQualitySetting == "Fantastic") {
+      distances[row.layer] = row.fantastic;
+    }
+  }
+  return distances;
+}
+
+void CameraManager::SetCullingDistances(std::string_view aQualitySetting) {
+  SetCullingDistances(activeCamera.get(), aQualitySetting);
+}
+
+void CameraManager::SetCullingDistances(eng::GameObject* aCamera, std::string_view aQualitySetting) {
+  if (!HasCamera() || !aCamera) return;
+  eng::Camera* camera = aCamera->GetComponent<eng::Camera>();
+  if (!camera) return;
+  // Phones draw less whatever the chosen quality.
+  if (GameData::mobile) aQualitySetting = "Fastest";
+  camera->SetLayerCullSpherical(true);
+  camera->SetLayerCullDistances(CullingDistances(aQualitySetting));
+}
+
+void CameraManager::SetPostProcessingEffects(bool aState) { SetPostProcessingEffects(activeCamera.get(), aState); }
+
+void CameraManager::SetPostProcessingEffects(eng::GameObject* aCamera, bool aState) {
+  if (!HasCamera() || !aCamera) return;
+  for (eng::ImageEffect* effect : aCamera->GetComponents<eng::ImageEffect>()) effect->SetEnabled(aState);
+}
+
+}  // namespace tolvar
