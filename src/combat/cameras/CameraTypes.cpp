@@ -2,6 +2,7 @@
 
 #include "combat/cameras/CameraData.h"
 #include "combat/cameras/CameraMouseSettings.h"
+#include "combat/cameras/CameraScript.h"
 #include "combat/cameras/CameraSettings.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -64,6 +65,10 @@ void RegisterCameraTypes(eng::TypeRegistry& registry) {
         .Field("mouseSensitivity", &Mouse::mouseSensitivity)
         .Field("x", &Mouse::x)
         .Field("y", &Mouse::y);
+  });
+
+  registry.RegisterComponent<CameraScript>("CameraScript", [](eng::ClassBuilder<CameraScript>& b) {
+    b.Field("cameraObject", &CameraScript::cameraObject).Field("audioObject", &CameraScript::audioObject);
   });
 }
 

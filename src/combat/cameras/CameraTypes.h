@@ -7,7 +7,8 @@ class TypeRegistry;
 namespace tolvar {
 
 // CameraData, CameraSettingsFollow, CameraSettingsMimic, CameraSettingsFree and CameraMouseSettings
-// (with the enumerations CameraState and MouseSettingsType), so game data fills them by field name.
+// (with the enumerations CameraState and MouseSettingsType), so game data fills them by field name, and
+// the CameraScript component.
 void RegisterCameraTypes(eng::TypeRegistry& registry);
 
 }  // namespace tolvar
