@@ -1,9 +1,13 @@
 #include "combat/cameras/CameraManager.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
+#include "core/loading/Loader.h"
 #include "core/progress/GameData.h"
+#include "core/startup/Data.h"
+#include "core/utilities/GenericFunctionsScript.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 
@@ -35,6 +39,36 @@ void CameraManager::Initialize() {
   initialized = true;
 }
 
+eng::GameObject* CameraManager::AddCamera() {
+  eng::GameObject* camera = Loader::LoadTemplate(GameData::mobile ? "Cameras/DefaultCameraLQ" : "Cameras/DefaultCameraHQ");
+  if (!camera) return nullptr;
+  const int count = static_cast<int>(cameraList.size());
+  camera->SetName("Camera" + std::to_string(count));
+  if (eng::Camera* view = camera->GetComponent<eng::Camera>()) view->SetFarClipPlane(400);
+
+  CameraData data;
+  GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Cameras"].d()["Default"].d(), data);
+  data.id = count + 1;
+  CameraScript& script = camera->AddComponent<CameraScript>();
+  script.Initialize(data);
+
+  if (count == 0) {
+    activeCamera = camera;
+    activeCameraScript = &script;
+  } else {
+    camera->SetActive(false);
+  }
+  cameraList.push_back(camera);
+  SetPostProcessingEffects(Data::quality == "Fantastic");
+  SetCullingDistances(Data::quality);
+  return camera;
+}
+
+CameraData* CameraManager::activeCameraData() {
+  CameraScript* script = activeCameraScript.get();
+  return script ? &script->cameraData : nullptr;
+}
+
 void CameraManager::Reset() {
   eng::Engine* engine = eng::Engine::Current();
   for (const eng::Handle<eng::GameObject>& camera : cameraList) {
@@ -42,6 +76,7 @@ void CameraManager::Reset() {
   }
   cameraList.clear();
   activeCamera = nullptr;
+  activeCameraScript = nullptr;
 }
 
 bool CameraManager::HasCamera() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/cameras/CameraData.h"
+#include "combat/cameras/CameraScript.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
 
@@ -23,9 +24,16 @@ class CameraManager {
   inline static bool initialized = false;
   inline static std::vector<eng::Handle<eng::GameObject>> cameraList;  // in creation order
   inline static eng::Handle<eng::GameObject> activeCamera;             // the first one created
+  inline static eng::Handle<CameraScript> activeCameraScript;
 
   // A new empty camera list.
   static void Initialize();
+  // Makes a camera from the camera template (the light one on phones) with the "Default" preset; the
+  // first one becomes the active camera, later ones start inactive. nullptr when the template is
+  // missing (the loader says which).
+  static eng::GameObject* AddCamera();
+  // The active camera's data record (shake writers raise shakeIntensity here); nullptr without one.
+  static CameraData* activeCameraData();
   // Destroys every camera in the list, empties it and clears the active camera.
   static void Reset();
 

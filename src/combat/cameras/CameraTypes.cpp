@@ -1,9 +1,11 @@
 #include "combat/cameras/CameraTypes.h"
 
 #include "combat/cameras/CameraData.h"
+#include "combat/cameras/CameraManager.h"
 #include "combat/cameras/CameraMouseSettings.h"
 #include "combat/cameras/CameraScript.h"
 #include "combat/cameras/CameraSettings.h"
+#include "core/flow/FlowHooks.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tolvar {
@@ -70,6 +72,12 @@ void RegisterCameraTypes(eng::TypeRegistry& registry) {
   registry.RegisterComponent<CameraScript>("CameraScript", [](eng::ClassBuilder<CameraScript>& b) {
     b.Field("cameraObject", &CameraScript::cameraObject).Field("audioObject", &CameraScript::audioObject);
   });
+
+  // The level's set-up makes its camera through this.
+  FlowHooks::Get().initializeCameras = [] {
+    CameraManager::Initialize();
+    CameraManager::AddCamera();
+  };
 }
 
 }  // namespace tolvar
