@@ -9,6 +9,7 @@
 #include "app/demos/NavigationDemo.h"
 #include "platform/base/Log.h"
 #include "platform/navigation/LevelGeometry.h"
+#include "platform/navigation/NavFixture.h"  // the navigation tests' footprints
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -21,27 +22,9 @@ namespace {
 
 constexpr double kFrame = 0.02;
 
-struct Rect {
-  float x0, z0, x1, z1;
-};
-
-// Whether the segment a-b passes through the open rectangle (slab test in the ground plane).
-bool SegmentCrosses(eng::Vector3 a, eng::Vector3 b, const Rect& r) {
-  float t0 = 0.0f, t1 = 1.0f;
-  const float d[2] = {b.x - a.x, b.z - a.z}, o[2] = {a.x, a.z}, lo[2] = {r.x0, r.z0}, hi[2] = {r.x1, r.z1};
-  for (int k = 0; k < 2; ++k) {
-    if (std::fabs(d[k]) < 1e-7f) {
-      if (o[k] <= lo[k] || o[k] >= hi[k]) return false;
-      continue;
-    }
-    float ta = (lo[k] - o[k]) / d[k], tb = (hi[k] - o[k]) / d[k];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (t0 >= t1) return false;
-  }
-  return true;
-}
+// Building footprints and the segment test are the navigation tests' own.
+using Rect = eng::navtest::Footprint;
+using eng::navtest::SegmentCrosses;
 
 class CityNavigation : public ::testing::Test {
  protected:
