@@ -2,10 +2,10 @@
 // path queries across the city, and one crowd step with 100 walking agents.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <random>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/navigation/NavCrowd.h"

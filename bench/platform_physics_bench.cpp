@@ -25,7 +25,7 @@ using namespace eng;
 
 constexpr int kBuildings = 2000;
 constexpr int kBodies = 200;
-constexpr int kSteps = 300;       // per measured run of the step benchmarks
+constexpr int kSteps = 300;  // per measured run of the step benchmarks
 constexpr int kRays = 100000;
 constexpr int kMoves = 10000;
 constexpr float kStep = 0.02f;
@@ -246,8 +246,8 @@ void BM_Rays_Engine(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["per_ray"] = benchmark::Counter(double(state.iterations()) * kRays,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_ray"] =
+      benchmark::Counter(double(state.iterations()) * kRays, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["hit_share"] = double(hits) / (double(state.iterations()) * kRays);
 }
 
@@ -267,8 +267,8 @@ void BM_Rays_Bullet(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["per_ray"] = benchmark::Counter(double(state.iterations()) * kRays,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_ray"] =
+      benchmark::Counter(double(state.iterations()) * kRays, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["hit_share"] = double(hits) / (double(state.iterations()) * kRays);
 }
 
@@ -303,7 +303,8 @@ void BM_Moves_Engine(benchmark::State& state) {
 // sliding along what is hit, and a sweep down.
 struct RawSweep : btCollisionWorld::ClosestConvexResultCallback {
   const btCollisionObject* self;
-  RawSweep(const btVector3& a, const btVector3& b, const btCollisionObject* s) : ClosestConvexResultCallback(a, b), self(s) {
+  RawSweep(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+      : ClosestConvexResultCallback(a, b), self(s) {
     m_collisionFilterGroup = kWalkerGroup;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -316,7 +317,8 @@ struct RawContacts : btCollisionWorld::ContactResultCallback {
   explicit RawContacts(const btCollisionObject* s) : self(s) { m_collisionFilterGroup = kWalkerGroup; }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
-    if (cp.getDistance() < 0) push += (w0->getCollisionObject() == self ? 1.0f : -1.0f) * cp.m_normalWorldOnB * -cp.getDistance();
+    if (cp.getDistance() < 0)
+      push += (w0->getCollisionObject() == self ? 1.0f : -1.0f) * cp.m_normalWorldOnB * -cp.getDistance();
     return 0;
   }
 };

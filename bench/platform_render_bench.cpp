@@ -26,9 +26,10 @@ struct CityWorld {
 
   bool Load(Vector3 from, Vector3 to) {
     if (!TypeRegistry::Get().Find("StaticBoxSet")) {
-      TypeRegistry::Get().RegisterComponent<StaticBoxSetStandIn>("StaticBoxSet", [](ClassBuilder<StaticBoxSetStandIn>& b) {
-        b.Field("centers", &StaticBoxSetStandIn::centers_).Field("sizes", &StaticBoxSetStandIn::sizes_);
-      });
+      TypeRegistry::Get().RegisterComponent<StaticBoxSetStandIn>(
+          "StaticBoxSet", [](ClassBuilder<StaticBoxSetStandIn>& b) {
+            b.Field("centers", &StaticBoxSetStandIn::centers_).Field("sizes", &StaticBoxSetStandIn::sizes_);
+          });
     }
     Engine::Options o;
     o.assets = TOLVAR_BENCH_ASSETS;

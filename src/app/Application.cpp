@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/GameTypes.h"
-#include "app/demos/NavigationDemo.h"
 #include "app/Options.h"
+#include "app/demos/NavigationDemo.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputScript.h"

@@ -1,5 +1,3 @@
 #include "app/Application.h"
 
-int main(int argc, char** argv) {
-  return tolvar::RunApplication(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return tolvar::RunApplication(std::vector<std::string>(argv + 1, argv + argc)); }

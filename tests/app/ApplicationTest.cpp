@@ -37,7 +37,8 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
       EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
   }
-  for (const char* option : {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo"}) {
+  for (const char* option :
+       {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo"}) {
     EXPECT_NE(HelpText().find(option), std::string::npos) << option;
   }
 }

@@ -133,7 +133,8 @@ TEST_F(CityNavigation, DemoWalkersWalkTheStreetsAndTheMeshIsCachedForTheNextRun)
       engine.RunFrame(kFrame);
       for (auto* w : walkers) {
         const eng::Vector3 p = w->transform().position();
-        for (const Rect& r : footprints) ASSERT_FALSE(p.x > r.x0 && p.x < r.x1 && p.z > r.z0 && p.z < r.z1) << w->name();
+        for (const Rect& r : footprints)
+          ASSERT_FALSE(p.x > r.x0 && p.x < r.x1 && p.z > r.z0 && p.z < r.z1) << w->name();
       }
     }
     for (auto* w : walkers) {

@@ -1,12 +1,12 @@
 #pragma once
 // Helpers for the core tests: a temporary folder, a copy of the game's content with edits, and a
 // clean slate for the class-wide state before each start-up.
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "core/CoreTypes.h"
 #include "platform/scene/Layers.h"

@@ -23,7 +23,9 @@ class Rng {
     return static_cast<uint32_t>((state_ * 0x2545F4914F6CDD1Dull) >> 32);
   }
   float Range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() >> 8) / 16777216.0f; }
-  int Int(int lo, int hiInclusive) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hiInclusive - lo + 1)); }
+  int Int(int lo, int hiInclusive) {
+    return lo + static_cast<int>(Next() % static_cast<uint32_t>(hiInclusive - lo + 1));
+  }
   bool Chance(float p) { return Range(0, 1) < p; }
 
  private:
@@ -66,7 +68,9 @@ struct BoxList {
     colors.push_back(c);
   }
   // A box standing on height `base` with its footprint centred at (x, z).
-  void Stand(float x, float base, float z, float sx, float sy, float sz, Rgb c) { Add(x, base + sy * 0.5f, z, sx, sy, sz, c); }
+  void Stand(float x, float base, float z, float sx, float sy, float sz, Rgb c) {
+    Add(x, base + sy * 0.5f, z, sx, sy, sz, c);
+  }
   bool empty() const { return centers.empty(); }
 
   json Vectors(const std::vector<std::array<float, 3>>& v) const {
@@ -198,8 +202,10 @@ class CityBuilder {
       float along = o_.blockSize, across = 0.3f;
       float px = side == 0 ? -half + 0.15f : side == 1 ? half - 0.15f : 0;
       float pz = side == 2 ? -half + 0.15f : side == 3 ? half - 0.15f : 0;
-      if (side < 2) pavement.Stand(px, 0, pz, across, 0.18f, along, kKerb);
-      else pavement.Stand(px, 0, pz, along, 0.18f, across, kKerb);
+      if (side < 2)
+        pavement.Stand(px, 0, pz, across, 0.18f, along, kKerb);
+      else
+        pavement.Stand(px, 0, pz, along, 0.18f, across, kKerb);
     }
     json pavementObj = Object("Pavement", 0, 0, kLayerDefault);
     pavementObj["components"] = pavement.Components(true);
@@ -259,8 +265,8 @@ class CityBuilder {
           top += uh;
         }
         if (rng_.Chance(0.6f)) {
-          b.Stand(cx + rng_.Range(-w * 0.2f, w * 0.2f), top, cz + rng_.Range(-d * 0.2f, d * 0.2f), rng_.Range(2.0f, 4.0f), 2.5f,
-                  rng_.Range(2.0f, 4.0f), {0.55f, 0.55f, 0.56f});
+          b.Stand(cx + rng_.Range(-w * 0.2f, w * 0.2f), top, cz + rng_.Range(-d * 0.2f, d * 0.2f),
+                  rng_.Range(2.0f, 4.0f), 2.5f, rng_.Range(2.0f, 4.0f), {0.55f, 0.55f, 0.56f});
         }
       }
     }

@@ -12,8 +12,8 @@ namespace city {
 struct CityOptions {
   uint32_t seed = 1;
   int blocksPerSide = 6;
-  float blockSize = 50.0f;   // metres, pavement included
-  float streetWidth = 14.0f; // kerb to kerb
+  float blockSize = 50.0f;    // metres, pavement included
+  float streetWidth = 14.0f;  // kerb to kerb
   float pavementWidth = 3.0f;
 };
 

@@ -23,7 +23,8 @@ void AddRoom(Buffer& b, float amount, float size = 1.0f, float damping = 0.4f) {
 // A short resonant metallic click (a latch, a slide, a magazine).
 Buffer Click(Rng& rng, float hz, float q, float decay) {
   Svf f;
-  return Render(decay * 8.0f, [&](float t) { return f.Band(rng.Noise(), hz, q) * AttackDecay(t, 0.0005f, decay) * 2.0f; });
+  return Render(decay * 8.0f,
+                [&](float t) { return f.Band(rng.Noise(), hz, q) * AttackDecay(t, 0.0005f, decay) * 2.0f; });
 }
 
 Buffer Bell(Rng& rng, float hz, float decay) {
@@ -74,7 +75,8 @@ Buffer UiTick(Rng& rng, float hz) {
   Osc a;
   Svf f;
   return Render(0.05f, [&](float t) {
-    return a.Next(hz) * AttackDecay(t, 0.001f, 0.008f) + f.Band(rng.Noise(), hz * 1.5f, 3.0f) * AttackDecay(t, 0.0005f, 0.006f);
+    return a.Next(hz) * AttackDecay(t, 0.001f, 0.008f) +
+           f.Band(rng.Noise(), hz * 1.5f, 3.0f) * AttackDecay(t, 0.0005f, 0.006f);
   });
 }
 
@@ -160,7 +162,8 @@ Buffer Heartbeat(Rng& rng, float seconds) {
     Osc a;
     Svf lp;
     return Render(0.3f, [&, hz, level](float t) {
-      return (a.Next(ExpSlide(t, hz * 1.4f, hz, 0.03f)) + lp.Low(rng.Noise(), 200.0f) * 0.4f) * AttackDecay(t, 0.006f, 0.06f) * level;
+      return (a.Next(ExpSlide(t, hz * 1.4f, hz, 0.03f)) + lp.Low(rng.Noise(), 200.0f) * 0.4f) *
+             AttackDecay(t, 0.006f, 0.06f) * level;
     });
   };
   Buffer lub = beat(62, 1.0f), dub = beat(52, 0.75f);
@@ -172,7 +175,9 @@ Buffer Heartbeat(Rng& rng, float seconds) {
 Buffer HeadshotDing(Rng& rng) {
   Buffer ding = Bell(rng, 1760, 0.25f), ding2 = Bell(rng, 2637, 0.2f);
   Svf bp;
-  Buffer crunch = Render(0.15f, [&](float t) { return Drive(bp.Band(rng.Noise(), 1200, 0.7f) * 3.0f, 3.0f) * AttackDecay(t, 0.001f, 0.03f); });
+  Buffer crunch = Render(0.15f, [&](float t) {
+    return Drive(bp.Band(rng.Noise(), 1200, 0.7f) * 3.0f, 3.0f) * AttackDecay(t, 0.001f, 0.03f);
+  });
   Buffer out = Concat({{&crunch, 0}, {&ding, 0.01f}, {&ding2, 0.01f}}, 0.8f);
   AddRoom(out, 0.2f);
   return out;
@@ -282,7 +287,8 @@ Buffer WarmChime(Rng& rng) {
   for (int i = 0; i < 3; ++i) {
     Osc o(Wave::Triangle), s;
     float f = notes[i];
-    Buffer n = Render(0.5f, [&](float t) { return (o.Next(f) * 0.6f + s.Next(f * 2.0f) * 0.2f) * AttackDecay(t, 0.005f, 0.15f); });
+    Buffer n = Render(
+        0.5f, [&](float t) { return (o.Next(f) * 0.6f + s.Next(f * 2.0f) * 0.2f) * AttackDecay(t, 0.005f, 0.15f); });
     MixInto(out, n, Frames(0.06f * i));
   }
   (void)rng;
@@ -319,8 +325,15 @@ Buffer Gunshot(Rng& rng, const Gun& g) {
 }
 
 Buffer Shotgun(Rng& rng) {
-  Gun g{.body = 95, .bodyDecay = 0.08f, .crack = 0.7f, .noiseCut = 3200, .noiseDecay = 0.17f, .boom = 1.0f,
-        .boomDecay = 0.25f, .tail = 0.45f, .seconds = 1.2f};
+  Gun g{.body = 95,
+        .bodyDecay = 0.08f,
+        .crack = 0.7f,
+        .noiseCut = 3200,
+        .noiseDecay = 0.17f,
+        .boom = 1.0f,
+        .boomDecay = 0.25f,
+        .tail = 0.45f,
+        .seconds = 1.2f};
   Buffer shot = Gunshot(rng, g);
   Buffer pump = MetalClicks(rng, {1500, 2100}, 0.12f);
   MixInto(shot, pump, Frames(0.6f), 0.5f);
@@ -435,7 +448,8 @@ Buffer MetalHit(Rng& rng) {
   Svf hp;
   Buffer out = Render(1.0f, [&](float t) {
     float s = hp.High(rng.Noise(), 2000.0f) * AttackDecay(t, 0.0005f, 0.008f);
-    for (int k = 0; k < 4; ++k) s += modes[k].Next(f0 * ratios[k]) * AttackDecay(t, 0.001f, decays[k]) * (0.6f / (1 + k));
+    for (int k = 0; k < 4; ++k)
+      s += modes[k].Next(f0 * ratios[k]) * AttackDecay(t, 0.001f, decays[k]) * (0.6f / (1 + k));
     return s;
   });
   AddRoom(out, 0.15f);
@@ -569,7 +583,8 @@ Buffer JetLoop(Rng& rng, float seconds) {
   return Render(seconds + kLoopOverlap, [&](float t) {
     (void)t;
     float p = pink.Next(rng);
-    return lp.Low(p, 1100.0f) * 1.6f + bp.Band(rng.Noise(), 3000.0f, 0.8f) * 0.3f + a.Next(w1) * 0.04f + b.Next(w2) * 0.025f;
+    return lp.Low(p, 1100.0f) * 1.6f + bp.Band(rng.Noise(), 3000.0f, 0.8f) * 0.3f + a.Next(w1) * 0.04f +
+           b.Next(w2) * 0.025f;
   });
 }
 
@@ -598,7 +613,8 @@ Buffer Voice(Rng& rng, float f0Start, float f0End, float seconds, Vowel from, Vo
     jitter = jitter * 0.995f + rng.Noise() * 0.004f;
     float f0 = ExpSlide(t, f0Start, f0End, seconds) * (1.0f + jitter + rasp * 0.05f * rng.Noise());
     float src = glottis.Next(f0) + rng.Noise() * breath * 0.6f;
-    float v = f1.Band(src, a.f1 + (b.f1 - a.f1) * x, 6.0f) * 1.0f + f2.Band(src, a.f2 + (b.f2 - a.f2) * x, 8.0f) * 0.6f +
+    float v = f1.Band(src, a.f1 + (b.f1 - a.f1) * x, 6.0f) * 1.0f +
+              f2.Band(src, a.f2 + (b.f2 - a.f2) * x, 8.0f) * 0.6f +
               f3.Band(src, a.f3 + (b.f3 - a.f3) * x, 10.0f) * 0.3f;
     v += br.Band(rng.Noise(), 1600.0f, 0.8f) * breath * 0.4f;
     float env = Adsr(t, 0.015f, seconds * 0.3f, 0.7f, seconds * 0.8f, seconds * 0.2f + 0.05f);
@@ -612,7 +628,8 @@ Buffer Landing(Rng& rng) {
   return Render(0.3f, [&](float t) {
     float n = rng.Noise();
     return thud.Next(ExpSlide(t, 85.0f, 45.0f, 0.05f)) * AttackDecay(t, 0.002f, 0.05f) +
-           lp.Low(n, 500.0f) * AttackDecay(t, 0.003f, 0.06f) * 1.2f + hp.High(n, 3000.0f) * AttackDecay(t, 0.01f, 0.05f) * 0.2f;
+           lp.Low(n, 500.0f) * AttackDecay(t, 0.003f, 0.06f) * 1.2f +
+           hp.High(n, 3000.0f) * AttackDecay(t, 0.01f, 0.05f) * 0.2f;
   });
 }
 
@@ -622,7 +639,8 @@ Buffer Footstep(Rng& rng) {
   Svf lp, hp;
   return Render(0.16f, [&](float t) {
     float n = rng.Noise();
-    return lp.Low(n, heelHz) * AttackDecay(t, 0.002f, 0.022f) * 1.1f + thud.Next(90.0f) * AttackDecay(t, 0.002f, 0.03f) * 0.6f +
+    return lp.Low(n, heelHz) * AttackDecay(t, 0.002f, 0.022f) * 1.1f +
+           thud.Next(90.0f) * AttackDecay(t, 0.002f, 0.03f) * 0.6f +
            hp.High(n, 2500.0f) * AttackDecay(t - toeAt, 0.002f, 0.018f) * 0.35f;
   });
 }

@@ -31,14 +31,14 @@ Buffer Sparkle(Rng& rng, float seconds, int pings);
 
 // Weapons.
 struct Gun {
-  float body = 180;        // Hz of the body thump
+  float body = 180;  // Hz of the body thump
   float bodyDecay = 0.05f;
   float crack = 0.8f;
-  float noiseCut = 4500;   // opening cut-off of the blast noise
+  float noiseCut = 4500;  // opening cut-off of the blast noise
   float noiseDecay = 0.08f;
-  float boom = 0.3f;       // low boom amount
+  float boom = 0.3f;  // low boom amount
   float boomDecay = 0.2f;
-  float tail = 0.3f;       // room
+  float tail = 0.3f;  // room
   float seconds = 0.6f;
 };
 Buffer Gunshot(Rng& rng, const Gun& gun);

@@ -49,15 +49,9 @@ Buffer RenderNote(Instrument instrument, float midi, float seconds, float veloci
             f2.High(n, 5000.0f) * ExpDecay(t, 0.05f) * 0.35f;
         break;
       }
-      case Instrument::HatClosed:
-        s = f1.High(rng.Noise(), 7000.0f, 0.8f) * ExpDecay(t, 0.018f);
-        break;
-      case Instrument::HatOpen:
-        s = f1.High(rng.Noise(), 6500.0f, 0.8f) * ExpDecay(t, 0.1f);
-        break;
-      case Instrument::Shaker:
-        s = f1.Band(rng.Noise(), 6000.0f, 1.2f) * AttackDecay(t, 0.012f, 0.035f);
-        break;
+      case Instrument::HatClosed: s = f1.High(rng.Noise(), 7000.0f, 0.8f) * ExpDecay(t, 0.018f); break;
+      case Instrument::HatOpen: s = f1.High(rng.Noise(), 6500.0f, 0.8f) * ExpDecay(t, 0.1f); break;
+      case Instrument::Shaker: s = f1.Band(rng.Noise(), 6000.0f, 1.2f) * AttackDecay(t, 0.012f, 0.035f); break;
       case Instrument::Tom: {
         float pitch = ExpSlide(t, hz * 1.5f, hz, 0.06f);
         s = a.Next(pitch) * ExpDecay(t, 0.16f) + f1.Low(rng.Noise(), 1200.0f) * ExpDecay(t, 0.02f) * 0.4f;
@@ -137,7 +131,8 @@ Buffer Song::Render(bool loop, float tailSeconds, float reverbMix) {
     // A touch of timing and level variation keeps the parts from sounding stamped out.
     float humanize = n.instrument <= Instrument::Crash ? rng_.Range(-0.004f, 0.004f) : 0.0f;
     int offset = Frames(n.beat * BeatSeconds() + humanize);
-    Buffer note = RenderNote(n.instrument, n.midi, n.length * BeatSeconds(), n.velocity * rng_.Range(0.95f, 1.0f), rng_);
+    Buffer note =
+        RenderNote(n.instrument, n.midi, n.length * BeatSeconds(), n.velocity * rng_.Range(0.95f, 1.0f), rng_);
     MixInto(dry, note, offset, 1.0f, loop);
     if (n.reverb > 0.0f) MixInto(send, note, offset, n.reverb, loop);
   }

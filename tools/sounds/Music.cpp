@@ -51,7 +51,8 @@ Buffer MainTheme(uint64_t seed) {
   for (int bar = 0; bar < 8; ++bar) {
     float b0 = bar * 4.0f, r = roots[bar];
     for (int e = 0; e < 8; ++e) song.Add(I::Bass, b0 + e * 0.5f, 0.45f, e == 7 ? r + 12 : r, e % 2 ? 0.75f : 1.0f);
-    for (auto [beat, len] : std::vector<std::pair<float, float>>{{0, 1.4f}, {1.5f, 0.4f}, {2, 0.9f}, {3, 0.4f}, {3.5f, 0.4f}}) {
+    for (auto [beat, len] :
+         std::vector<std::pair<float, float>>{{0, 1.4f}, {1.5f, 0.4f}, {2, 0.9f}, {3, 0.4f}, {3.5f, 0.4f}}) {
       song.Add(I::Power, b0 + beat, len, r + 12, 0.55f);
     }
     song.Chord(I::Pad, b0, 4, pads[bar], 0.35f, 0.5f);
@@ -83,7 +84,8 @@ Buffer GameMusic(uint64_t seed) {
       song.Add(I::Bass, b0 + beat + 0.5f, 0.2f, r, 0.7f);
       song.Add(I::Bass, b0 + beat + 0.75f, 0.2f, r + (beat == 3 ? 12 : 0), 0.7f);
     }
-    for (int s = 0; s < 16; ++s) song.Add(I::Pluck, b0 + s * 0.25f, 0.2f, arps[bar][pattern[s % 8]], s % 4 == 0 ? 0.5f : 0.35f, 0.3f);
+    for (int s = 0; s < 16; ++s)
+      song.Add(I::Pluck, b0 + s * 0.25f, 0.2f, arps[bar][pattern[s % 8]], s % 4 == 0 ? 0.5f : 0.35f, 0.3f);
     std::vector<float> pad(arps[bar].begin(), arps[bar].begin() + 3);
     for (float& n : pad) n -= 12;
     song.Chord(I::Pad, b0, 4, pad, 0.25f, 0.4f);

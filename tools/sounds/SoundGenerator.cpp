@@ -151,14 +151,84 @@ std::vector<Clip> AllClips() {
 
   // Weapons.
   const std::string w = "SFX/Weapons/";
-  one(w + "Default", [](Rng& r) { return Gunshot(r, {.body = 200, .bodyDecay = 0.04f, .crack = 0.8f, .noiseCut = 5000, .noiseDecay = 0.07f, .boom = 0.2f, .boomDecay = 0.15f, .tail = 0.3f, .seconds = 0.55f}); });
-  one(w + "DesertEagleFire", [](Rng& r) { return Gunshot(r, {.body = 150, .bodyDecay = 0.05f, .crack = 0.9f, .noiseCut = 4500, .noiseDecay = 0.1f, .boom = 0.4f, .boomDecay = 0.18f, .tail = 0.35f, .seconds = 0.75f}); });
-  one(w + "MagnumFire", [](Rng& r) { return Gunshot(r, {.body = 130, .bodyDecay = 0.06f, .crack = 1.0f, .noiseCut = 4000, .noiseDecay = 0.12f, .boom = 0.6f, .boomDecay = 0.22f, .tail = 0.45f, .seconds = 0.95f}); });
+  one(w + "Default", [](Rng& r) {
+    return Gunshot(r, {.body = 200,
+                       .bodyDecay = 0.04f,
+                       .crack = 0.8f,
+                       .noiseCut = 5000,
+                       .noiseDecay = 0.07f,
+                       .boom = 0.2f,
+                       .boomDecay = 0.15f,
+                       .tail = 0.3f,
+                       .seconds = 0.55f});
+  });
+  one(w + "DesertEagleFire", [](Rng& r) {
+    return Gunshot(r, {.body = 150,
+                       .bodyDecay = 0.05f,
+                       .crack = 0.9f,
+                       .noiseCut = 4500,
+                       .noiseDecay = 0.1f,
+                       .boom = 0.4f,
+                       .boomDecay = 0.18f,
+                       .tail = 0.35f,
+                       .seconds = 0.75f});
+  });
+  one(w + "MagnumFire", [](Rng& r) {
+    return Gunshot(r, {.body = 130,
+                       .bodyDecay = 0.06f,
+                       .crack = 1.0f,
+                       .noiseCut = 4000,
+                       .noiseDecay = 0.12f,
+                       .boom = 0.6f,
+                       .boomDecay = 0.22f,
+                       .tail = 0.45f,
+                       .seconds = 0.95f});
+  });
   one(w + "RemingtonFire", [](Rng& r) { return Shotgun(r); });
-  one(w + "AK47Fire", [](Rng& r) { return Gunshot(r, {.body = 170, .bodyDecay = 0.035f, .crack = 1.0f, .noiseCut = 5500, .noiseDecay = 0.06f, .boom = 0.3f, .boomDecay = 0.12f, .tail = 0.25f, .seconds = 0.45f}); });
-  one(w + "M4Fire", [](Rng& r) { return Gunshot(r, {.body = 190, .bodyDecay = 0.03f, .crack = 1.0f, .noiseCut = 6000, .noiseDecay = 0.05f, .boom = 0.2f, .boomDecay = 0.1f, .tail = 0.2f, .seconds = 0.4f}); });
-  one(w + "FiftyCaliberFire", [](Rng& r) { return Gunshot(r, {.body = 100, .bodyDecay = 0.06f, .crack = 0.9f, .noiseCut = 3500, .noiseDecay = 0.12f, .boom = 0.9f, .boomDecay = 0.25f, .tail = 0.4f, .seconds = 0.85f}); });
-  one(w + "TankShot", [](Rng& r) { return Gunshot(r, {.body = 60, .bodyDecay = 0.15f, .crack = 0.5f, .noiseCut = 2000, .noiseDecay = 0.35f, .boom = 1.5f, .boomDecay = 0.5f, .tail = 0.6f, .seconds = 2.0f}); });
+  one(w + "AK47Fire", [](Rng& r) {
+    return Gunshot(r, {.body = 170,
+                       .bodyDecay = 0.035f,
+                       .crack = 1.0f,
+                       .noiseCut = 5500,
+                       .noiseDecay = 0.06f,
+                       .boom = 0.3f,
+                       .boomDecay = 0.12f,
+                       .tail = 0.25f,
+                       .seconds = 0.45f});
+  });
+  one(w + "M4Fire", [](Rng& r) {
+    return Gunshot(r, {.body = 190,
+                       .bodyDecay = 0.03f,
+                       .crack = 1.0f,
+                       .noiseCut = 6000,
+                       .noiseDecay = 0.05f,
+                       .boom = 0.2f,
+                       .boomDecay = 0.1f,
+                       .tail = 0.2f,
+                       .seconds = 0.4f});
+  });
+  one(w + "FiftyCaliberFire", [](Rng& r) {
+    return Gunshot(r, {.body = 100,
+                       .bodyDecay = 0.06f,
+                       .crack = 0.9f,
+                       .noiseCut = 3500,
+                       .noiseDecay = 0.12f,
+                       .boom = 0.9f,
+                       .boomDecay = 0.25f,
+                       .tail = 0.4f,
+                       .seconds = 0.85f});
+  });
+  one(w + "TankShot", [](Rng& r) {
+    return Gunshot(r, {.body = 60,
+                       .bodyDecay = 0.15f,
+                       .crack = 0.5f,
+                       .noiseCut = 2000,
+                       .noiseDecay = 0.35f,
+                       .boom = 1.5f,
+                       .boomDecay = 0.5f,
+                       .tail = 0.6f,
+                       .seconds = 2.0f});
+  });
   one(w + "RpgFire", [](Rng& r) { return RocketLaunch(r, 1.0f); });
   one(w + "MissileTurretShot", [](Rng& r) { return RocketLaunch(r, 1.3f); });
   one(w + "MissileLaunch", [](Rng& r) { return RocketLaunch(r, 0.8f); });
@@ -202,8 +272,10 @@ std::vector<Clip> AllClips() {
   const std::string c = "SFX/Characters/";
   for (int i = 1; i <= 4; ++i) {
     float p = 1.0f + 0.06f * (i - 2);
-    one(c + "Tolvar/TolvarHit" + std::to_string(i), [p](Rng& r) { return Voice(r, 140 * p, 105 * p, 0.22f + 0.02f * p, Vowel::Uh, Vowel::U, 0.3f, 0.2f); });
-    one(c + "Tolvar/TolvarDeath" + std::to_string(i), [p](Rng& r) { return Voice(r, 155 * p, 80 * p, 0.8f + 0.1f * p, Vowel::A, Vowel::O, 0.4f, 0.5f); });
+    one(c + "Tolvar/TolvarHit" + std::to_string(i),
+        [p](Rng& r) { return Voice(r, 140 * p, 105 * p, 0.22f + 0.02f * p, Vowel::Uh, Vowel::U, 0.3f, 0.2f); });
+    one(c + "Tolvar/TolvarDeath" + std::to_string(i),
+        [p](Rng& r) { return Voice(r, 155 * p, 80 * p, 0.8f + 0.1f * p, Vowel::A, Vowel::O, 0.4f, 0.5f); });
     one(c + "Tolvar/Footstep" + std::to_string(i), Footstep);
     bool high = i > 2;
     one(c + "Enemies/EnemyHit" + std::to_string(i), [p, high](Rng& r) {
@@ -268,8 +340,8 @@ int main(int argc, char** argv) {
     float wrapStep = std::fabs(b.front() - b.back());
     bool seamOk = clip.kind == Kind::OneShot || wrapStep <= typicalStep;
     totalSeconds += seconds;
-    std::printf("%-44s %7.2f %8.2f %8.2f %9.5f %9.5f%s\n", clip.path.c_str(), seconds, peakDb, rmsDb, b.front(), b.back(),
-                clip.kind == Kind::OneShot ? "" : "  loop");
+    std::printf("%-44s %7.2f %8.2f %8.2f %9.5f %9.5f%s\n", clip.path.c_str(), seconds, peakDb, rmsDb, b.front(),
+                b.back(), clip.kind == Kind::OneShot ? "" : "  loop");
     if (!finite || peakDb > kPeakDb + 0.1f || seconds < 0.02f || std::fabs(mean) > 0.01 || !seamOk) {
       std::fprintf(stderr, "bad clip %s\n", clip.path.c_str());
       ++failures;

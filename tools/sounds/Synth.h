@@ -79,12 +79,8 @@ class Osc {
     float p = phase_;
     float out = 0.0f;
     switch (wave_) {
-      case Wave::Sine:
-        out = std::sin(2.0f * kPi * p);
-        break;
-      case Wave::Saw:
-        out = 2.0f * p - 1.0f - Blep(p, dt);
-        break;
+      case Wave::Sine: out = std::sin(2.0f * kPi * p); break;
+      case Wave::Saw: out = 2.0f * p - 1.0f - Blep(p, dt); break;
       case Wave::Square: {
         out = p < pw_ ? 1.0f : -1.0f;
         out += Blep(p, dt);
@@ -93,9 +89,7 @@ class Osc {
         out -= Blep(q, dt);
         break;
       }
-      case Wave::Triangle:
-        out = 1.0f - 4.0f * std::fabs(p - 0.5f);
-        break;
+      case Wave::Triangle: out = 1.0f - 4.0f * std::fabs(p - 0.5f); break;
     }
     phase_ += dt;
     if (phase_ >= 1.0f) phase_ -= 1.0f;
@@ -183,18 +177,15 @@ inline float Adsr(float t, float attack, float decay, float sustain, float lengt
   return held(length) * (1.0f - r / release);
 }
 // Linear slide from a to b over `time`, then b.
-inline float Slide(float t, float a, float b, float time) {
-  return t >= time ? b : a + (b - a) * (t / time);
-}
+inline float Slide(float t, float a, float b, float time) { return t >= time ? b : a + (b - a) * (t / time); }
 // Exponential slide (for pitches and cut-offs).
-inline float ExpSlide(float t, float a, float b, float time) {
-  return t >= time ? b : a * std::pow(b / a, t / time);
-}
+inline float ExpSlide(float t, float a, float b, float time) { return t >= time ? b : a * std::pow(b / a, t / time); }
 
 // Schroeder-Moorer room: four combs into two all-passes. Wet output only.
 class Reverb {
  public:
-  explicit Reverb(float size = 1.0f, float damping = 0.3f, float feedback = 0.8f) : damp_(damping), feedback_(feedback) {
+  explicit Reverb(float size = 1.0f, float damping = 0.3f, float feedback = 0.8f)
+      : damp_(damping), feedback_(feedback) {
     const int combs[4] = {1116, 1188, 1277, 1356};
     const int passes[2] = {556, 441};
     for (int i = 0; i < 4; ++i) comb_[i].assign(static_cast<size_t>(combs[i] * size * 0.5f) + 1, 0.0f);
@@ -293,7 +284,8 @@ inline Buffer CrossfadeLoop(const Buffer& rendered, int loopFrames) {
   Buffer loop(rendered.begin(), rendered.begin() + loopFrames);
   for (int i = 0; i < overlap; ++i) {
     float w = static_cast<float>(i) / overlap;
-    loop[static_cast<size_t>(i)] = rendered[static_cast<size_t>(i)] * w + rendered[static_cast<size_t>(loopFrames + i)] * (1.0f - w);
+    loop[static_cast<size_t>(i)] =
+        rendered[static_cast<size_t>(i)] * w + rendered[static_cast<size_t>(loopFrames + i)] * (1.0f - w);
   }
   return loop;
 }
@@ -309,7 +301,8 @@ inline void RotateToZeroCrossing(Buffer& loop, float before = 0.05f, float after
     int i = (d + n) % n;
     int prev = (i - 1 + n) % n;
     if (loop[static_cast<size_t>(prev)] <= 0.0f && loop[static_cast<size_t>(i)] >= 0.0f) {
-      float score = std::fabs(loop[static_cast<size_t>(i)]) + std::fabs(loop[static_cast<size_t>(prev)]) + 1e-7f * std::abs(d);
+      float score =
+          std::fabs(loop[static_cast<size_t>(i)]) + std::fabs(loop[static_cast<size_t>(prev)]) + 1e-7f * std::abs(d);
       if (score < bestScore) {
         bestScore = score;
         best = i;

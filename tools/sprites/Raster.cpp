@@ -17,7 +17,8 @@ float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 const std::vector<unsigned char>& FontData() {
   static std::vector<unsigned char> data = [] {
     std::vector<unsigned char> d;
-    for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+    for (const char* f :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
       std::ifstream in(f, std::ios::binary);
       if (in) {
         d.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -71,7 +72,8 @@ Shape Polygon(std::vector<P> v) {
       float len2 = ex * ex + ey * ey;
       float t = len2 > 0 ? Clamp01((wx * ex + wy * ey) / len2) : 0;
       d = std::min(d, Length(wx - ex * t, wy - ey * t));
-      if (((v[i].y > y) != (v[j].y > y)) && (x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x)) inside = !inside;
+      if (((v[i].y > y) != (v[j].y > y)) && (x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+        inside = !inside;
     }
     return inside ? -d : d;
   };
@@ -89,7 +91,8 @@ Shape Offset(Shape s, float by) {
   return [=](float x, float y) { return s(x, y) - by; };
 }
 
-Picture::Picture(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width) * height, Rgba{1, 1, 1, 0}) {}
+Picture::Picture(int width, int height)
+    : w_(width), h_(height), px_(static_cast<size_t>(width) * height, Rgba{1, 1, 1, 0}) {}
 
 void Picture::Blend(int x, int y, Rgba c, float coverage) {
   float a = c.a * coverage;
@@ -135,7 +138,8 @@ void Picture::Outline(float width, Rgba color) {
     Rgba under{color.r, color.g, color.b, color.a * grown[i]};
     float out = top.a + under.a * (1 - top.a);
     if (out > 0) {
-      px_[i] = {(top.r * top.a + under.r * under.a * (1 - top.a)) / out, (top.g * top.a + under.g * under.a * (1 - top.a)) / out,
+      px_[i] = {(top.r * top.a + under.r * under.a * (1 - top.a)) / out,
+                (top.g * top.a + under.g * under.a * (1 - top.a)) / out,
                 (top.b * top.a + under.b * under.a * (1 - top.a)) / out, out};
     }
   }
@@ -155,7 +159,8 @@ void Picture::Text(const std::string& text, P c, float pixelHeight, Rgba color) 
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&font, text[i], &adv, &lsb);
     width += static_cast<float>(adv) * scale;
-    if (i + 1 < text.size()) width += static_cast<float>(stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1])) * scale;
+    if (i + 1 < text.size())
+      width += static_cast<float>(stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1])) * scale;
   }
   float pen = c.x - width * 0.5f;
   float baseline = c.y + (static_cast<float>(ascent + descent) * scale) * 0.5f;
@@ -179,7 +184,8 @@ void Picture::Text(const std::string& text, P c, float pixelHeight, Rgba color) 
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&font, text[i], &adv, &lsb);
     pen += static_cast<float>(adv) * scale;
-    if (i + 1 < text.size()) pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1])) * scale;
+    if (i + 1 < text.size())
+      pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&font, text[i], text[i + 1])) * scale;
   }
 }
 

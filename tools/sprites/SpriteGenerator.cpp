@@ -44,15 +44,17 @@ void Icon(Picture& p) { p.Outline(2.0f, kShade); }
 
 void Arrow(Picture& p, float angleDeg) {
   float a = angleDeg * kPi / 180.0f;
-  auto rot = [&](float x, float y) { return P{32 + x * std::cos(a) - y * std::sin(a), 32 + x * std::sin(a) + y * std::cos(a)}; };
+  auto rot = [&](float x, float y) {
+    return P{32 + x * std::cos(a) - y * std::sin(a), 32 + x * std::sin(a) + y * std::cos(a)};
+  };
   p.Fill(Polygon({rot(18, 0), rot(-6, -18), rot(-6, -7), rot(-18, -7), rot(-18, 7), rot(-6, 7), rot(-6, 18)}), kWhite);
   Icon(p);
 }
 
 void Gun(Picture& p, float barrel, float body, float grip, bool stock, bool magazine) {
   float top = 24;
-  p.Fill(Box({6, top}, {6 + body, top + 10}, 2), kWhite);               // receiver
-  p.Fill(Box({6 + body - 2, top + 2}, {6 + body + barrel, top + 7}, 1), kWhite);  // barrel
+  p.Fill(Box({6, top}, {6 + body, top + 10}, 2), kWhite);                                              // receiver
+  p.Fill(Box({6 + body - 2, top + 2}, {6 + body + barrel, top + 7}, 1), kWhite);                       // barrel
   p.Fill(Polygon({{10, top + 9}, {18, top + 9}, {16, top + 9 + grip}, {8, top + 9 + grip}}), kWhite);  // grip
   if (stock) p.Fill(Polygon({{6, top + 1}, {0.5f, top + 4}, {0.5f, top + 14}, {6, top + 9}}), kWhite);
   if (magazine) p.Fill(Polygon({{22, top + 9}, {28, top + 9}, {30, top + 21}, {24, top + 22}}), kWhite);
@@ -97,12 +99,12 @@ void Tank(Picture& p, Rgba color, bool big) {
 }
 
 void Helicopter(Picture& p, Rgba color, bool gunship) {
-  p.Fill(Box({4, 14}, {60, 17}, 1.5f), kInk);                       // rotor
+  p.Fill(Box({4, 14}, {60, 17}, 1.5f), kInk);  // rotor
   p.Fill(Box({30, 16}, {34, 24}, 1), kInk);
   p.Fill(Union(Box({14, 22}, {42, 42}, 10), Box({38, 28}, {60, 33}, 2)), color);  // body and tail
   p.Fill(Box({54, 22}, {59, 34}, 2), color);
   p.Fill(Box({17, 26}, {28, 33}, 3), Hex(0xBFE3FF));
-  p.Fill(Box({14, 46}, {44, 48}, 1), kInk);                          // skids
+  p.Fill(Box({14, 46}, {44, 48}, 1), kInk);  // skids
   p.Fill(Segment({20, 41}, {20, 46}, 1), kInk);
   p.Fill(Segment({36, 41}, {36, 46}, 1), kInk);
   if (gunship) p.Fill(Box({6, 36}, {18, 39}, 1), kInk);
@@ -110,8 +112,24 @@ void Helicopter(Picture& p, Rgba color, bool gunship) {
 }
 
 void Jet(Picture& p, Rgba color) {
-  p.Fill(Polygon({{32, 4}, {37, 20}, {37, 30}, {58, 42}, {58, 47}, {37, 42}, {36, 52}, {44, 58}, {44, 61}, {32, 58},
-                  {20, 61}, {20, 58}, {28, 52}, {27, 42}, {6, 47}, {6, 42}, {27, 30}, {27, 20}}),
+  p.Fill(Polygon({{32, 4},
+                  {37, 20},
+                  {37, 30},
+                  {58, 42},
+                  {58, 47},
+                  {37, 42},
+                  {36, 52},
+                  {44, 58},
+                  {44, 61},
+                  {32, 58},
+                  {20, 61},
+                  {20, 58},
+                  {28, 52},
+                  {27, 42},
+                  {6, 47},
+                  {6, 42},
+                  {27, 30},
+                  {27, 20}}),
          color);
   p.Fill(Box({30, 14}, {34, 26}, 2), Hex(0xBFE3FF));
   Icon(p);
@@ -145,7 +163,9 @@ void Crosshair(Picture& p, const std::string& style, Rgba c) {
   } else if (style == "SubMachineGun") {
     for (float a : {0.0f, 90.0f, 180.0f, 270.0f}) {
       float r = a * kPi / 180.0f;
-      p.Fill(Segment({m.x + 7 * std::cos(r), m.y + 7 * std::sin(r)}, {m.x + 18 * std::cos(r), m.y + 18 * std::sin(r)}, 1.5f), c);
+      p.Fill(Segment({m.x + 7 * std::cos(r), m.y + 7 * std::sin(r)}, {m.x + 18 * std::cos(r), m.y + 18 * std::sin(r)},
+                     1.5f),
+             c);
     }
     p.Fill(Circle(m, 1.8f), c);
   } else if (style == "Shotgun") {
@@ -206,12 +226,18 @@ std::vector<Folder> Atlases() {
 
   Folder ui{"Sprites/Tolvar2Interface", {}};
   ui.entries.push_back({"Button", 64, 64, [](Picture& p) { p.Fill(Box({1, 1}, {63, 63}, 14), kWhite); }, 18});
-  ui.entries.push_back({"ButtonOutline", 64, 64, [](Picture& p) { p.Fill(Subtract(Box({1, 1}, {63, 63}, 14), Box({5, 5}, {59, 59}, 10)), kWhite); }, 18});
+  ui.entries.push_back({"ButtonOutline", 64, 64,
+                        [](Picture& p) {
+                          p.Fill(Subtract(Box({1, 1}, {63, 63}, 14), Box({5, 5}, {59, 59}, 10)), kWhite);
+                        },
+                        18});
   ui.entries.push_back({"Panel", 64, 64, [](Picture& p) { p.Fill(Box({0, 0}, {64, 64}, 20), kWhite); }, 24});
-  ui.entries.push_back({"PanelFrame", 64, 64, [](Picture& p) {
+  ui.entries.push_back({"PanelFrame", 64, 64,
+                        [](Picture& p) {
                           p.Fill(Box({0, 0}, {64, 64}, 20), kWhite);
                           p.Fill(Subtract(Box({3, 3}, {61, 61}, 17), Box({6, 6}, {58, 58}, 14)), Hex(0x000000, 0.25f));
-                        }, 24});
+                        },
+                        24});
   ui.entries.push_back({"Pill", 64, 32, [](Picture& p) { p.Fill(Box({1, 1}, {63, 31}, 15), kWhite); }, 15});
   ui.entries.push_back({"SliderTrack", 64, 16, [](Picture& p) { p.Fill(Box({1, 3}, {63, 13}, 5), kWhite); }, 7});
   ui.entries.push_back({"SliderHandle", 48, 48, [](Picture& p) {
@@ -219,13 +245,22 @@ std::vector<Folder> Atlases() {
                           p.Fill(Circle({24, 24}, 19), kWhite);
                         }});
   ui.entries.push_back({"BarFill", 32, 16, [](Picture& p) { p.Fill(Box({0, 0}, {32, 16}, 4), kWhite); }, 6});
-  ui.entries.push_back({"BarFrame", 32, 16, [](Picture& p) { p.Fill(Subtract(Box({0, 0}, {32, 16}, 5), Box({2, 2}, {30, 14}, 3)), kWhite); }, 7});
+  ui.entries.push_back({"BarFrame", 32, 16,
+                        [](Picture& p) {
+                          p.Fill(Subtract(Box({0, 0}, {32, 16}, 5), Box({2, 2}, {30, 14}, 3)), kWhite);
+                        },
+                        7});
   ui.entries.push_back({"Circle", 64, 64, [](Picture& p) { p.Fill(Circle({32, 32}, 31), kWhite); }});
   ui.entries.push_back({"Ring", 64, 64, [](Picture& p) { p.Fill(Ring({32, 32}, 28, 5), kWhite); }});
   ui.entries.push_back({"Square", 8, 8, [](Picture& p) { p.Fill(Box({0, 0}, {8, 8}), kWhite); }});
-  ui.entries.push_back({"Vignette", 64, 64, [](Picture& p) {
-                          for (int i = 0; i < 16; ++i) p.Fill(Subtract(Box({0, 0}, {64, 64}), Box({2.0f * i, 2.0f * i}, {64.0f - 2 * i, 64.0f - 2 * i}, 24)), Hex(0x000000, 0.05f));
-                        }, 30});
+  ui.entries.push_back(
+      {"Vignette", 64, 64,
+       [](Picture& p) {
+         for (int i = 0; i < 16; ++i)
+           p.Fill(Subtract(Box({0, 0}, {64, 64}), Box({2.0f * i, 2.0f * i}, {64.0f - 2 * i, 64.0f - 2 * i}, 24)),
+                  Hex(0x000000, 0.05f));
+       },
+       30});
   ui.entries.push_back({"ArrowRight", 64, 64, [](Picture& p) { Arrow(p, 0); }});
   ui.entries.push_back({"ArrowDown", 64, 64, [](Picture& p) { Arrow(p, 90); }});
   ui.entries.push_back({"ArrowLeft", 64, 64, [](Picture& p) { Arrow(p, 180); }});
@@ -264,16 +299,21 @@ std::vector<Folder> Atlases() {
                           Icon(p);
                         }});
   for (int i = 1; i <= 3; ++i) {
-    ui.entries.push_back({"Hit" + std::to_string(i), 128, 128, [i](Picture& p) {
-                            // Red at the edges, clear in the middle; each strength a little further in.
-                            for (int k = 0; k < 12 + 4 * i; ++k) {
-                              float in = 3.0f * static_cast<float>(k);
-                              p.Fill(Subtract(Box({0, 0}, {128, 128}), Box({in, in}, {128 - in, 128 - in}, 40)), Hex(0xC01818, 0.06f));
-                            }
-                          }, 56});
+    ui.entries.push_back(
+        {"Hit" + std::to_string(i), 128, 128,
+         [i](Picture& p) {
+           // Red at the edges, clear in the middle; each strength a little further in.
+           for (int k = 0; k < 12 + 4 * i; ++k) {
+             float in = 3.0f * static_cast<float>(k);
+             p.Fill(Subtract(Box({0, 0}, {128, 128}), Box({in, in}, {128 - in, 128 - in}, 40)), Hex(0xC01818, 0.06f));
+           }
+         },
+         56});
   }
-  const std::pair<const char*, const char*> kills[] = {{"DoubleKill", "DOUBLE KILL"}, {"TripleKill", "TRIPLE KILL"},
-                                                       {"MultiKill", "MULTI KILL"},   {"UltraKill", "ULTRA KILL"},
+  const std::pair<const char*, const char*> kills[] = {{"DoubleKill", "DOUBLE KILL"},
+                                                       {"TripleKill", "TRIPLE KILL"},
+                                                       {"MultiKill", "MULTI KILL"},
+                                                       {"UltraKill", "ULTRA KILL"},
                                                        {"GodLikeKill", "GODLIKE"}};
   for (auto& [name, label] : kills) {
     std::string text = label;
@@ -371,10 +411,11 @@ std::vector<Folder> Atlases() {
                              p.Fill(Segment({32, 32}, {42, 32}, 3), kWhite);
                              Icon(p);
                            }});
-  icons.entries.push_back({"SuperJump", 64, 64, [](Picture& p) {
-                             p.Fill(Polygon({{32, 6}, {52, 30}, {40, 30}, {40, 56}, {24, 56}, {24, 30}, {12, 30}}), kWhite);
-                             Icon(p);
-                           }});
+  icons.entries.push_back(
+      {"SuperJump", 64, 64, [](Picture& p) {
+         p.Fill(Polygon({{32, 6}, {52, 30}, {40, 30}, {40, 56}, {24, 56}, {24, 30}, {12, 30}}), kWhite);
+         Icon(p);
+       }});
   out.push_back(icons);
 
   Folder targets{"Sprites/Tolvar2Targets", {}};
@@ -419,7 +460,8 @@ std::vector<Folder> Atlases() {
     p.Fill(Box({26, 46}, {38, 52}), kWhite);
     p.Fill(Box({18, 52}, {46, 55}, 1), kWhite);
     if (full) {
-      for (auto [a, b] : {std::pair<P, P>{{16, 20}, {23, 27}}, {{48, 20}, {41, 27}}, {{16, 38}, {23, 31}}, {{48, 38}, {41, 31}}}) {
+      for (auto [a, b] :
+           {std::pair<P, P>{{16, 20}, {23, 27}}, {{48, 20}, {41, 27}}, {{16, 38}, {23, 31}}, {{48, 38}, {41, 31}}}) {
         p.Fill(Segment(a, b, 1.5f), kWhite);
       }
     } else {
@@ -465,11 +507,13 @@ std::vector<Folder> Atlases() {
   out.push_back(options);
 
   Folder medals{"Sprites/Tolvar2Achievements", {}};
-  for (int n = 1; n <= 7; ++n) medals.entries.push_back({"Achievement" + std::to_string(n), 64, 64, [n](Picture& p) { Medal(p, n); }});
+  for (int n = 1; n <= 7; ++n)
+    medals.entries.push_back({"Achievement" + std::to_string(n), 64, 64, [n](Picture& p) { Medal(p, n); }});
   out.push_back(medals);
 
   Folder shop{"Sprites/Tolvar2ShopItems", {}};
-  for (int n = 1; n <= 12; ++n) shop.entries.push_back({"ShopItem" + std::to_string(n), 64, 64, [n](Picture& p) { Tile(p, n); }});
+  for (int n = 1; n <= 12; ++n)
+    shop.entries.push_back({"ShopItem" + std::to_string(n), 64, 64, [n](Picture& p) { Tile(p, n); }});
   out.push_back(shop);
 
   Folder minimap{"Sprites/Tolvar2MinimapIcons", {}};
@@ -496,7 +540,9 @@ std::vector<Folder> Atlases() {
                              p.Fill(Ring({64, 64}, 58, 4), kWhite);
                              for (float a : {0.0f, 90.0f, 180.0f, 270.0f}) {
                                float r = a * kPi / 180.0f, c = std::cos(r), s = std::sin(r);
-                               auto at = [&](float along, float side) { return P{64 + along * c - side * s, 64 + along * s + side * c}; };
+                               auto at = [&](float along, float side) {
+                                 return P{64 + along * c - side * s, 64 + along * s + side * c};
+                               };
                                p.Fill(Polygon({at(50, 0), at(41, -7), at(41, 7)}), Hex(0xFFFFFF, 0.8f));
                              }
                            }});
@@ -510,14 +556,18 @@ std::vector<Folder> Atlases() {
                              p.Fill(Circle({48, 48}, 44), Hex(0xFFFFFF, 0.85f));
                              p.Fill(Ring({48, 48}, 40, 3), kWhite);
                            }});
-  touch.entries.push_back({"LookArea", 64, 64, [](Picture& p) {
-                             p.Fill(Box({0, 0}, {64, 64}, 20), Hex(0xFFFFFF, 0.08f));
-                             p.Fill(Subtract(Box({0, 0}, {64, 64}, 20), Box({3, 3}, {61, 61}, 17)), Hex(0xFFFFFF, 0.6f));
-                           }, 24});
-  touch.entries.push_back({"JumpIcon", 64, 64, [](Picture& p) {
-                             p.Fill(Polygon({{32, 8}, {54, 32}, {40, 32}, {40, 54}, {24, 54}, {24, 32}, {10, 32}}), kWhite);
-                             Icon(p);
-                           }});
+  touch.entries.push_back(
+      {"LookArea", 64, 64,
+       [](Picture& p) {
+         p.Fill(Box({0, 0}, {64, 64}, 20), Hex(0xFFFFFF, 0.08f));
+         p.Fill(Subtract(Box({0, 0}, {64, 64}, 20), Box({3, 3}, {61, 61}, 17)), Hex(0xFFFFFF, 0.6f));
+       },
+       24});
+  touch.entries.push_back(
+      {"JumpIcon", 64, 64, [](Picture& p) {
+         p.Fill(Polygon({{32, 8}, {54, 32}, {40, 32}, {40, 54}, {24, 54}, {24, 32}, {10, 32}}), kWhite);
+         Icon(p);
+       }});
   touch.entries.push_back({"FireIcon", 64, 64, [](Picture& p) {
                              p.Fill(Ring({32, 32}, 18, 4), kWhite);
                              p.Fill(Union(Box({30, 4}, {34, 20}), Box({30, 44}, {34, 60})), kWhite);
@@ -525,10 +575,11 @@ std::vector<Folder> Atlases() {
                              p.Fill(Circle({32, 32}, 4), kWhite);
                              Icon(p);
                            }});
-  touch.entries.push_back({"CrouchIcon", 64, 64, [](Picture& p) {
-                             p.Fill(Polygon({{32, 56}, {54, 32}, {40, 32}, {40, 10}, {24, 10}, {24, 32}, {10, 32}}), kWhite);
-                             Icon(p);
-                           }});
+  touch.entries.push_back(
+      {"CrouchIcon", 64, 64, [](Picture& p) {
+         p.Fill(Polygon({{32, 56}, {54, 32}, {40, 32}, {40, 10}, {24, 10}, {24, 32}, {10, 32}}), kWhite);
+         Icon(p);
+       }});
   out.push_back(touch);
   return out;
 }

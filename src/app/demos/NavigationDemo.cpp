@@ -26,8 +26,8 @@ constexpr const char* kCityScene = "City";
 constexpr const char* kCacheFile = "navmesh-city.bin";
 
 const eng::Color kWalkerColors[] = {
-    {1.0f, 0.2f, 0.2f, 1}, {1.0f, 0.85f, 0.1f, 1}, {0.2f, 1.0f, 0.3f, 1}, {1.0f, 0.4f, 0.9f, 1},
-    {1.0f, 0.55f, 0.1f, 1}, {0.6f, 0.3f, 1.0f, 1}, {0.1f, 1.0f, 0.9f, 1}, {1.0f, 1.0f, 1.0f, 1},
+    {1.0f, 0.2f, 0.2f, 1},  {1.0f, 0.85f, 0.1f, 1}, {0.2f, 1.0f, 0.3f, 1}, {1.0f, 0.4f, 0.9f, 1},
+    {1.0f, 0.55f, 0.1f, 1}, {0.6f, 0.3f, 1.0f, 1},  {0.1f, 1.0f, 0.9f, 1}, {1.0f, 1.0f, 1.0f, 1},
 };
 
 float Flat(eng::Vector3 a, eng::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -76,7 +76,8 @@ bool NavigationDemo::BuildMesh() {
   }
   const auto start = std::chrono::steady_clock::now();
   eng::LevelGeometryStats stats;
-  eng::NavGeometry geometry = eng::LevelGeometry::Gather(engine(), eng::LevelGeometrySettings::FromLayerTable(), &stats);
+  eng::NavGeometry geometry =
+      eng::LevelGeometry::Gather(engine(), eng::LevelGeometrySettings::FromLayerTable(), &stats);
   const auto gathered = std::chrono::steady_clock::now();
   eng::NavMeshCache cache(CacheFile(engine()));
   std::unique_ptr<eng::NavMesh> mesh = cache.LoadOrBuild(geometry, eng::NavMeshSettings{});
@@ -88,12 +89,13 @@ bool NavigationDemo::BuildMesh() {
   const double gatherSeconds = std::chrono::duration<double>(gathered - start).count();
   const double meshSeconds = std::chrono::duration<double>(done - gathered).count();
   char line[320];
-  std::snprintf(line, sizeof line,
-                "[NavigationDemo] city geometry: %d box sets, %d walkable tops, %d solid boxes, %d blockers, %d triangles "
-                "(%.3f s); navigation mesh %s %s in %.3f s: %d tiles, %d polygons",
-                stats.boxSets, stats.walkableBoxes, stats.solidBoxes, stats.blockers, geometry.TriangleCount(),
-                gatherSeconds, cache.LoadedFromCache() ? "loaded from" : "built and saved to", cache.File().c_str(),
-                meshSeconds, mesh->TileCount(), mesh->PolygonCount());
+  std::snprintf(
+      line, sizeof line,
+      "[NavigationDemo] city geometry: %d box sets, %d walkable tops, %d solid boxes, %d blockers, %d triangles "
+      "(%.3f s); navigation mesh %s %s in %.3f s: %d tiles, %d polygons",
+      stats.boxSets, stats.walkableBoxes, stats.solidBoxes, stats.blockers, geometry.TriangleCount(), gatherSeconds,
+      cache.LoadedFromCache() ? "loaded from" : "built and saved to", cache.File().c_str(), meshSeconds,
+      mesh->TileCount(), mesh->PolygonCount());
   eng::Log::Info(line);
   nav->SetMesh(std::move(mesh));
   return true;

@@ -40,7 +40,8 @@ void CameraManager::Initialize() {
 }
 
 eng::GameObject* CameraManager::AddCamera() {
-  eng::GameObject* camera = Loader::LoadTemplate(GameData::mobile ? "Cameras/DefaultCameraLQ" : "Cameras/DefaultCameraHQ");
+  eng::GameObject* camera =
+      Loader::LoadTemplate(GameData::mobile ? "Cameras/DefaultCameraLQ" : "Cameras/DefaultCameraHQ");
   if (!camera) return nullptr;
   const int count = static_cast<int>(cameraList.size());
   camera->SetName("Camera" + std::to_string(count));

@@ -8,13 +8,13 @@ namespace tolvar {
 enum class MouseSettingsType { Tolvar = 0, Horse = 1 };
 
 struct CameraMouseSettings {
-  bool invertMouse = false;  // overwritten from the player's setting on load and every frame
-  bool mouseLookX = false;   // yaw input turns the Target anchor
-  bool mouseLookY = false;   // pitch input tilts it
+  bool invertMouse = false;             // overwritten from the player's setting on load and every frame
+  bool mouseLookX = false;              // yaw input turns the Target anchor
+  bool mouseLookY = false;              // pitch input tilts it
   eng::Vector2 mouseLookYLimit{0, 0};   // pitch range in degrees: x lowest, y highest
   eng::Vector2 mouseSensitivity{1, 1};  // per-axis input multipliers
-  float x = 0;  // this frame's yaw step in degrees
-  float y = 0;  // accumulated pitch in degrees; the hero's spine follows it
+  float x = 0;                          // this frame's yaw step in degrees
+  float y = 0;                          // accumulated pitch in degrees; the hero's spine follows it
 };
 
 }  // namespace tolvar

@@ -13,8 +13,8 @@ namespace tolvar {
 // Objects stand for their transforms here (target, lookAt, position): a handle to the object reads as
 // none once it is destroyed, which a bare transform pointer would not.
 struct CameraSettingsFollow {
-  bool parentToTarget = false;  // make the Target anchor a child of the followed object
-  bool useTargetUp = false;     // take the camera's up direction from the Target anchor
+  bool parentToTarget = false;                   // make the Target anchor a child of the followed object
+  bool useTargetUp = false;                      // take the camera's up direction from the Target anchor
   eng::Vector3 previousUp = eng::Vector3::Up();  // smoothed up direction
   float targetUpLerp = 0.01f;
   std::string targetName = "None";  // object to follow when a preset is applied without a target
@@ -26,10 +26,10 @@ struct CameraSettingsFollow {
   eng::Vector3 positionOffset{0, 1, 1};
   eng::Vector3 lerpMultiplier{15, 15, 15};  // per-axis speed of position smoothing
   bool lerp = false;
-  float fov = 60;                          // vertical, degrees
+  float fov = 60;                         // vertical, degrees
   std::string mouseSettings = "Default";  // entry in Shared "CameraMouseSettings"
-  bool rayCasting = true;                  // keep the camera in front of obstacles
-  int rayCastLayers = 24577;               // Default, Buildings, Destructibles
+  bool rayCasting = true;                 // keep the camera in front of obstacles
+  int rayCastLayers = 24577;              // Default, Buildings, Destructibles
   // The last obstacle test; working state that game data never sets, so it has no field-table entry.
   eng::Ray ray;
   eng::RaycastHit rayCastHit;

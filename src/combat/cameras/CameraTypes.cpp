@@ -15,8 +15,8 @@ void RegisterCameraTypes(eng::TypeRegistry& registry) {
                                                 {"Follow", CameraState::Follow},
                                                 {"Mimic", CameraState::Mimic},
                                                 {"Free", CameraState::Free}});
-  registry.RegisterEnum<MouseSettingsType>("MouseSettingsType",
-                                           {{"Tolvar", MouseSettingsType::Tolvar}, {"Horse", MouseSettingsType::Horse}});
+  registry.RegisterEnum<MouseSettingsType>(
+      "MouseSettingsType", {{"Tolvar", MouseSettingsType::Tolvar}, {"Horse", MouseSettingsType::Horse}});
 
   registry.RegisterRecord<CameraData>("CameraData", [](eng::ClassBuilder<CameraData>& b) {
     b.Field("allowInput", &CameraData::allowInput)

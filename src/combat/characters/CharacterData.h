@@ -8,13 +8,13 @@
 namespace tolvar {
 
 struct CharacterData {
-  bool AI = false;            // computer-driven
+  bool AI = false;              // computer-driven
   std::string AIData = "None";  // entry of the shared "CharactersAIData" section
   bool playerDead = false;
-  std::string prefab;         // the figure's visual template
-  std::string weapon;         // starting weapon
-  std::string explosive;      // starting explosive
-  std::string power;          // starting power
+  std::string prefab;     // the figure's visual template
+  std::string weapon;     // starting weapon
+  std::string explosive;  // starting explosive
+  std::string power;      // starting power
   float health = 100;
   float healthBarMultiplier = 0.01f;  // health to HUD bar fill
   float maxHealth = 100;
@@ -22,9 +22,9 @@ struct CharacterData {
   float bulletTimeAsPercentage = 1;
   bool godMode = false;
   bool autoAim = false;
-  float speed = 13;       // forward, backward and sideways top speed
-  float jumpHeight = 10;  // jump base height
-  int score = 0;          // worth of a kill
+  float speed = 13;                   // forward, backward and sideways top speed
+  float jumpHeight = 10;              // jump base height
+  int score = 0;                      // worth of a kill
   std::vector<std::string> spawners;  // started where the figure dies
   std::vector<std::string> pickUps;   // dropped where the figure dies
 };

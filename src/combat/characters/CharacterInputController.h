@@ -20,7 +20,7 @@ class CharacterInputController : public eng::Component {
   bool primaryFire = false;
   bool secondaryFire = false;  // throw the explosive
   bool powerOn = false;
-  bool use = false;            // enter or leave a vehicle
+  bool use = false;  // enter or leave a vehicle
   bool jump = false;
   bool dive = false;
   bool bulletTime = false;
@@ -31,7 +31,7 @@ class CharacterInputController : public eng::Component {
   std::shared_ptr<HitData> hitData;
   bool targetInSight = true;  // nothing clears it; enemies leave their attack when it is false
   bool verticallyInRange = false;
-  int selectedVehicle = -1;   // vehicle chosen for building, -1 for none
+  int selectedVehicle = -1;  // vehicle chosen for building, -1 for none
   bool buildVehicle = false;
 
   void Initialize() { InitializeSpecific(); }

@@ -9,7 +9,7 @@ namespace tolvar {
 
 class CharacterUserInput : public CharacterInputController {
  public:
-  bool dpadLeft = false;    // pushed left and not yet back at exactly 0
+  bool dpadLeft = false;  // pushed left and not yet back at exactly 0
   bool dpadRight = false;
   bool continuesX = true;   // continuous turning; false eases towards a target yaw
   float storedY = 0;        // yaw kept while the look axis rests (eased turning)

@@ -34,7 +34,8 @@ void CharacterMotor::OnCreate() { controller = GetComponent<eng::CharacterContro
 void CharacterMotor::OnCloned(const eng::Component& original) {
   // The platform matrix is not a field; without it a copy standing on a platform would measure a
   // jump from the zero matrix.
-  if (auto* o = dynamic_cast<const CharacterMotor*>(&original)) movingPlatform.lastMatrix = o->movingPlatform.lastMatrix;
+  if (auto* o = dynamic_cast<const CharacterMotor*>(&original))
+    movingPlatform.lastMatrix = o->movingPlatform.lastMatrix;
 }
 
 eng::CharacterController* CharacterMotor::Controller() {
@@ -143,7 +144,8 @@ void CharacterMotor::UpdateFunction() {
   Vector3 lastPosition = t.position();
   Vector3 currentMovementOffset = velocity * dt;
   // Pressed down onto the ground by at least the step offset, so steps and slopes keep contact.
-  float pushDownOffset = std::max(cc->stepOffset(), Vector3(currentMovementOffset.x, 0, currentMovementOffset.z).Magnitude());
+  float pushDownOffset =
+      std::max(cc->stepOffset(), Vector3(currentMovementOffset.x, 0, currentMovementOffset.z).Magnitude());
   if (grounded) currentMovementOffset -= Vector3::Up() * pushDownOffset;
 
   movingPlatform.hitPlatform.reset();
@@ -153,7 +155,8 @@ void CharacterMotor::UpdateFunction() {
   movement.lastHitPoint = movement.hitPoint;
   lastGroundNormal = groundNormal;
 
-  if (movingPlatform.enabled && movingPlatform.hitPlatform && !(movingPlatform.activePlatform == movingPlatform.hitPlatform)) {
+  if (movingPlatform.enabled && movingPlatform.hitPlatform &&
+      !(movingPlatform.activePlatform == movingPlatform.hitPlatform)) {
     movingPlatform.activePlatform = movingPlatform.hitPlatform;
     movingPlatform.lastMatrix = movingPlatform.hitPlatform->transform().localToWorldMatrix();
     movingPlatform.newPlatform = true;

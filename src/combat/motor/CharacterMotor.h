@@ -22,8 +22,8 @@ namespace tolvar {
 
 class CharacterMotor : public eng::Component, public eng::PhysicsListener {
  public:
-  bool canControl = true;       // false: input ignored and no air control
-  bool useFixedUpdate = true;   // update in the physics step (true) or every frame (false)
+  bool canControl = true;           // false: input ignored and no air control
+  bool useFixedUpdate = true;       // update in the physics step (true) or every frame (false)
   eng::Vector3 inputMoveDirection;  // world space, set by the owner each step
   bool inputJump = false;           // jump button held, set by the owner each frame
   CharacterMotorMovement movement;

@@ -14,10 +14,10 @@ namespace tolvar {
 
 // What happens to the platform's velocity when the figure leaves it.
 enum class MovementTransferOnJump {
-  None = 0,          // the figure keeps only its own velocity
-  InitTransfer = 1,  // it takes the platform's velocity along, then loses it to air resistance
-  PermaTransfer = 2, // it keeps the platform's velocity until it lands
-  PermaLocked = 3,   // it keeps following the platform's movement while in the air
+  None = 0,           // the figure keeps only its own velocity
+  InitTransfer = 1,   // it takes the platform's velocity along, then loses it to air resistance
+  PermaTransfer = 2,  // it keeps the platform's velocity until it lands
+  PermaLocked = 3,    // it keeps following the platform's movement while in the air
 };
 
 struct CharacterMotorMovement {
@@ -41,9 +41,9 @@ struct CharacterMotorMovement {
 
 struct CharacterMotorJumping {
   bool enabled = true;
-  float baseHeight = 1;   // reached by a tap
-  float extraHeight = 4.1f;  // added by holding the button
-  float perpAmount = 0;   // lean along the ground normal on walkable ground (0 straight up)
+  float baseHeight = 1;          // reached by a tap
+  float extraHeight = 4.1f;      // added by holding the button
+  float perpAmount = 0;          // lean along the ground normal on walkable ground (0 straight up)
   float steepPerpAmount = 0.5f;  // the same on ground too steep to walk
 
   // State.

@@ -31,8 +31,8 @@ class ProjectileManager {
 
   // Damages the vehicle owning aVehicle (the topmost ancestor of the hit collider on its layer) and
   // gives the impact to show; nullopt when the object has no vehicle (nothing happens then).
-  using TargetDamage = std::function<std::optional<std::string>(eng::GameObject& aTarget, const ProjectileData&,
-                                                                 const HitData&)>;
+  using TargetDamage =
+      std::function<std::optional<std::string>(eng::GameObject& aTarget, const ProjectileData&, const HitData&)>;
   inline static TargetDamage damageVehicle;
   // The same for a destructible (or building) hit directly.
   inline static TargetDamage damageDestructible;

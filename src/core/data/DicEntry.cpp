@@ -22,8 +22,7 @@ DicEntry::DicEntry(float value) : type_(EntryType::FLOAT), f_(value) {}
 DicEntry::DicEntry(std::string value) : type_(EntryType::STRING), s_(std::move(value)) {}
 DicEntry::DicEntry(std::string_view value) : type_(EntryType::STRING), s_(value) {}
 DicEntry::DicEntry(const char* value) : type_(EntryType::STRING), s_(value) {}
-DicEntry::DicEntry(Dictionary value)
-    : type_(EntryType::DICT), d_(std::make_shared<Dictionary>(std::move(value))) {}
+DicEntry::DicEntry(Dictionary value) : type_(EntryType::DICT), d_(std::make_shared<Dictionary>(std::move(value))) {}
 DicEntry::DicEntry(std::shared_ptr<Dictionary> value) : type_(EntryType::DICT), d_(std::move(value)) {}
 DicEntry::DicEntry(List value) : type_(EntryType::LIST), l_(std::make_shared<List>(std::move(value))) {}
 DicEntry::DicEntry(std::shared_ptr<List> value) : type_(EntryType::LIST), l_(std::move(value)) {}

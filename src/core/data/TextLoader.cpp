@@ -146,9 +146,12 @@ class Reader {
     const std::size_t remaining = text_.size() - pos_;
     const auto lead = static_cast<unsigned char>(text_[pos_]);
     std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) return false;  // two text units
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      return false;  // two text units
     return remaining == length;
   }
 
@@ -528,7 +531,10 @@ class Writer {
       case EntryType::FLOAT: {
         const float value = entry.f();
         if (!std::isfinite(value)) {
-          Refuse(std::string("the FLOAT ") + (std::isnan(value) ? "NaN" : value > 0 ? "+infinity" : "-infinity") +
+          Refuse(std::string("the FLOAT ") +
+                 (std::isnan(value) ? "NaN"
+                  : value > 0       ? "+infinity"
+                                    : "-infinity") +
                  " has no written form");
         }
         AppendFloat(out_, value);
@@ -552,9 +558,7 @@ TextLoader::TextLoader() {
   throw DataError("There's no need to create an instance of this class. Use TextLoader.loadText instead.");
 }
 
-void TextLoader::LoadText(std::string_view textFileData, Dictionary& varDic) {
-  Reader(textFileData, varDic).Run();
-}
+void TextLoader::LoadText(std::string_view textFileData, Dictionary& varDic) { Reader(textFileData, varDic).Run(); }
 
 std::string TextLoader::SaveText(const Dictionary& varDic) {
   const DicEntry* saveList = varDic.Find("SaveList");

@@ -15,7 +15,8 @@ std::optional<std::string> InstanceName(std::string_view path) {
   const size_t first = path.find('/');
   if (first == std::string_view::npos) return std::nullopt;
   const size_t second = path.find('/', first + 1);
-  return std::string(path.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
+  return std::string(
+      path.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
 }
 
 bool StartsWith(std::string_view path, std::string_view folder) { return path.substr(0, folder.size()) == folder; }
@@ -23,7 +24,9 @@ bool StartsWith(std::string_view path, std::string_view folder) { return path.su
 // The running engine, or nullptr (logged) when there is none.
 eng::Engine* RunningEngine(const char* operation, std::string_view resourcePath) {
   eng::Engine* engine = eng::Engine::Current();
-  if (!engine) eng::Log::Error(std::string("[Loader] ") + operation + ". No engine is running to load: " + std::string(resourcePath));
+  if (!engine)
+    eng::Log::Error(std::string("[Loader] ") + operation +
+                    ". No engine is running to load: " + std::string(resourcePath));
   return engine;
 }
 

@@ -19,9 +19,9 @@ namespace tolvar {
 
 // What LoadObject found: nothing, a template's prototype (clone it to use it), a material, a texture,
 // an audio clip, a physics material or a text.
-using LoadedObject = std::variant<std::monostate, eng::GameObject*, std::shared_ptr<eng::Material>,
-                                  std::shared_ptr<eng::Texture>, std::shared_ptr<const eng::AudioClip>,
-                                  const eng::PhysicsMaterial*, std::string>;
+using LoadedObject =
+    std::variant<std::monostate, eng::GameObject*, std::shared_ptr<eng::Material>, std::shared_ptr<eng::Texture>,
+                 std::shared_ptr<const eng::AudioClip>, const eng::PhysicsMaterial*, std::string>;
 
 class Loader {
  public:

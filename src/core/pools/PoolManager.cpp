@@ -44,8 +44,9 @@ eng::GameObject* PoolManager::GetObjectFromPool(std::string_view aPoolName) {
   auto it = availablePools.find(aPoolName);
   if (it == availablePools.end()) {
     if (debug) {
-      eng::Log::Warning("[PoolManager] GetObjectFromPool. This is a last resort fallback! There is no pool with this name: " +
-                        std::string(aPoolName));
+      eng::Log::Warning(
+          "[PoolManager] GetObjectFromPool. This is a last resort fallback! There is no pool with this name: " +
+          std::string(aPoolName));
     }
     return nullptr;
   }
@@ -56,8 +57,9 @@ void PoolManager::ReturnObjectToPool(std::string_view aPoolName, eng::GameObject
   auto it = availablePools.find(aPoolName);
   if (it == availablePools.end()) {
     if (debug) {
-      eng::Log::Warning("[PoolManager] ReturnObjectToPool. This is a last resort fallback! There is no pool with this name: " +
-                        std::string(aPoolName) + ". This object will be destroyed instead.");
+      eng::Log::Warning(
+          "[PoolManager] ReturnObjectToPool. This is a last resort fallback! There is no pool with this name: " +
+          std::string(aPoolName) + ". This object will be destroyed instead.");
     }
     anObject.engine().Destroy(anObject);
     return;

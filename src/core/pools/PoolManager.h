@@ -3,10 +3,10 @@
 // GetObjectFromPool (or load a fresh instance with Loader when there is no pool) and hand it back with
 // ReturnObjectToPool under the same name. Main thread only.
 #include <map>
-#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/pools/PoolData.h"
 #include "platform/scene/Object.h"

@@ -27,8 +27,8 @@ std::string KindProblem(const DicEntry& saved, const DicEntry& current) {
     const EntryType want = current.l().front().type();
     for (const DicEntry& element : saved.l()) {
       if (element.type() != want) {
-        return std::string("holds ") + ToString(element.type()) + " elements in the saved text but " +
-               ToString(want) + " elements in the globals";
+        return std::string("holds ") + ToString(element.type()) + " elements in the saved text but " + ToString(want) +
+               " elements in the globals";
       }
     }
   }

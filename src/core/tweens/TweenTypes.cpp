@@ -113,19 +113,19 @@ void RegisterTweenTypes(eng::TypeRegistry& registry) {
         .Field("toRotation", &XTweenTransform::toRotation)
         .Field("toScale", &XTweenTransform::toScale);
   });
-  registry.RegisterComponent<XTweenTransformCamera>(
-      "XTweenTransformCamera", [](eng::ClassBuilder<XTweenTransformCamera>& b) {
-        b.Base<XTweenTransform>()
-            .Field("fromColor", &XTweenTransformCamera::fromColor)
-            .Field("toColor", &XTweenTransformCamera::toColor)
-            .Field("fromFOV", &XTweenTransformCamera::fromFOV)
-            .Field("toFOV", &XTweenTransformCamera::toFOV)
-            .Field("fromFarClip", &XTweenTransformCamera::fromFarClip)
-            .Field("toFarClip", &XTweenTransformCamera::toFarClip)
-            .Field("fromNearClip", &XTweenTransformCamera::fromNearClip)
-            .Field("toNearClip", &XTweenTransformCamera::toNearClip)
-            .Field("valueCam", &XTweenTransformCamera::valueCam);
-      });
+  registry.RegisterComponent<XTweenTransformCamera>("XTweenTransformCamera",
+                                                    [](eng::ClassBuilder<XTweenTransformCamera>& b) {
+                                                      b.Base<XTweenTransform>()
+                                                          .Field("fromColor", &XTweenTransformCamera::fromColor)
+                                                          .Field("toColor", &XTweenTransformCamera::toColor)
+                                                          .Field("fromFOV", &XTweenTransformCamera::fromFOV)
+                                                          .Field("toFOV", &XTweenTransformCamera::toFOV)
+                                                          .Field("fromFarClip", &XTweenTransformCamera::fromFarClip)
+                                                          .Field("toFarClip", &XTweenTransformCamera::toFarClip)
+                                                          .Field("fromNearClip", &XTweenTransformCamera::fromNearClip)
+                                                          .Field("toNearClip", &XTweenTransformCamera::toNearClip)
+                                                          .Field("valueCam", &XTweenTransformCamera::valueCam);
+                                                    });
 
   registry.RegisterComponent<XGradient>("XGradient", [](eng::ClassBuilder<XGradient>& b) {
     b.Field("topColor", &XGradient::topColor).Field("bottomColor", &XGradient::bottomColor);

@@ -68,7 +68,7 @@ class XTweenBlink : public XTweener {
 
   float from = 0.5f;  // seconds visible
   float startValue = 0.5f;
-  float to = 0.75f;   // seconds hidden
+  float to = 0.75f;  // seconds hidden
   float endValue = 0.75f;
   int count = -1;
   int blinkTimes = -1;  // dark periods left to start

@@ -71,7 +71,7 @@ void XTweenTransform::SetEndValue() { to = eng::Handle<eng::GameObject>(gameObje
 // ---- with a camera ----
 
 XTweenTransformCamera::Optics XTweenTransformCamera::ReadOptics(const eng::GameObject& reference,
-                                                                 const Optics& kept) const {
+                                                                const Optics& kept) const {
   if (auto* camera = reference.GetComponent<eng::Camera>()) {
     return {camera->backgroundColor(), camera->fieldOfView(), camera->farClipPlane(), camera->nearClipPlane()};
   }

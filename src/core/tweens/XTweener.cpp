@@ -105,9 +105,7 @@ void XTweener::Advance(float unscaledDelta) {
       // Below 0 the timer stays negative and counts back up like a delay before the next pass.
       if (tweenTimer >= duration) tweenTimer = LastMoment(duration);
       break;
-    case Style::Loop:
-      tweenTimer = reverse == -1 ? LastMoment(duration) : 0.0f;
-      break;
+    case Style::Loop: tweenTimer = reverse == -1 ? LastMoment(duration) : 0.0f; break;
     case Style::Once:
       tweenTimer = duration;
       playing = false;

@@ -242,7 +242,8 @@ int Animator::ParamIndex(std::string_view paramName, AnimatorParameterType wante
   bool flagParam = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
   if (type != wanted && !(flagCall && flagParam)) {
     WarnOnce("type:" + std::string(paramName), std::string("Animator on '") + name() + "': parameter '" +
-                                                   std::string(paramName) + "' is a " + ToString(type) + " (" + call + ")");
+                                                   std::string(paramName) + "' is a " + ToString(type) + " (" + call +
+                                                   ")");
     return -1;
   }
   return i;
@@ -279,7 +280,9 @@ bool Animator::HasParameter(std::string_view n) const { return controller_ && co
 
 // ---- layers ------------------------------------------------------------------------------------
 
-int Animator::GetLayerIndex(std::string_view layerName) const { return controller_ ? controller_->FindLayer(layerName) : -1; }
+int Animator::GetLayerIndex(std::string_view layerName) const {
+  return controller_ ? controller_->FindLayer(layerName) : -1;
+}
 
 std::string Animator::GetLayerName(int layer) const {
   if (layer < 0 || layer >= layerCount()) return {};
@@ -293,8 +296,8 @@ float Animator::GetLayerWeight(int layer) const {
 
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer < 0 || layer >= layerCount()) {
-    WarnOnce("layer:" + std::to_string(layer), std::string("Animator on '") + name() + "': SetLayerWeight: no layer " +
-                                                   std::to_string(layer));
+    WarnOnce("layer:" + std::to_string(layer),
+             std::string("Animator on '") + name() + "': SetLayerWeight: no layer " + std::to_string(layer));
     return;
   }
   layers_[layer].weight = mathf::Clamp01(weight);
@@ -311,8 +314,8 @@ int Animator::ResolveLayer(std::string_view stateName, int layer, const char* ca
   }
   const auto& layers = controller_->layers();
   if (layer >= static_cast<int>(layers.size()) || layer < -1) {
-    WarnOnce("layer:" + std::to_string(layer), std::string("Animator on '") + name() + "': " + call + ": no layer " +
-                                                   std::to_string(layer));
+    WarnOnce("layer:" + std::to_string(layer),
+             std::string("Animator on '") + name() + "': " + call + ": no layer " + std::to_string(layer));
     return -1;
   }
   int first = layer < 0 ? 0 : layer;

@@ -135,7 +135,8 @@ class Animator : public Component {
   int ParamIndex(std::string_view name, AnimatorParameterType wanted, const char* call) const;
   int ResolveLayer(std::string_view stateName, int layer, const char* call, int& stateIndex) const;
   void PlayIndex(int layer, int state, float normalizedTime);
-  void Advance(Playing& p, const AnimatorLayer& layer, float dt, bool fire, std::vector<PendingEvent>& out, double& prev);
+  void Advance(Playing& p, const AnimatorLayer& layer, float dt, bool fire, std::vector<PendingEvent>& out,
+               double& prev);
   float StateRate(const AnimatorState& s) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   bool ExitTimeReached(const AnimatorTransition& t, const AnimatorState& s, double prev, double now) const;

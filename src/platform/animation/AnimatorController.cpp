@@ -112,25 +112,26 @@ struct ControllerParser {
       where = "parameter '" + param.name + "'";
       CheckKeys(p, where, {"name", "type", "default"});
       std::string type = String(p, "type", where);
-      if (type == "float") param.type = AnimatorParameterType::Float;
-      else if (type == "int") param.type = AnimatorParameterType::Int;
-      else if (type == "bool") param.type = AnimatorParameterType::Bool;
-      else if (type == "trigger") param.type = AnimatorParameterType::Trigger;
-      else Fail(where, "type '" + type + "' is not float, int, bool or trigger");
+      if (type == "float")
+        param.type = AnimatorParameterType::Float;
+      else if (type == "int")
+        param.type = AnimatorParameterType::Int;
+      else if (type == "bool")
+        param.type = AnimatorParameterType::Bool;
+      else if (type == "trigger")
+        param.type = AnimatorParameterType::Trigger;
+      else
+        Fail(where, "type '" + type + "' is not float, int, bool or trigger");
       if (p.contains("default")) {
         const json& d = p["default"];
         switch (param.type) {
-          case AnimatorParameterType::Float:
-            param.defaultFloat = Number(p, "default", where, 0.0f);
-            break;
+          case AnimatorParameterType::Float: param.defaultFloat = Number(p, "default", where, 0.0f); break;
           case AnimatorParameterType::Int:
             if (!d.is_number_integer()) Fail(where, "'default' must be a whole number");
             param.defaultInt = d.get<int>();
             break;
           case AnimatorParameterType::Bool:
-          case AnimatorParameterType::Trigger:
-            param.defaultBool = Bool(p, "default", where, false);
-            break;
+          case AnimatorParameterType::Trigger: param.defaultBool = Bool(p, "default", where, false); break;
         }
       }
       if (out.parameterIndex_.count(param.name)) Fail(where, "declared twice");
@@ -150,14 +151,22 @@ struct ControllerParser {
     bool numeric = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
     bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
     bool fits = false;
-    if (mode == "greater") cond.mode = AnimatorConditionMode::Greater, fits = numeric;
-    else if (mode == "less") cond.mode = AnimatorConditionMode::Less, fits = numeric;
-    else if (mode == "equals") cond.mode = AnimatorConditionMode::Equals, fits = type == AnimatorParameterType::Int;
-    else if (mode == "notEqual") cond.mode = AnimatorConditionMode::NotEqual, fits = type == AnimatorParameterType::Int;
-    else if (mode == "true") cond.mode = AnimatorConditionMode::If, fits = flag;
-    else if (mode == "false") cond.mode = AnimatorConditionMode::IfNot, fits = type == AnimatorParameterType::Bool;
-    else if (mode == "trigger") cond.mode = AnimatorConditionMode::If, fits = type == AnimatorParameterType::Trigger;
-    else Fail(where, "mode '" + mode + "' is not greater, less, equals, notEqual, true, false or trigger");
+    if (mode == "greater")
+      cond.mode = AnimatorConditionMode::Greater, fits = numeric;
+    else if (mode == "less")
+      cond.mode = AnimatorConditionMode::Less, fits = numeric;
+    else if (mode == "equals")
+      cond.mode = AnimatorConditionMode::Equals, fits = type == AnimatorParameterType::Int;
+    else if (mode == "notEqual")
+      cond.mode = AnimatorConditionMode::NotEqual, fits = type == AnimatorParameterType::Int;
+    else if (mode == "true")
+      cond.mode = AnimatorConditionMode::If, fits = flag;
+    else if (mode == "false")
+      cond.mode = AnimatorConditionMode::IfNot, fits = type == AnimatorParameterType::Bool;
+    else if (mode == "trigger")
+      cond.mode = AnimatorConditionMode::If, fits = type == AnimatorParameterType::Trigger;
+    else
+      Fail(where, "mode '" + mode + "' is not greater, less, equals, notEqual, true, false or trigger");
     if (!fits) Fail(where, "mode '" + mode + "' does not apply to " + ToString(type) + " parameter '" + name + "'");
     if (numeric) {
       if (!c.contains("threshold")) Fail(where, "missing 'threshold'");
@@ -199,7 +208,8 @@ struct ControllerParser {
     if (!e.contains("time")) Fail(where, "missing 'time'");
     ev.time = Number(e, "time", where, 0.0f);
     if (ev.time < 0 || ev.time > state.length) {
-      Fail(where, "time " + std::to_string(ev.time) + " lies outside the clip (0 to " + std::to_string(state.length) + " s)");
+      Fail(where,
+           "time " + std::to_string(ev.time) + " lies outside the clip (0 to " + std::to_string(state.length) + " s)");
     }
     int args = 0;
     if (e.contains("string")) ev.argument = String(e, "string", where), ++args;
@@ -297,7 +307,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const json& 
   return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::ParseText(std::string_view text, const std::string& fileName) {
+std::shared_ptr<const AnimatorController> AnimatorController::ParseText(std::string_view text,
+                                                                        const std::string& fileName) {
   json root;
   try {
     root = json::parse(text);

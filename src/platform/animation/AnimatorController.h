@@ -11,7 +11,8 @@
 //                                 "transitions": [ { "to": "Idle", "duration": 0.2, "exitTime": 0.9,
 //                                                    "conditions": [ { "parameter": "Vertical",
 //                                                                      "mode": "less", "threshold": 0.1 } ] } ] } ],
-//                   "anyState": [ { "to": "Death1", "conditions": [ { "parameter": "Death1", "mode": "true" } ] } ] } ] }
+//                   "anyState": [ { "to": "Death1", "conditions": [ { "parameter": "Death1", "mode": "true" } ] } ] } ]
+//                   }
 //
 // Parameter types: float, int, bool, trigger. Condition modes: greater, less (float, int), equals,
 // notEqual (int), true, false (bool, trigger), trigger (trigger). A transition needs conditions, an exit
@@ -62,8 +63,8 @@ struct AnimatorTransition {
   int destination = -1;
   float duration = 0.0f;  // seconds of animator time
   bool hasExitTime = false;
-  float exitTime = 0.0f;  // normalised time of the source state
-  float offset = 0.0f;    // normalised start time of the destination
+  float exitTime = 0.0f;             // normalised time of the source state
+  float offset = 0.0f;               // normalised start time of the destination
   bool canTransitionToSelf = false;  // any-state transitions only
   std::vector<AnimatorCondition> conditions;
 };

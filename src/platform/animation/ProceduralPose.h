@@ -25,22 +25,22 @@ class ProceduralPose : public Component {
   float strideFrequency = 1.6f;  // steps (both legs) per second at full speed
   float legSwing = 35.0f;        // degrees either side at full speed
   float armSwing = 25.0f;
-  float legPivot = 0.45f;        // from the leg's centre up to the hip, in the object's units
-  float armPivot = 0.35f;        // from the arm's centre up to the shoulder
+  float legPivot = 0.45f;  // from the leg's centre up to the hip, in the object's units
+  float armPivot = 0.35f;  // from the arm's centre up to the shoulder
   std::string leftLeg = "LeftLeg";
   std::string rightLeg = "RightLeg";
   std::string leftArm = "LeftArm";
   std::string rightArm = "RightArm";
   std::string body = "Body";
-  std::string head = "Head";     // only falls with the figure
+  std::string head = "Head";  // only falls with the figure
   int upperBodyLayer = 1;
-  std::string fireState = "Fire";  // state of the upper-body layer that aims and recoils
+  std::string fireState = "Fire";       // state of the upper-body layer that aims and recoils
   std::string fireParameter = "Fire1";  // bool; while true the arms aim (when the controller has it)
   float aimPitch = 80.0f;
-  float recoil = 20.0f;          // degrees of kick at the start of the fire state, easing out over it
+  float recoil = 20.0f;  // degrees of kick at the start of the fire state, easing out over it
   std::vector<std::string> deathStates = {"Death", "TolvarDeath"};  // name prefixes on the base layer
   float fallTime = 0.6f;
-  Vector3 fallPivot;             // the feet, in the object's local space
+  Vector3 fallPivot;  // the feet, in the object's local space
 
   // The last pose written (for tests and debug views).
   float swing() const { return swing_; }
@@ -68,7 +68,7 @@ class ProceduralPose : public Component {
   double phase_ = 0.0;
   float stride_ = 0.0f;  // eased stride width 0..1
   float swing_ = 0.0f;
-  float fall_ = 0.0f;    // 0 standing .. 1 lying
+  float fall_ = 0.0f;  // 0 standing .. 1 lying
 };
 
 }  // namespace eng

@@ -29,7 +29,8 @@ void Ragdoll::SetRagdoll(bool state) {
   auto* physics = engine().GetSystem<RagdollSwitch>();
   if (!physics) {
     static std::atomic<bool> told{false};
-    if (!told.exchange(true)) Log::Warning("Ragdoll: no physics ragdoll switch in the engine; only the animation switches");
+    if (!told.exchange(true))
+      Log::Warning("Ragdoll: no physics ragdoll switch in the engine; only the animation switches");
     return;
   }
   if (limbs.empty()) {
@@ -46,9 +47,12 @@ void Ragdoll::SetRagdoll(bool state) {
 }
 
 void Ragdoll::SetRagdollMessage(const MessageArg& arg) {
-  if (auto* b = std::get_if<bool>(&arg)) SetRagdoll(*b);
-  else if (auto* i = std::get_if<int>(&arg)) SetRagdoll(*i != 0);
-  else SetRagdoll(true);
+  if (auto* b = std::get_if<bool>(&arg))
+    SetRagdoll(*b);
+  else if (auto* i = std::get_if<int>(&arg))
+    SetRagdoll(*i != 0);
+  else
+    SetRagdoll(true);
 }
 
 }  // namespace eng

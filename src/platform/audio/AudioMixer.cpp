@@ -43,9 +43,7 @@ AudioMixer::Voice* AudioMixer::Find(AudioVoiceId id) {
   return v.alive && v.generation == id.generation ? &v : nullptr;
 }
 
-const AudioMixer::Voice* AudioMixer::Find(AudioVoiceId id) const {
-  return const_cast<AudioMixer*>(this)->Find(id);
-}
+const AudioMixer::Voice* AudioMixer::Find(AudioVoiceId id) const { return const_cast<AudioMixer*>(this)->Find(id); }
 
 AudioVoiceId AudioMixer::CreateVoice(const AudioVoiceSettings& settings) {
   std::lock_guard lock(mutex_);
@@ -207,7 +205,8 @@ void AudioMixer::SetTime(AudioVoiceId id, float seconds) {
   Voice* v = Find(id);
   if (!v || !v->settings.clip) return;
   double frames = static_cast<double>(v->settings.clip->Frames());
-  v->position = std::clamp(static_cast<double>(seconds) * v->settings.clip->SampleRate(), 0.0, std::max(0.0, frames - 1));
+  v->position =
+      std::clamp(static_cast<double>(seconds) * v->settings.clip->SampleRate(), 0.0, std::max(0.0, frames - 1));
 }
 
 int AudioMixer::LoopsPlayed(AudioVoiceId id) const {

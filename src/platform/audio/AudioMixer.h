@@ -29,11 +29,11 @@ struct AudioVoiceSettings {
   float pitch = 1.0f;  // playback rate; 2 is an octave up and twice as fast
   // Extra passes after the first: 0 plays once, n > 0 plays n + 1 times, negative repeats until stopped.
   int loopCount = 0;
-  bool mute = false;   // a muted voice keeps its place in time but is silent
-  int priority = 128;  // 0 is the most important; when the voice limit is reached the least important goes
-  float spatialBlend = 0.0f;  // 0 flat, 1 fully positional
-  float minDistance = 1.0f;   // full volume within this distance
-  float maxDistance = 500.0f; // no further attenuation beyond this distance
+  bool mute = false;           // a muted voice keeps its place in time but is silent
+  int priority = 128;          // 0 is the most important; when the voice limit is reached the least important goes
+  float spatialBlend = 0.0f;   // 0 flat, 1 fully positional
+  float minDistance = 1.0f;    // full volume within this distance
+  float maxDistance = 500.0f;  // no further attenuation beyond this distance
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
   float dopplerLevel = 1.0f;
   float spread = 0.0f;  // degrees; 0 keeps the full left/right placement, 180 and more centres the sound

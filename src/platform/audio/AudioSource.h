@@ -23,7 +23,7 @@ class AudioSource : public Component {
   // With `loop` on: extra passes after the first, negative for endless.
   int loopCount = -1;
   bool mute = false;
-  int priority = 128;  // 0 most important, 256 least
+  int priority = 128;         // 0 most important, 256 least
   float spatialBlend = 0.0f;  // 0 flat, 1 positional
   float minDistance = 1.0f;
   float maxDistance = 500.0f;

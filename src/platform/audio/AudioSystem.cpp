@@ -23,8 +23,8 @@ Vector3 VelocityOf(Vector3 now, Vector3 before, bool hasBefore, float dt) {
 
 void RegisterAudioTypes() {
   TypeRegistry& reg = TypeRegistry::Get();
-  reg.RegisterEnum<AudioRolloffMode>("AudioRolloffMode", {{"Logarithmic", AudioRolloffMode::Logarithmic},
-                                                          {"Linear", AudioRolloffMode::Linear}});
+  reg.RegisterEnum<AudioRolloffMode>(
+      "AudioRolloffMode", {{"Logarithmic", AudioRolloffMode::Logarithmic}, {"Linear", AudioRolloffMode::Linear}});
   reg.RegisterComponent<AudioSource>("AudioSource", [](auto& b) {
     b.Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)

@@ -29,8 +29,7 @@ struct TempFile {
   }
 };
 
-void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& target,
-              const std::filesystem::path& temp) {
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& target, const std::filesystem::path& temp) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {

@@ -28,7 +28,8 @@ std::string ParseProblem(std::string message) {
   constexpr size_t kKeep = 60;
   if (lastRead != std::string::npos && message.size() - lastRead - marker.size() > kKeep + 1) {
     size_t from = message.size() - kKeep;
-    while (from < message.size() && (static_cast<unsigned char>(message[from]) & 0xC0) == 0x80) ++from;  // whole UTF-8 characters
+    while (from < message.size() && (static_cast<unsigned char>(message[from]) & 0xC0) == 0x80)
+      ++from;  // whole UTF-8 characters
     message = message.substr(0, lastRead + marker.size()) + "..." + message.substr(from);
   }
   return message;
@@ -96,7 +97,9 @@ void PreferenceStore::Load() {
         problems.push_back("entry " + Quoted(key) + " holds a number too large for a float");
       }
     } else {
-      std::string kind = value.is_null() ? "null" : (value.is_object() || value.is_array() ? "an " : "a ") + std::string(value.type_name());
+      std::string kind = value.is_null()
+                             ? "null"
+                             : (value.is_object() || value.is_array() ? "an " : "a ") + std::string(value.type_name());
       problems.push_back("entry " + Quoted(key) + " holds " + kind + ", expected text or a number");
     }
   }

@@ -103,7 +103,8 @@ AxisBinding ParseAxis(const json& entry, const Place& at) {
   AxisBinding axis;
   axis.name = Name(entry, at);
   Place here = at.Child(" \"" + axis.name + "\"");
-  CheckFields(entry, {"name", "negative", "positive", "gravity", "sensitivity", "snap", "mouse", "pad", "deadZone", "invert"},
+  CheckFields(entry,
+              {"name", "negative", "positive", "gravity", "sensitivity", "snap", "mouse", "pad", "deadZone", "invert"},
               here);
   const bool digital = entry.contains("negative") || entry.contains("positive");
   const bool mouse = entry.contains("mouse");
@@ -124,10 +125,14 @@ AxisBinding ParseAxis(const json& entry, const Place& at) {
     axis.kind = AxisBinding::Kind::Mouse;
     const json& m = entry["mouse"];
     const std::string which = m.is_string() ? m.get<std::string>() : "";
-    if (which == "x") axis.mouseAxis = MouseAxis::X;
-    else if (which == "y") axis.mouseAxis = MouseAxis::Y;
-    else if (which == "wheel") axis.mouseAxis = MouseAxis::Wheel;
-    else here.Child(".mouse").Fail("expected \"x\", \"y\" or \"wheel\", found " + m.dump());
+    if (which == "x")
+      axis.mouseAxis = MouseAxis::X;
+    else if (which == "y")
+      axis.mouseAxis = MouseAxis::Y;
+    else if (which == "wheel")
+      axis.mouseAxis = MouseAxis::Wheel;
+    else
+      here.Child(".mouse").Fail("expected \"x\", \"y\" or \"wheel\", found " + m.dump());
     axis.sensitivity = Number(entry, "sensitivity", 0.1f, here);
     for (const char* k : {"gravity", "snap", "deadZone"})
       if (entry.contains(k)) here.Fail(std::string("\"") + k + "\" does not apply to mouse axes");
@@ -171,10 +176,14 @@ std::optional<InputSource> ParseInputSource(std::string_view raw) {
     std::string which = Trimmed(std::string_view(text).substr(6));
     for (auto& c : which) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     int code = -1;
-    if (which == "left") code = 0;
-    else if (which == "right") code = 1;
-    else if (which == "middle") code = 2;
-    else if (which.size() == 1 && which[0] >= '0' && which[0] <= '4') code = which[0] - '0';
+    if (which == "left")
+      code = 0;
+    else if (which == "right")
+      code = 1;
+    else if (which == "middle")
+      code = 2;
+    else if (which.size() == 1 && which[0] >= '0' && which[0] <= '4')
+      code = which[0] - '0';
     if (code < 0) return std::nullopt;
     return InputSource{InputSourceKind::MouseButton, code};
   }
@@ -227,7 +236,8 @@ InputBindings InputBindings::Parse(std::string_view jsonText, const std::string&
     auto it = root.find(key);
     if (it == root.end()) return;
     if (!it->is_array()) Place(source, key).Fail("expected a list of entries");
-    for (size_t i = 0; i < it->size(); ++i) parse((*it)[i], Place(source, std::string(key) + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < it->size(); ++i)
+      parse((*it)[i], Place(source, std::string(key) + "[" + std::to_string(i) + "]"));
   };
   list("axes", [&](const json& e, const Place& at) { out.axes.push_back(ParseAxis(e, at)); });
   list("buttons", [&](const json& e, const Place& at) { out.buttons.push_back(ParseButton(e, at)); });

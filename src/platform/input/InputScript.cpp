@@ -102,7 +102,8 @@ InputScriptEvent ParseLine(const LineParser& p) {
   } else if (command == "key") {
     p.NeedAtLeast(4, "<seconds> key down|up <key name>");
     const std::string dir = Lower(p.Word(2));
-    if (dir != "down" && dir != "up") p.Fail("expected \"key down\" or \"key up\", found \"key " + std::string(p.Word(2)) + "\"");
+    if (dir != "down" && dir != "up")
+      p.Fail("expected \"key down\" or \"key up\", found \"key " + std::string(p.Word(2)) + "\"");
     e.kind = dir == "down" ? Kind::KeyDown : Kind::KeyUp;
     const std::string name = p.Span(3, p.size() - 1);
     auto key = FindKey(name);
@@ -155,8 +156,7 @@ InputScriptEvent ParseLine(const LineParser& p) {
     p.Need(2, "<seconds> quit");
     e.kind = Kind::Quit;
   } else {
-    p.Fail("unknown command \"" + std::string(p.Word(1)) +
-           "\" (press, release, axis, key, mouse, pointer, pad, quit)");
+    p.Fail("unknown command \"" + std::string(p.Word(1)) + "\" (press, release, axis, key, mouse, pointer, pad, quit)");
   }
   return e;
 }

@@ -33,12 +33,26 @@ class InputScriptError : public std::runtime_error {
 };
 
 struct InputScriptEvent {
-  enum class Kind { Press, Release, Axis, KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, MouseWheel, Pointer,
-                    PadDown, PadUp, PadAxis, Quit };
+  enum class Kind {
+    Press,
+    Release,
+    Axis,
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    MouseWheel,
+    Pointer,
+    PadDown,
+    PadUp,
+    PadAxis,
+    Quit
+  };
   double time = 0;
   Kind kind = Kind::Press;
-  std::string name;  // button or axis name
-  int code = 0;      // key code, mouse button, pad button or pad axis
+  std::string name;    // button or axis name
+  int code = 0;        // key code, mouse button, pad button or pad axis
   float x = 0, y = 0;  // axis value, motion, wheel or position
   int line = 0;
 };

@@ -74,15 +74,19 @@ void InputSystem::SetBindings(InputBindings bindings) {
   // Forget what the old bindings made known; keep what code set.
   for (auto it = buttons_.begin(); it != buttons_.end();) {
     it->second.slots.clear();
-    if (!it->second.codeRegistered) it = buttons_.erase(it);
-    else ++it;
+    if (!it->second.codeRegistered)
+      it = buttons_.erase(it);
+    else
+      ++it;
   }
   for (auto it = axes_.begin(); it != axes_.end();) {
     it->second.entries.clear();
     it->second.bound = false;
     it->second.value = it->second.raw = 0;
-    if (!it->second.codeRegistered) it = axes_.erase(it);
-    else ++it;
+    if (!it->second.codeRegistered)
+      it = axes_.erase(it);
+    else
+      ++it;
   }
   axisEntries_.clear();
   slotButtons_.assign(kSlotCount, {});
@@ -423,9 +427,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
     case SDL_KEYDOWN:
       if (!ev.key.repeat) SetRaw(KeySlot(static_cast<KeyCode>(ev.key.keysym.scancode)), true);
       break;
-    case SDL_KEYUP:
-      SetRaw(KeySlot(static_cast<KeyCode>(ev.key.keysym.scancode)), false);
-      break;
+    case SDL_KEYUP: SetRaw(KeySlot(static_cast<KeyCode>(ev.key.keysym.scancode)), false); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       SetPointerPosition(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
@@ -435,7 +437,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
     }
     case SDL_MOUSEMOTION:
       if (screenHeight_ == 0 && SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_Window* w = SDL_GetWindowFromID(ev.motion.windowID)) SDL_GetWindowSize(w, &screenWidth_, &screenHeight_);
+        if (SDL_Window* w = SDL_GetWindowFromID(ev.motion.windowID))
+          SDL_GetWindowSize(w, &screenWidth_, &screenHeight_);
       }
       SetPointerPosition(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
       MoveMouse(static_cast<float>(ev.motion.xrel), static_cast<float>(ev.motion.yrel));
@@ -446,12 +449,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
       ScrollWheel(y);
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      OpenPad(ev.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      RemovePad(ev.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEADDED: OpenPad(ev.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: RemovePad(ev.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       SetPadButton(ev.cbutton.which, static_cast<PadButton>(ev.cbutton.button), ev.type == SDL_CONTROLLERBUTTONDOWN);
@@ -469,8 +468,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
         cursorDirty_ = true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -565,9 +563,12 @@ void InputSystem::UpdateAxes(float dt) {
           break;
         }
         case AxisBinding::Kind::Mouse:
-          if (b.mouseAxis == MouseAxis::X) v = mouseDelta_.x;
-          else if (b.mouseAxis == MouseAxis::Y) v = -mouseDelta_.y;
-          else v = wheel_.y;
+          if (b.mouseAxis == MouseAxis::X)
+            v = mouseDelta_.x;
+          else if (b.mouseAxis == MouseAxis::Y)
+            v = -mouseDelta_.y;
+          else
+            v = wheel_.y;
           v *= b.sensitivity;
           r = v;
           break;

@@ -1,7 +1,7 @@
 #include "platform/input/KeyCode.h"
 
-#include <SDL2/SDL_scancode.h>
 #include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_scancode.h>
 
 #include <cctype>
 #include <string>
@@ -45,10 +45,14 @@ const std::unordered_map<std::string, KeyCode>& NameTable() {
     }
     // Names players and older bindings use for the same keys.
     const std::pair<const char*, KeyCode> aliases[] = {
-        {"enter", KeyCode::Return},       {"esc", KeyCode::Escape},
-        {"leftarrow", KeyCode::LeftArrow}, {"rightarrow", KeyCode::RightArrow},
-        {"uparrow", KeyCode::UpArrow},     {"downarrow", KeyCode::DownArrow},
-        {"leftcontrol", KeyCode::LeftControl}, {"rightcontrol", KeyCode::RightControl},
+        {"enter", KeyCode::Return},
+        {"esc", KeyCode::Escape},
+        {"leftarrow", KeyCode::LeftArrow},
+        {"rightarrow", KeyCode::RightArrow},
+        {"uparrow", KeyCode::UpArrow},
+        {"downarrow", KeyCode::DownArrow},
+        {"leftcontrol", KeyCode::LeftControl},
+        {"rightcontrol", KeyCode::RightControl},
         {"spacebar", KeyCode::Space},
     };
     for (auto& [alias, key] : aliases) t.emplace(alias, key);

@@ -80,9 +80,12 @@ void TouchInput::HandleSdlEvent(const SDL_Event& ev, int width, int height) {
     case SDL_FINGERUP: {
       size(ev.tfinger.windowID);
       Vector2 p = ToScreen(ev.tfinger.x, ev.tfinger.y, width, height);
-      if (ev.type == SDL_FINGERDOWN) FingerDown(ev.tfinger.fingerId, p);
-      else if (ev.type == SDL_FINGERMOTION) FingerMove(ev.tfinger.fingerId, p);
-      else FingerUp(ev.tfinger.fingerId, p);
+      if (ev.type == SDL_FINGERDOWN)
+        FingerDown(ev.tfinger.fingerId, p);
+      else if (ev.type == SDL_FINGERMOTION)
+        FingerMove(ev.tfinger.fingerId, p);
+      else
+        FingerUp(ev.tfinger.fingerId, p);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -91,8 +94,10 @@ void TouchInput::HandleSdlEvent(const SDL_Event& ev, int width, int height) {
       size(ev.button.windowID);
       {
         Vector2 p{static_cast<float>(ev.button.x), static_cast<float>(height - ev.button.y)};
-        if (ev.type == SDL_MOUSEBUTTONDOWN) FingerDown(kMouseFinger, p, true);
-        else FingerUp(kMouseFinger, p);
+        if (ev.type == SDL_MOUSEBUTTONDOWN)
+          FingerDown(kMouseFinger, p, true);
+        else
+          FingerUp(kMouseFinger, p);
       }
       break;
     case SDL_MOUSEMOTION:
@@ -103,8 +108,7 @@ void TouchInput::HandleSdlEvent(const SDL_Event& ev, int width, int height) {
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

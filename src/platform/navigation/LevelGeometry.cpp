@@ -101,7 +101,8 @@ void Collect(const GameObject& go, const ClassInfo& boxSetClass, std::vector<Lev
     set.centers = BoxList(info, c, "centers");
     set.sizes = BoxList(info, c, "sizes");
     set.rotations = BoxList(info, c, "rotations");
-    if (set.centers.size() != set.sizes.size() || (!set.rotations.empty() && set.rotations.size() != set.centers.size())) {
+    if (set.centers.size() != set.sizes.size() ||
+        (!set.rotations.empty() && set.rotations.size() != set.centers.size())) {
       Log::Warning("[LevelGeometry] StaticBoxSet on '" + go.name() + "': " + std::to_string(set.centers.size()) +
                    " centers, " + std::to_string(set.sizes.size()) + " sizes, " + std::to_string(set.rotations.size()) +
                    " rotations; using the boxes all lists give");
@@ -155,7 +156,8 @@ void LevelGeometry::AddBoxSet(NavGeometry& geometry, const LevelBoxSet& set, con
   }
 }
 
-NavGeometry LevelGeometry::Gather(const Engine& engine, const LevelGeometrySettings& settings, LevelGeometryStats* stats) {
+NavGeometry LevelGeometry::Gather(const Engine& engine, const LevelGeometrySettings& settings,
+                                  LevelGeometryStats* stats) {
   NavGeometry geometry;
   const ClassInfo* boxSetClass = TypeRegistry::Get().Find(kBoxSetClass);
   if (!boxSetClass) {

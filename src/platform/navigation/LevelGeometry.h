@@ -43,7 +43,7 @@ struct LevelGeometryStats {
   int walkableBoxes = 0;  // boxes with a walkable top
   int solidBoxes = 0;     // boxes on walkable layers without one
   int blockers = 0;
-  int ignoredBoxes = 0;   // on layers that are neither
+  int ignoredBoxes = 0;  // on layers that are neither
 };
 
 class LevelGeometry {

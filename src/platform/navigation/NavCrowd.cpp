@@ -276,8 +276,8 @@ void NavCrowd::Step(float dt) {
     a.velocity = walking ? (V(ag->npos) - start) / dt : Vector3{};
     if (a.hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
       const float remaining = RemainingDistance(id);
-      const bool arrived = a.arrived ? remaining <= a.stoppingDistance + kResumeSlack
-                                     : remaining <= a.stoppingDistance + kArriveSlack;
+      const bool arrived =
+          a.arrived ? remaining <= a.stoppingDistance + kResumeSlack : remaining <= a.stoppingDistance + kArriveSlack;
       if (arrived != a.arrived) {
         a.arrived = arrived;
         ApplyParams(a);

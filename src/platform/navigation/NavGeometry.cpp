@@ -24,9 +24,7 @@ void NavGeometry::AddGround(float x0, float z0, float x1, float z1, float y) {
 
 void NavGeometry::AddBox(const Bounds& box, bool walkableTop) {
   const Vector3 lo = box.Min(), hi = box.Max();
-  auto corner = [&](int i) {
-    return Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-  };
+  auto corner = [&](int i) { return Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}; };
   // Each face as four corners around it; the winding is fixed afterwards so the normal points out.
   struct Face {
     int c[4];

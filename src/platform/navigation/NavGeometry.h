@@ -34,8 +34,8 @@ class NavGeometry {
     AddBlocker(box);
   }
 
-  const std::vector<float>& Vertices() const { return vertices_; }  // x, y, z per vertex
-  const std::vector<int>& Indices() const { return indices_; }      // three per triangle
+  const std::vector<float>& Vertices() const { return vertices_; }    // x, y, z per vertex
+  const std::vector<int>& Indices() const { return indices_; }        // three per triangle
   const std::vector<uint8_t>& Walkable() const { return walkable_; }  // one per triangle
   const std::vector<NavBlocker>& Blockers() const { return blockers_; }
   int TriangleCount() const { return static_cast<int>(walkable_.size()); }

@@ -62,8 +62,8 @@ std::vector<Vector3> NavMesh::FindPath(Vector3 start, Vector3 end, NavPathStatus
 
   std::vector<float> corners(kMaxStraightPath * 3);
   int cornerCount = 0;
-  st = q.findStraightPath(P(s), P(e), polys.data(), polyCount, corners.data(), nullptr, nullptr,
-                          &cornerCount, kMaxStraightPath, 0);
+  st = q.findStraightPath(P(s), P(e), polys.data(), polyCount, corners.data(), nullptr, nullptr, &cornerCount,
+                          kMaxStraightPath, 0);
   if (dtStatusFailed(st) || cornerCount == 0) return {};
   std::vector<Vector3> path;
   path.reserve(cornerCount);
@@ -159,8 +159,9 @@ std::vector<Vector3> NavMesh::DebugTriangles(std::vector<int>* polygons) const {
         Vector3 c[3];
         for (int k = 0; k < 3; ++k) {
           // Indices below the polygon's vertex count name its own corners, the rest detail vertices.
-          const float* v = tri[k] < poly.vertCount ? &tile->verts[poly.verts[tri[k]] * 3]
-                                                   : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
+          const float* v = tri[k] < poly.vertCount
+                               ? &tile->verts[poly.verts[tri[k]] * 3]
+                               : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
           c[k] = V(v);
         }
         if (Vector3::Cross(c[1] - c[0], c[2] - c[0]).y < 0.0f) std::swap(c[1], c[2]);

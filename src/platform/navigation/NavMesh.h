@@ -17,8 +17,8 @@ enum class NavPathStatus {
 };
 
 struct NavRaycastHit {
-  Vector3 position;  // where the walk stopped (the end point when nothing was hit)
-  Vector3 normal;    // the edge's normal in the ground plane; zero when nothing was hit
+  Vector3 position;       // where the walk stopped (the end point when nothing was hit)
+  Vector3 normal;         // the edge's normal in the ground plane; zero when nothing was hit
   float distance = 0.0f;  // horizontal distance from the start to `position`
 };
 

@@ -20,9 +20,7 @@ void RegisterNavigationTypes() {
   });
 }
 
-NavCrowd* NavMeshAgent::Crowd() const {
-  return system_ && id_ != kNoNavAgent ? system_->crowd() : nullptr;
-}
+NavCrowd* NavMeshAgent::Crowd() const { return system_ && id_ != kNoNavAgent ? system_->crowd() : nullptr; }
 
 NavAgentParams NavMeshAgent::CrowdParams() const {
   NavAgentParams p;

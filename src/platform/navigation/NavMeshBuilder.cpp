@@ -80,8 +80,9 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry, cons
     return nullptr;
   }
   if (!SettingsUsable(s)) {
-    Log::Error("[NavMeshBuilder] unusable navigation settings (sizes must be positive, slope below 90, tile "
-               "size at least 16 cells)");
+    Log::Error(
+        "[NavMeshBuilder] unusable navigation settings (sizes must be positive, slope below 90, tile "
+        "size at least 16 cells)");
     return nullptr;
   }
   const Bounds bounds = geometry.BuildBounds().value_or(geometry.GetBounds());
@@ -91,8 +92,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry, cons
   rcCalcGridSize(&bmin.x, &bmax.x, s.cellSize, &gridW, &gridH);
   const int tilesX = (gridW + s.tileSize - 1) / s.tileSize;
   const int tilesZ = (gridH + s.tileSize - 1) / s.tileSize;
-  const int tileBits = static_cast<int>(
-      dtIlog2(dtNextPow2(static_cast<unsigned>(std::max(1, tilesX * tilesZ)))));
+  const int tileBits = static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(std::max(1, tilesX * tilesZ)))));
   const int polyBits = kRefIndexBits - tileBits;
   if (polyBits < 10) {
     Log::Error("[NavMeshBuilder] " + std::to_string(tilesX * tilesZ) +

@@ -2,12 +2,12 @@
 
 #include <DetourAlloc.h>
 
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/base/Log.h"
 #include "platform/navigation/NavMeshImpl.h"
@@ -105,9 +105,9 @@ uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavMeshSettings& s
     f.Value(geometry.BuildBounds()->center);
     f.Value(geometry.BuildBounds()->extents);
   }
-  for (float v : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope,
-                  s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
-                  s.detailSampleMaxError}) {
+  for (float v :
+       {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,
+        s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError}) {
     f.Value(v);
   }
   f.Value(s.tileSize);

@@ -34,8 +34,8 @@ class NavMeshCache {
   // Writes every tile (through a temporary file and a rename). False with a warning on failure.
   static bool Save(const NavMesh& mesh, uint64_t key, const std::filesystem::path& file);
   // The mesh in the file when its key matches; `result` tells a missing, stale or damaged file apart.
-  static std::unique_ptr<NavMesh> Load(const std::filesystem::path& file, uint64_t key,
-                                       const NavMeshSettings& settings, LoadResult* result = nullptr);
+  static std::unique_ptr<NavMesh> Load(const std::filesystem::path& file, uint64_t key, const NavMeshSettings& settings,
+                                       LoadResult* result = nullptr);
 
  private:
   std::filesystem::path file_;

@@ -14,8 +14,8 @@ struct NavMeshSettings {
   int tileSize = 128;           // tile side in cells; bigger tiles mean fewer poly-ref bits for tiles
   float regionMinSize = 8.0f;   // islands smaller than this many cells per side are dropped
   float regionMergeSize = 20.0f;
-  float edgeMaxLength = 12.0f;  // metres
-  float edgeMaxError = 1.3f;    // cells
+  float edgeMaxLength = 12.0f;        // metres
+  float edgeMaxError = 1.3f;          // cells
   float detailSampleDistance = 6.0f;  // cells
   float detailSampleMaxError = 1.0f;  // cells of height
 };

@@ -45,7 +45,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   MoverFilter filter;
-  RayCallback(const btVector3& from, const btVector3& to, MoverFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+  RayCallback(const btVector3& from, const btVector3& to, MoverFilter f)
+      : ClosestRayResultCallback(from, to), filter(f) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Candidate(proxy); }
 };
 
@@ -131,9 +132,7 @@ struct Mover {
     contacts.push_back(c);
   }
 
-  void Place(Vector3 pos) {
-    self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-  }
+  void Place(Vector3 pos) { self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos))); }
 
   void Depenetrate(Vector3& pos) {
     for (int i = 0; i < 4; ++i) {
@@ -288,8 +287,7 @@ int CharacterController::Move(Vector3 motion) {
       float dist = land.fraction * (lifted + skinWidth_);
       float foot = pos.y - capsule->getHalfHeight() - capsule->getRadius();
       bool better = land.hit && land.point.y <= foot + stepOffset_ + 1e-3f &&
-                    m.Supports(stepped + Vector3(0, -dist, 0), land) &&
-                    progress(stepped) > progress(plain) + 1e-5f;
+                    m.Supports(stepped + Vector3(0, -dist, 0), land) && progress(stepped) > progress(plain) + 1e-5f;
       if (better) {
         m.flags |= m.Classify(stepped + Vector3(0, -dist, 0), land);
         m.Report(land, Vector3::Down(), lifted + skinWidth_);

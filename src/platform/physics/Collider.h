@@ -15,7 +15,7 @@ namespace eng {
 namespace detail {
 struct ColliderSlot;
 struct PhysicsWorldImpl;
-}
+}  // namespace detail
 
 class Rigidbody;
 class PhysicsWorld;

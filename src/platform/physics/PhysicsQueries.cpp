@@ -85,8 +85,8 @@ struct AllRay : btCollisionWorld::RayResultCallback {
     int s = -1;
     Collider* c = filter.Accept(r.m_collisionObject, child, s);
     if (!c || filter.impl->ObjectContains(r.m_collisionObject, child, from)) return m_closestHitFraction;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     hits.push_back({c, s, r.m_hitFraction, n});
     m_collisionObject = r.m_collisionObject;
     return m_closestHitFraction;  // keep going: every hit counts

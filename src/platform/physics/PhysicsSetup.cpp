@@ -13,8 +13,9 @@
 namespace eng {
 
 void RegisterPhysicsTypes(TypeRegistry& r) {
-  r.RegisterEnum<RigidbodyInterpolation>("RigidbodyInterpolation", {{"None", RigidbodyInterpolation::None},
-                                                                     {"Interpolate", RigidbodyInterpolation::Interpolate}});
+  r.RegisterEnum<RigidbodyInterpolation>(
+      "RigidbodyInterpolation",
+      {{"None", RigidbodyInterpolation::None}, {"Interpolate", RigidbodyInterpolation::Interpolate}});
   r.RegisterComponent<Rigidbody>("Rigidbody", [](ClassBuilder<Rigidbody>& b) {
     b.Field("mass", &Rigidbody::mass_)
         .Field("drag", &Rigidbody::drag_)
@@ -37,15 +38,21 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
   });
   r.RegisterComponent<CapsuleCollider>("CapsuleCollider", [](ClassBuilder<CapsuleCollider>& b) {
     Collider::DescribeBase(b);
-    b.Field("radius", &CapsuleCollider::radius_).Field("height", &CapsuleCollider::height_).Field("direction", &CapsuleCollider::direction_);
+    b.Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
+        .Field("direction", &CapsuleCollider::direction_);
   });
   r.RegisterComponent<MeshCollider>("MeshCollider", [](ClassBuilder<MeshCollider>& b) {
     Collider::DescribeBase(b);
-    b.Field("vertices", &MeshCollider::vertices_).Field("triangles", &MeshCollider::triangles_).Field("convex", &MeshCollider::convex_);
+    b.Field("vertices", &MeshCollider::vertices_)
+        .Field("triangles", &MeshCollider::triangles_)
+        .Field("convex", &MeshCollider::convex_);
   });
   r.RegisterComponent<StaticBoxSet>("StaticBoxSet", [](ClassBuilder<StaticBoxSet>& b) {
     Collider::DescribeBase(b);
-    b.Field("centers", &StaticBoxSet::centers_).Field("sizes", &StaticBoxSet::sizes_).Field("rotations", &StaticBoxSet::rotations_);
+    b.Field("centers", &StaticBoxSet::centers_)
+        .Field("sizes", &StaticBoxSet::sizes_)
+        .Field("rotations", &StaticBoxSet::rotations_);
   });
   r.RegisterComponent<CharacterController>("CharacterController", [](ClassBuilder<CharacterController>& b) {
     Collider::DescribeBase(b);

@@ -77,7 +77,7 @@ struct RaycastHit {
 
 struct ContactPoint {
   Vector3 point;
-  Vector3 normal;  // from the other collider toward this one
+  Vector3 normal;        // from the other collider toward this one
   float separation = 0;  // negative while penetrating
 };
 

@@ -155,7 +155,7 @@ void PhysicsWorldImpl::RemoveBody(PhysicsBody& b) {
   // Whatever rested on it wakes up and falls.
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* other = m->getBody0() == b.object.get() ? m->getBody1()
+    const btCollisionObject* other = m->getBody0() == b.object.get()   ? m->getBody1()
                                      : m->getBody1() == b.object.get() ? m->getBody0()
                                                                        : nullptr;
     if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
@@ -326,7 +326,8 @@ void PhysicsWorldImpl::BuildSlotShape(ColliderSlot& s) {
   s.shape.reset();
   switch (d.type) {
     case ColliderShape::Type::Box:
-      s.shape = std::make_unique<btBoxShape>(ToBt(Vector3::Max(Vector3::Scale(d.halfExtents, as), {1e-4f, 1e-4f, 1e-4f})));
+      s.shape =
+          std::make_unique<btBoxShape>(ToBt(Vector3::Max(Vector3::Scale(d.halfExtents, as), {1e-4f, 1e-4f, 1e-4f})));
       break;
     case ColliderShape::Type::Sphere:
       s.shape = std::make_unique<btSphereShape>(std::max(1e-4f, d.radius * AbsMax(scale)));
@@ -337,9 +338,12 @@ void PhysicsWorldImpl::BuildSlotShape(ColliderSlot& s) {
       float r = std::max(1e-4f, d.radius * radial);
       float h = std::max(d.height * as[a], 2 * r);
       float cylinder = h - 2 * r;
-      if (a == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (a == 1) s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-      else s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      if (a == 0)
+        s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (a == 1)
+        s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      else
+        s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
       break;
     }
     case ColliderShape::Type::TriangleMesh:
@@ -574,8 +578,10 @@ void PhysicsWorldImpl::BuildRigid(RigidState& r) {
   }
   if (!rbc.useGravity_) rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   int c = rbc.constraints_;
-  rb->setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
-  rb->setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+  rb->setLinearFactor(
+      btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+  rb->setAngularFactor(
+      btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
   if (rbc.continuous_ && !parts.empty()) {
     btVector3 lo, hi;
     r.shape->getAabb(btTransform::getIdentity(), lo, hi);
@@ -601,7 +607,8 @@ void PhysicsWorldImpl::BuildRigid(RigidState& r) {
     b->setAngularVelocity(oldAngular * af);
     if (rbc.hasPendingVelocity_) b->setLinearVelocity(ToBt(rbc.pendingVelocity_) * lf);
     if (rbc.hasPendingAngularVelocity_) b->setAngularVelocity(ToBt(rbc.pendingAngularVelocity_) * af);
-    if (wasSleeping && !rbc.hasPendingVelocity_ && !rbc.hasPendingAngularVelocity_) b->setActivationState(ISLAND_SLEEPING);
+    if (wasSleeping && !rbc.hasPendingVelocity_ && !rbc.hasPendingAngularVelocity_)
+      b->setActivationState(ISLAND_SLEEPING);
   }
   rbc.hasPendingVelocity_ = rbc.hasPendingAngularVelocity_ = false;
   r.version = t.version();
@@ -808,7 +815,7 @@ struct PendingEvent {
   Kind kind;
   PairKey key;
   Handle<Collider> a, b;
-  Vector3 relativeVelocity;  // a minus b
+  Vector3 relativeVelocity;             // a minus b
   std::vector<ContactPoint> contactsA;  // as seen from a (normals toward a)
 };
 
@@ -837,8 +844,8 @@ bool PhysicsWorldImpl::HasListeners(Collider& c) {
   ColliderSlot* s = c.slot_;
   GameObject& go = c.gameObject();
   // The body a part belongs to, or the one a trigger rides on.
-  const RigidState* owner = s ? (s->rigid ? s->rigid : (s->body ? static_cast<const RigidState*>(s->body->group) : nullptr))
-                              : nullptr;
+  const RigidState* owner =
+      s ? (s->rigid ? s->rigid : (s->body ? static_cast<const RigidState*>(s->body->group) : nullptr)) : nullptr;
   Rigidbody* rb = owner ? owner->rigidbody : nullptr;
   GameObject* body = rb && &rb->gameObject() != &go ? &rb->gameObject() : nullptr;
   // Component lists rarely change: the count of components is the cache's key.
@@ -994,7 +1001,7 @@ void PhysicsWorldImpl::GatherEvents() {
         Collider* otherNow = other.get();
         if (!otherNow) break;
         auto* listener = dynamic_cast<PhysicsListener*>(comp);
-        static const char* const kHooks[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit",
+        static const char* const kHooks[] = {"OnTriggerEnter",   "OnTriggerStay",   "OnTriggerExit",
                                              "OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
         engine.Guarded(comp, kHooks[e.kind], [&] {
           switch (e.kind) {
@@ -1086,7 +1093,8 @@ bool PhysicsWorldImpl::ObjectContains(const btCollisionObject* co, int childInde
 
 // ---- PhysicsWorld -----------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<detail::PhysicsWorldImpl>(*this)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), impl_(std::make_unique<detail::PhysicsWorldImpl>(*this)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

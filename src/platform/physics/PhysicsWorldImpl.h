@@ -18,7 +18,7 @@
 namespace eng {
 class PhysicsWorld;
 class Engine;
-}
+}  // namespace eng
 
 namespace eng::detail {
 
@@ -44,10 +44,10 @@ struct RigidState;
 struct PhysicsBody {
   uint32_t id = 0;  // stable, for event pairs
   std::unique_ptr<btCollisionObject> object;
-  ColliderSlot* slot = nullptr;    // the collider (static, trigger, character, box of a set)
-  RigidState* rigid = nullptr;     // or the rigid body whose compound this is
-  int subIndex = -1;               // box of a StaticBoxSet
-  const void* group = nullptr;     // bodies of one group never pair (a body and its own triggers)
+  ColliderSlot* slot = nullptr;  // the collider (static, trigger, character, box of a set)
+  RigidState* rigid = nullptr;   // or the rigid body whose compound this is
+  int subIndex = -1;             // box of a StaticBoxSet
+  const void* group = nullptr;   // bodies of one group never pair (a body and its own triggers)
   PhysicsMaterial material;
   int layer = 0;
 };
@@ -58,16 +58,16 @@ struct ColliderSlot {
   Collider* collider = nullptr;
   Handle<Collider> handle;
   Role role = Role::Pending;
-  std::unique_ptr<btCollisionShape> shape;  // centred at the origin, scale applied
+  std::unique_ptr<btCollisionShape> shape;        // centred at the origin, scale applied
   std::unique_ptr<btStridingMeshInterface> mesh;  // triangle data of a mesh shape
-  Vector3 scaledCenter;  // in the object's rotated frame
+  Vector3 scaledCenter;                           // in the object's rotated frame
   Vector3 scale{1, 1, 1};
   float volume = 0;
-  std::unique_ptr<PhysicsBody> body;                 // Static, Trigger, Character
-  std::vector<std::unique_ptr<PhysicsBody>> boxes;   // BoxSet
+  std::unique_ptr<PhysicsBody> body;                                        // Static, Trigger, Character
+  std::vector<std::unique_ptr<PhysicsBody>> boxes;                          // BoxSet
   std::map<std::array<int32_t, 3>, std::unique_ptr<btBoxShape>> boxShapes;  // shared by boxes of one size
-  RigidState* rigid = nullptr;                       // Part
-  Vector3 partPosition;                              // Part: place in the body's frame
+  RigidState* rigid = nullptr;                                              // Part
+  Vector3 partPosition;                                                     // Part: place in the body's frame
   Quaternion partRotation;
   uint64_t version = 0;
   int layer = 0;
@@ -80,18 +80,18 @@ struct ColliderSlot {
 struct RigidState {
   Rigidbody* rigidbody = nullptr;
   Handle<Rigidbody> handle;
-  std::unique_ptr<PhysicsBody> body;  // its object is a btRigidBody
+  std::unique_ptr<PhysicsBody> body;           // its object is a btRigidBody
   std::unique_ptr<btCollisionShape> compound;  // owned when the body needs one
   btCollisionShape* shape = nullptr;           // the body's shape: the compound or its one part's
   std::vector<ColliderSlot*> parts;            // compound child i is parts[i]
   std::vector<btTransform> partLocal;
-  Vector3 centerOfMass;               // local, unscaled frame of the object
+  Vector3 centerOfMass;  // local, unscaled frame of the object
   btVector3 inertiaLocal{1, 1, 1};
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};  // before the solver, for collision events
   uint64_t version = 0;
   int layer = 0;
   bool dirty = true;
-  bool kinematicMove = false;         // moved by its transform; Bullet derives the velocity
+  bool kinematicMove = false;  // moved by its transform; Bullet derives the velocity
   btTransform kinematicTarget;
 
   btRigidBody* rb() const { return static_cast<btRigidBody*>(body->object.get()); }

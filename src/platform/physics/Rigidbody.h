@@ -13,7 +13,7 @@ namespace eng {
 namespace detail {
 struct RigidState;
 struct PhysicsWorldImpl;
-}
+}  // namespace detail
 
 class PhysicsWorld;
 

@@ -51,7 +51,8 @@ void DrawList::Fill(InstanceData& d, const Matrix4x4& model, Color color) {
   d.color[3] = color.a;
 }
 
-DrawBatch& DrawList::Batch(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, Vector3 where) {
+DrawBatch& DrawList::Batch(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
+                           Vector3 where) {
   if (material->transparent()) {
     transparent_.push_back({mesh, material, {}, (where - view_.position).Magnitude()});
     return transparent_.back();

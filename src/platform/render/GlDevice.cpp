@@ -297,7 +297,8 @@ GlDevice::MeshGpu& GlDevice::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   const auto& idx = mesh->triangles();
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = 12 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -335,7 +336,8 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
   std::vector<uint8_t> flipped(img.pixels.size());
   size_t row = static_cast<size_t>(img.width) * 4;
   for (int y = 0; y < img.height; ++y) {
-    std::memcpy(&flipped[static_cast<size_t>(y) * row], &img.pixels[static_cast<size_t>(img.height - 1 - y) * row], row);
+    std::memcpy(&flipped[static_cast<size_t>(y) * row], &img.pixels[static_cast<size_t>(img.height - 1 - y) * row],
+                row);
   }
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   glGenerateMipmap(GL_TEXTURE_2D);
@@ -465,7 +467,8 @@ void GlDevice::DrawBatches(std::vector<DrawBatch*>& batches, Program& p, RenderS
   staging_.reserve(total);
   for (DrawBatch* b : batches) staging_.insert(staging_.end(), b->instances.begin(), b->instances.end());
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)), staging_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)), staging_.data(),
+               GL_STREAM_DRAW);
   size_t offset = 0;
   const GLsizei stride = sizeof(InstanceData);
   for (DrawBatch* b : batches) {
@@ -480,7 +483,8 @@ void GlDevice::DrawBatches(std::vector<DrawBatch*>& batches, Program& p, RenderS
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     size_t base = offset * sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c) {
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
     }
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b->instances.size()));
@@ -503,8 +507,10 @@ void GlDevice::DrawDynamic(std::vector<DynamicDraw*>& draws, const CameraView& v
     BindMaterial(dynamic_, *d->material, true);
     glUniform1i(dynamic_.U("uSoft"), d->softDisc && !d->material->texture ? 1 : 0);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->vertices.size() * sizeof(DynamicVertex)), d->vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->indices.size() * sizeof(uint32_t)), d->indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->vertices.size() * sizeof(DynamicVertex)),
+                 d->vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->indices.size() * sizeof(uint32_t)),
+                 d->indices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d->indices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(d->indices.size() / 3);
@@ -531,11 +537,8 @@ void GlDevice::DrawPass(const PassInfo& pass, DrawList& list, const RenderSettin
       glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case 2:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    default:
-      break;
+    case 2: glClear(GL_DEPTH_BUFFER_BIT); break;
+    default: break;
   }
 
   glEnable(GL_DEPTH_TEST);
@@ -554,7 +557,8 @@ void GlDevice::DrawPass(const PassInfo& pass, DrawList& list, const RenderSettin
       float dx = d.model[12] - eye.x, dy = d.model[13] - eye.y, dz = d.model[14] - eye.z;
       return dx * dx + dy * dy + dz * dz;
     };
-    std::sort(b.instances.begin(), b.instances.end(), [&](const InstanceData& x, const InstanceData& y) { return dist(x) < dist(y); });
+    std::sort(b.instances.begin(), b.instances.end(),
+              [&](const InstanceData& x, const InstanceData& y) { return dist(x) < dist(y); });
     opaque.push_back(&b);
   }
   DrawBatches(opaque, main_, stats);

@@ -22,11 +22,11 @@ struct EffectDraw {
 };
 
 struct PassInfo {
-  std::shared_ptr<RenderTexture> target;  // nullptr: the screen
+  std::shared_ptr<RenderTexture> target;    // nullptr: the screen
   int x = 0, y = 0, width = 1, height = 1;  // pixels
   int clearFlags = 0;                       // CameraClearFlags
   Color background;
-  Vector3 lightDirection;                   // travel direction of the sun's light
+  Vector3 lightDirection;  // travel direction of the sun's light
   Color lightColor;
   std::vector<EffectDraw> effects;
 };

@@ -26,14 +26,18 @@ Color ReadColor(const json& j, const std::string& where) {
         v[k] = static_cast<unsigned>(std::strtoul(part.c_str(), &end, 16));
         if (*end) ok = false;
       }
-      if (ok) return Color::FromBytes(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
+      if (ok)
+        return Color::FromBytes(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                                static_cast<int>(v[3]));
     }
   } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float f[4] = {1, 1, 1, 1};
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) ok = false;
-      else f[i] = j[i].get<float>();
+      if (!j[i].is_number())
+        ok = false;
+      else
+        f[i] = j[i].get<float>();
     }
     if (ok) return {f[0], f[1], f[2], f[3]};
   }
@@ -41,7 +45,8 @@ Color ReadColor(const json& j, const std::string& where) {
 }
 
 Vector2 ReadVector2(const json& j, const std::string& where) {
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) return {j[0].get<float>(), j[1].get<float>()};
+  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+    return {j[0].get<float>(), j[1].get<float>()};
   throw std::runtime_error(where + ": expected [x, y]");
 }
 }  // namespace
@@ -98,10 +103,14 @@ std::shared_ptr<Material> MaterialLibrary::LoadMaterial(std::string_view path) {
         mat->textureScale = ReadVector2(value, at);
       } else if (key == "blend") {
         std::string b = value.is_string() ? value.get<std::string>() : "";
-        if (b == "Opaque") mat->blend = BlendMode::Opaque;
-        else if (b == "Transparent") mat->blend = BlendMode::Transparent;
-        else if (b == "Additive") mat->blend = BlendMode::Additive;
-        else throw std::runtime_error(at + ": expected \"Opaque\", \"Transparent\" or \"Additive\"");
+        if (b == "Opaque")
+          mat->blend = BlendMode::Opaque;
+        else if (b == "Transparent")
+          mat->blend = BlendMode::Transparent;
+        else if (b == "Additive")
+          mat->blend = BlendMode::Additive;
+        else
+          throw std::runtime_error(at + ": expected \"Opaque\", \"Transparent\" or \"Additive\"");
       } else if (key == "unlit") {
         if (!value.is_boolean()) throw std::runtime_error(at + ": expected true or false");
         mat->unlit = value.get<bool>();

@@ -83,7 +83,8 @@ struct Builder {
     uint32_t first = static_cast<uint32_t>(v.size());
     for (int s = 0; s <= segments; ++s) {
       float ph = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-      Add({std::cos(ph) * radius, y, std::sin(ph) * radius}, normal, {0.5f + 0.5f * std::cos(ph), 0.5f + 0.5f * std::sin(ph)});
+      Add({std::cos(ph) * radius, y, std::sin(ph) * radius}, normal,
+          {0.5f + 0.5f * std::cos(ph), 0.5f + 0.5f * std::sin(ph)});
     }
     for (int s = 0; s < segments; ++s) Tri(center, first + s, first + s + 1, normal);
   }
@@ -102,13 +103,12 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
   Builder b;
   switch (type) {
     case PrimitiveType::Box:
-      for (Vector3 n : {Vector3::Right(), Vector3::Left(), Vector3::Up(), Vector3::Down(), Vector3::Forward(), Vector3::Back()}) {
+      for (Vector3 n :
+           {Vector3::Right(), Vector3::Left(), Vector3::Up(), Vector3::Down(), Vector3::Forward(), Vector3::Back()}) {
         b.Face(n, 0.5f);
       }
       return b.Finish("Box");
-    case PrimitiveType::Sphere:
-      b.LatLong(16, 24, 0.5f, 0, kPi, 0);
-      return b.Finish("Sphere");
+    case PrimitiveType::Sphere: b.LatLong(16, 24, 0.5f, 0, kPi, 0); return b.Finish("Sphere");
     case PrimitiveType::Capsule:
       b.LatLong(8, 24, 0.5f, 0, kPi * 0.5f, 0.5f);
       b.LatLong(8, 24, 0.5f, kPi * 0.5f, kPi, -0.5f);
@@ -119,12 +119,8 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
       b.Disc(1, 0.5f, 24, Vector3::Up());
       b.Disc(-1, 0.5f, 24, Vector3::Down());
       return b.Finish("Cylinder");
-    case PrimitiveType::Plane:
-      b.Quad({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, Vector3::Up());
-      return b.Finish("Plane");
-    case PrimitiveType::Quad:
-      b.Quad({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::Back());
-      return b.Finish("Quad");
+    case PrimitiveType::Plane: b.Quad({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, Vector3::Up()); return b.Finish("Plane");
+    case PrimitiveType::Quad: b.Quad({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, Vector3::Back()); return b.Finish("Quad");
   }
   return nullptr;
 }
@@ -207,8 +203,8 @@ void Mesh::RecalculateBounds() {
 
 bool Mesh::ParsePrimitive(std::string_view name, PrimitiveType& out) {
   static const std::pair<const char*, PrimitiveType> kNames[] = {
-      {"Box", PrimitiveType::Box},           {"Cube", PrimitiveType::Box},         {"Sphere", PrimitiveType::Sphere},
-      {"Capsule", PrimitiveType::Capsule},   {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},
+      {"Box", PrimitiveType::Box},         {"Cube", PrimitiveType::Box},          {"Sphere", PrimitiveType::Sphere},
+      {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},
       {"Quad", PrimitiveType::Quad}};
   for (auto& [n, t] : kNames) {
     if (name == n) {

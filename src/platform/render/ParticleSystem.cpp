@@ -194,7 +194,8 @@ void TrailRenderer::Gather(DrawList& list) {
   for (size_t i = 0; i < n; ++i) {
     // Age 0 at the head (newest point), 1 at the tail.
     float age = time_ > 0 ? mathf::Clamp01(static_cast<float>((now_ - points_[i].time) / time_)) : 0.0f;
-    Vector3 along = i + 1 < n ? points_[i + 1].position - points_[i].position : points_[i].position - points_[i - 1].position;
+    Vector3 along =
+        i + 1 < n ? points_[i + 1].position - points_[i].position : points_[i].position - points_[i - 1].position;
     Vector3 side = Vector3::Cross(along, points_[i].position - v.position).Normalized();
     float half = mathf::LerpUnclamped(startWidth_, endWidth_, age) * 0.5f;
     Color c = Color::Lerp(startColor_, endColor_, age) * tint;

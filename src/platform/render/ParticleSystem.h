@@ -65,8 +65,8 @@ class ParticleSystem : public Renderer {
   Color startColor_ = Color::White();
   Color endColor_ = Color(1, 1, 1, 0);
   float gravityModifier_ = 0;
-  float shapeAngle_ = 25;   // degrees, cone around forward
-  float shapeRadius_ = 0;   // start points within this distance of the centre
+  float shapeAngle_ = 25;  // degrees, cone around forward
+  float shapeRadius_ = 0;  // start points within this distance of the centre
   bool useUnscaledTime_ = false;
 
   std::vector<Particle> particles_;

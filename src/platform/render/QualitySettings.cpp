@@ -4,11 +4,8 @@ namespace eng {
 
 QualitySettings::QualitySettings() {
   levels_ = {
-      {"Fastest", 250.0f, false, 0.5f},
-      {"Simple", 400.0f, false, 1.0f},
-      {"Fantastic", 0.0f, true, 1.0f},
-      {"LowAndroid", 250.0f, false, 0.5f},
-      {"HighAndroid", 400.0f, false, 1.0f},
+      {"Fastest", 250.0f, false, 0.5f},    {"Simple", 400.0f, false, 1.0f},      {"Fantastic", 0.0f, true, 1.0f},
+      {"LowAndroid", 250.0f, false, 0.5f}, {"HighAndroid", 400.0f, false, 1.0f},
   };
   current_ = 1;
 }
@@ -41,8 +38,10 @@ int QualitySettings::IndexOf(std::string_view name) const {
 
 void QualitySettings::SetLevel(QualityLevel level) {
   int i = IndexOf(level.name);
-  if (i >= 0) levels_[static_cast<size_t>(i)] = std::move(level);
-  else levels_.push_back(std::move(level));
+  if (i >= 0)
+    levels_[static_cast<size_t>(i)] = std::move(level);
+  else
+    levels_.push_back(std::move(level));
 }
 
 }  // namespace eng

@@ -99,8 +99,7 @@ void RenderSettings::Apply(const nlohmann::json& section, const std::string& whe
         ok = value.is_string();
         if (ok) v = value.get<std::string>();
         break;
-      default:
-        break;
+      default: break;
     }
     if (!ok) throw std::runtime_error(at + " has a value of the wrong kind (expected " + ToString(f->kind) + ")");
     try {

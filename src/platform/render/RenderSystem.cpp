@@ -7,8 +7,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/EglSurface.h"
 #include "platform/render/GlDevice.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderSurface.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 
 namespace eng {
@@ -136,7 +136,9 @@ void RenderSystem::Add(Camera& c) {
   if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
 }
 
-void RenderSystem::Remove(Camera& c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end()); }
+void RenderSystem::Remove(Camera& c) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
+}
 
 void RenderSystem::Add(Light& l) {
   if (std::find(lights_.begin(), lights_.end(), &l) == lights_.end()) lights_.push_back(&l);
@@ -289,7 +291,8 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& path) {
 }
 
 void RenderSystem::RequestScreenshot(std::filesystem::path path, int afterFrames) {
-  screenshots_.push_back({std::move(path), engine_.time().frameCount() + static_cast<uint64_t>(std::max(0, afterFrames))});
+  screenshots_.push_back(
+      {std::move(path), engine_.time().frameCount() + static_cast<uint64_t>(std::max(0, afterFrames))});
 }
 
 Image RenderSystem::ReadRenderTexture(const RenderTexture& texture) {

@@ -9,8 +9,8 @@
 // back); pictures then come from an off-screen EGL context (Mesa's surfaceless platform).
 #include <filesystem>
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -34,17 +34,17 @@ class TypeRegistry;
 struct RenderOptions {
   // Headless: draw every frame off-screen (benchmarks) instead of only when a picture is asked for.
   bool drawEveryFrameHeadless = false;
-  int width = 1280;   // headless screen size
+  int width = 1280;  // headless screen size
   int height = 720;
 };
 
 // Counts of the last drawn frame.
 struct RenderStats {
   int cameras = 0;
-  int drawCalls = 0;       // draw calls for scene geometry (batches, particles, trails)
-  int batches = 0;         // instanced batches
-  int instances = 0;       // mesh instances drawn
-  int culled = 0;          // instances left out by mask, distance or frustum
+  int drawCalls = 0;  // draw calls for scene geometry (batches, particles, trails)
+  int batches = 0;    // instanced batches
+  int instances = 0;  // mesh instances drawn
+  int culled = 0;     // instances left out by mask, distance or frustum
   int particles = 0;
   int imageEffects = 0;
   int triangles = 0;

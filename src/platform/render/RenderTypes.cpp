@@ -46,11 +46,12 @@ void RegisterRenderTypes(TypeRegistry& reg) {
         .Field("targetHeight", &Camera::targetHeight_);
   });
   reg.RegisterComponent<ImageEffect>("ImageEffect", [](ClassBuilder<ImageEffect>& b) {
-    b.Field("effect", &ImageEffect::effect_).Field("intensity", &ImageEffect::intensity_).Field("color", &ImageEffect::color_);
+    b.Field("effect", &ImageEffect::effect_)
+        .Field("intensity", &ImageEffect::intensity_)
+        .Field("color", &ImageEffect::color_);
   });
-  reg.RegisterComponent<Light>("Light", [](ClassBuilder<Light>& b) {
-    b.Field("color", &Light::color_).Field("intensity", &Light::intensity_);
-  });
+  reg.RegisterComponent<Light>(
+      "Light", [](ClassBuilder<Light>& b) { b.Field("color", &Light::color_).Field("intensity", &Light::intensity_); });
   reg.RegisterComponent<ParticleSystem>("ParticleSystem", [](ClassBuilder<ParticleSystem>& b) {
     b.Field("material", &ParticleSystem::materialPath_)
         .Field("color", &ParticleSystem::color_)

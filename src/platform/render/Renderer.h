@@ -50,8 +50,8 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
-class TypeRegistry;
-void RegisterRenderTypes(TypeRegistry& registry);
+  class TypeRegistry;
+  void RegisterRenderTypes(TypeRegistry& registry);
   friend void RegisterRenderTypes(::eng::TypeRegistry&);
   mutable std::shared_ptr<Material> material_;
   mutable std::string loadedPath_;

@@ -77,9 +77,9 @@ class Component : public Object {
   uint32_t phases_ = 0;
   uint32_t phaseIndex_[3] = {0, 0, 0};  // place in the engine's phase lists
   bool enabled_ = true;
-  bool created_ = false;    // OnCreate delivered
-  bool running_ = false;    // OnEnable delivered and OnDisable not yet
-  bool started_ = false;    // Start delivered
+  bool created_ = false;  // OnCreate delivered
+  bool running_ = false;  // OnEnable delivered and OnDisable not yet
+  bool started_ = false;  // Start delivered
   bool startQueued_ = false;
   bool destroyed_ = false;
 };

@@ -45,8 +45,7 @@ Engine::Engine(Options options) : options_(std::move(options)) {
   previousCurrent_ = gCurrent;
   gCurrent = this;
   Random::Seed(options_.seed);
-  time_.startSteady_ =
-      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  time_.startSteady_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   preferences_ = options_.dataFolder.empty() ? std::make_unique<PreferenceStore>()
                                              : std::make_unique<PreferenceStore>(options_.dataFolder);
   resources_ = std::make_unique<Resources>(*this, options_.assets);
@@ -96,7 +95,9 @@ GameObject& Engine::NewObject(std::string name, Transform* parent, bool asTempla
   return go;
 }
 
-GameObject& Engine::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, false);
+}
 
 void Engine::AddRoot(GameObject& go) {
   if (go.isTemplate_) return;
@@ -111,7 +112,9 @@ void Engine::AddRoot(GameObject& go) {
 }
 
 void Engine::RemoveRoot(GameObject& go) {
-  auto drop = [&](std::vector<GameObject*>& list) { list.erase(std::remove(list.begin(), list.end(), &go), list.end()); };
+  auto drop = [&](std::vector<GameObject*>& list) {
+    list.erase(std::remove(list.begin(), list.end(), &go), list.end());
+  };
   drop(keptAlive_);
   drop(scenes_->activeScene().roots_);
   go.scene_ = nullptr;
@@ -200,7 +203,8 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, b
   if (!parent || worldPositionStays) {
     root.transform_.SetPositionAndRotation(original.transform_.position(), original.transform_.rotation());
   }
-  root.activeSelf_ = original.isTemplate_ && !original.transform_.parent_ ? original.templateActive_ : original.activeSelf_;
+  root.activeSelf_ =
+      original.isTemplate_ && !original.transform_.parent_ ? original.templateActive_ : original.activeSelf_;
   RefreshActivity(root);
   return root;
 }
@@ -279,7 +283,8 @@ GameObject& Engine::CloneInactive(const GameObject& original, Transform* parent)
     Component* c = copy;
     Guarded(c, "OnCloned", [&] { c->OnCloned(*src); });
   }
-  root.templateActive_ = original.isTemplate_ && !original.transform_.parent_ ? original.templateActive_ : original.activeSelf_;
+  root.templateActive_ =
+      original.isTemplate_ && !original.transform_.parent_ ? original.templateActive_ : original.activeSelf_;
   return root;
 }
 
@@ -592,8 +597,8 @@ void Engine::Invoke(Component& target, std::string_view method, float delay, flo
     Log::Error("Trying to Invoke method: " + target.className() + "." + std::string(method) + " couldn't be called.");
     return;
   }
-  invokes_.push_back({Handle<Component>(&target), std::string(method), time_.time_ + std::max(0.0f, delay),
-                      repeatRate, false});
+  invokes_.push_back(
+      {Handle<Component>(&target), std::string(method), time_.time_ + std::max(0.0f, delay), repeatRate, false});
 }
 
 void Engine::CancelInvoke(const Component& target, std::string_view method) {

@@ -35,7 +35,7 @@ struct RoutineEntry;
 class Engine {
  public:
   struct Options {
-    std::filesystem::path assets;  // root of the content folder
+    std::filesystem::path assets;      // root of the content folder
     std::filesystem::path dataFolder;  // saves, settings and the log; empty: preferences in memory only
     uint32_t seed = 0;
     bool headless = true;

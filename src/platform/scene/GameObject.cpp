@@ -7,7 +7,8 @@
 
 namespace eng {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), transform_(*this), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -93,7 +94,8 @@ int GameObject::BroadcastMessage(std::string_view method, const MessageArg& arg)
   for (Transform* child : children) {
     // A handler may have freed a child at once (DestroyImmediate): only children still attached.
     auto& now = transform_.children();
-    if (std::find(now.begin(), now.end(), child) != now.end()) receivers += child->gameObject().BroadcastMessage(method, arg);
+    if (std::find(now.begin(), now.end(), child) != now.end())
+      receivers += child->gameObject().BroadcastMessage(method, arg);
   }
   return receivers;
 }

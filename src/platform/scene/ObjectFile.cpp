@@ -57,7 +57,8 @@ bool ReadColor(const json& j, Color& c) {
         return false;
       }
     }
-    c = Color::FromBytes(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
+    c = Color::FromBytes(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                         static_cast<int>(v[3]));
     return true;
   }
   float f[4] = {1, 1, 1, 1};
@@ -200,8 +201,7 @@ struct ObjectFileBuilder {
         return false;
       case FieldKind::ObjectRef:
       case FieldKind::ObjectRefList:
-      case FieldKind::ComponentRef:
-        return false;  // handled by the caller
+      case FieldKind::ComponentRef: return false;  // handled by the caller
     }
     return false;
   }
@@ -229,7 +229,8 @@ struct ObjectFileBuilder {
       }
       const FieldInfo* f = info.FindField(key);
       if (!f) Fail(where, "unknown field '" + key + "' of " + typeName);
-      if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ObjectRefList || f->kind == FieldKind::ComponentRef) {
+      if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ObjectRefList ||
+          f->kind == FieldKind::ComponentRef) {
         if (!it->is_null()) refs.push_back({component, f, &*it, where});
         continue;
       }
@@ -254,7 +255,8 @@ struct ObjectFileBuilder {
         if (!v.is_string()) Fail(where, "\"tag\" must be a string");
         go.tag_ = v.get<std::string>();
       } else if (key == "layer") {
-        int layer = v.is_number_integer() ? v.get<int>() : (v.is_string() ? Layers::NameToLayer(v.get<std::string>()) : -1);
+        int layer =
+            v.is_number_integer() ? v.get<int>() : (v.is_string() ? Layers::NameToLayer(v.get<std::string>()) : -1);
         if (layer < 0 || layer > 31) Fail(where, "unknown layer " + v.dump());
         go.layer_ = layer;
       } else if (key == "active") {
@@ -270,7 +272,8 @@ struct ObjectFileBuilder {
         go.transform_.SetLocalPosition({f[0], f[1], f[2]});
       } else if (key == "rotation") {
         Quaternion q;
-        if (!ReadRotation(v, q)) Fail(where, "\"rotation\" must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        if (!ReadRotation(v, q))
+          Fail(where, "\"rotation\" must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
         go.transform_.SetLocalRotation(q);
       } else if (key == "scale") {
         float f[3];

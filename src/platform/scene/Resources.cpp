@@ -66,7 +66,8 @@ GameObject* Resources::LoadTemplate(std::string_view path) {
   if (std::find(loading_.begin(), loading_.end(), fileName) != loading_.end()) {
     std::string chain;
     for (const std::string& f : loading_) chain += f + " > ";
-    throw ObjectFileError(fileName + ": template '" + std::string(path) + "' includes itself (" + chain + fileName + ")");
+    throw ObjectFileError(fileName + ": template '" + std::string(path) + "' includes itself (" + chain + fileName +
+                          ")");
   }
   nlohmann::json json = ReadJsonFile(fileName);
   ObjectFileOptions options;

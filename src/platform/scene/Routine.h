@@ -85,7 +85,7 @@ namespace detail {
 // Records what the innermost running coroutine waits for; implemented by the scheduler.
 void SetWait(RoutineEntry* entry, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
              std::function<bool()> condition);
-}
+}  // namespace detail
 
 struct RoutineWait {
   WaitKind kind;
@@ -93,9 +93,7 @@ struct RoutineWait {
   std::function<bool()> condition;
 
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) {
-    detail::SetWait(h.promise().entry, h, kind, seconds, std::move(condition));
-  }
+  void await_suspend(Routine::Handle h) { detail::SetWait(h.promise().entry, h, kind, seconds, std::move(condition)); }
   void await_resume() const noexcept {}
 };
 
@@ -110,8 +108,6 @@ inline RoutineWait WaitSeconds(double seconds) { return {WaitKind::ScaledSeconds
 // Resumes once this many seconds of real time have passed, whatever the time scale.
 inline RoutineWait WaitRealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
 // Resumes in the first frame (checked after the updates) in which the condition holds.
-inline RoutineWait WaitUntil(std::function<bool()> condition) {
-  return {WaitKind::Until, 0, std::move(condition)};
-}
+inline RoutineWait WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
 }  // namespace eng

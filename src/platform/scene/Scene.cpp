@@ -42,7 +42,8 @@ void SceneManager::RegisterScene(std::string name, int buildIndex) {
 }
 
 std::optional<std::string> SceneManager::SceneNameOf(int buildIndex) const {
-  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= build_.size() || build_[static_cast<size_t>(buildIndex)].empty()) {
+  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= build_.size() ||
+      build_[static_cast<size_t>(buildIndex)].empty()) {
     return std::nullopt;
   }
   return build_[static_cast<size_t>(buildIndex)];

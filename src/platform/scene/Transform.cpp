@@ -61,9 +61,7 @@ Vector3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::SetPosition(Vector3 p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(Quaternion q) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
@@ -212,7 +210,8 @@ Transform* Transform::Find(std::string_view nameOrPath) const {
   size_t start = 0;
   while (current) {
     size_t slash = nameOrPath.find('/', start);
-    std::string_view part = nameOrPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        nameOrPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     Transform* next = nullptr;
     for (Transform* c : current->children_) {
       if (!c->owner_->destroyed() && c->owner_->name() == part) {

@@ -46,11 +46,11 @@ const std::string* EnumInfo::NameOf(int value) const {
 }
 
 FieldKind detail::KindOf(const FieldValue& v) {
-  static constexpr FieldKind kinds[] = {
-      FieldKind::Bool,      FieldKind::Int,         FieldKind::Float,    FieldKind::String,
-      FieldKind::StringList, FieldKind::IntList,    FieldKind::FloatList, FieldKind::Vector2,
-      FieldKind::Vector3,   FieldKind::Vector3List, FieldKind::Color,    FieldKind::Quaternion,
-      FieldKind::ObjectRef, FieldKind::ObjectRefList, FieldKind::ComponentRef};
+  static constexpr FieldKind kinds[] = {FieldKind::Bool,        FieldKind::Int,           FieldKind::Float,
+                                        FieldKind::String,      FieldKind::StringList,    FieldKind::IntList,
+                                        FieldKind::FloatList,   FieldKind::Vector2,       FieldKind::Vector3,
+                                        FieldKind::Vector3List, FieldKind::Color,         FieldKind::Quaternion,
+                                        FieldKind::ObjectRef,   FieldKind::ObjectRefList, FieldKind::ComponentRef};
   static_assert(std::size(kinds) == std::variant_size_v<FieldValue>);
   return kinds[v.index()];
 }

@@ -149,18 +149,18 @@ class TypeRegistry {
 
 // ---- field kinds of C++ types -------------------------------------------------------------------
 
-#define ENG_FIELD_TRAIT(CppType, Kind)                                              \
-  template <>                                                                       \
-  struct FieldTraits<CppType> {                                                     \
-    static constexpr FieldKind kind = FieldKind::Kind;                              \
-    static FieldValue ToValue(const CppType& v) { return FieldValue{v}; }           \
-    static bool FromValue(const FieldValue& fv, CppType& out) {                     \
-      if (auto* p = std::get_if<CppType>(&fv)) {                                    \
-        out = *p;                                                                   \
-        return true;                                                                \
-      }                                                                             \
-      return false;                                                                 \
-    }                                                                               \
+#define ENG_FIELD_TRAIT(CppType, Kind)                                    \
+  template <>                                                             \
+  struct FieldTraits<CppType> {                                           \
+    static constexpr FieldKind kind = FieldKind::Kind;                    \
+    static FieldValue ToValue(const CppType& v) { return FieldValue{v}; } \
+    static bool FromValue(const FieldValue& fv, CppType& out) {           \
+      if (auto* p = std::get_if<CppType>(&fv)) {                          \
+        out = *p;                                                         \
+        return true;                                                      \
+      }                                                                   \
+      return false;                                                       \
+    }                                                                     \
   };
 ENG_FIELD_TRAIT(bool, Bool)
 ENG_FIELD_TRAIT(int, Int)
@@ -211,7 +211,9 @@ class ClassBuilder {
       info_.fields.push_back(std::move(copy));
     }
     for (const auto& [name, handler] : base->methods) {
-      info_.methods[name] = [handler](void* p, const MessageArg& a) { handler(static_cast<B*>(static_cast<T*>(p)), a); };
+      info_.methods[name] = [handler](void* p, const MessageArg& a) {
+        handler(static_cast<B*>(static_cast<T*>(p)), a);
+      };
     }
     return *this;
   }
@@ -244,7 +246,9 @@ class ClassBuilder {
       using Target = typename detail::IsHandle<M>::Target;
       static_assert(std::is_base_of_v<Component, Target>, "handle fields hold objects or components");
       f.kind = FieldKind::ComponentRef;
-      f.get = [member](const void* p) { return FieldValue{Handle<Component>((static_cast<const T*>(p)->*member).get())}; };
+      f.get = [member](const void* p) {
+        return FieldValue{Handle<Component>((static_cast<const T*>(p)->*member).get())};
+      };
       std::string fieldName = f.name;
       f.set = [member, fieldName](void* p, const FieldValue& v) {
         auto* h = std::get_if<Handle<Component>>(&v);

@@ -8,7 +8,8 @@
 
 namespace eng {
 
-Button::Button() : onClick_(PersistentCallLists{&onClickTargets_, &onClickMethods_, &onClickArguments_, &onClickObjects_}) {}
+Button::Button()
+    : onClick_(PersistentCallLists{&onClickTargets_, &onClickMethods_, &onClickArguments_, &onClickObjects_}) {}
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;

@@ -261,7 +261,8 @@ void EventSystem::PointerDown(int pointerId, Vector2 position, PointerButton but
   e.rawPointerPress = over;
   e.pointerDrag = HandlerObject<DragHandler>(over);
   if (GameObject* drag = e.pointerDrag.get()) {
-    Execute<InitializePotentialDragHandler>(drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+    Execute<InitializePotentialDragHandler>(drag,
+                                            [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
   }
 }
 
@@ -278,7 +279,8 @@ void EventSystem::PointerUp(int pointerId, Vector2 position, PointerButton butto
       Execute<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
     }
     if (e.dragging) {
-      if (GameObject* drag = e.pointerDrag.get()) Execute<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(e); });
+      if (GameObject* drag = e.pointerDrag.get())
+        Execute<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(e); });
     }
     e.pressed = false;
     e.eligibleForClick = false;
@@ -302,7 +304,8 @@ void EventSystem::ReleaseInactiveObjects() {
       for (auto& h : hovered) {
         if (!Gone(h)) continue;
         // Deactivated objects still hear that the pointer left them.
-        Execute<PointerExitHandler>(h.get(), [&](PointerExitHandler& x) { x.OnPointerExit(e); }, true);
+        Execute<PointerExitHandler>(
+            h.get(), [&](PointerExitHandler& x) { x.OnPointerExit(e); }, true);
         std::erase(e.hovered, h);
       }
       if (Gone(e.pointerEnter)) e.pointerEnter = e.hovered.empty() ? Handle<GameObject>() : e.hovered.front();
@@ -380,7 +383,8 @@ void EventSystem::Update() {
     if (InputSystem* in = engine().GetSystem<InputSystem>()) {
       Vector3 p = in->mousePosition();
       Vector2 mouse{p.x, p.y};
-      if (in->screenHeight() > 0 && (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y)) PointerMove(kMousePointerId, mouse);
+      if (in->screenHeight() > 0 && (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y))
+        PointerMove(kMousePointerId, mouse);
       lastMouse_ = mouse;
       static constexpr PointerButton kButtons[] = {PointerButton::Left, PointerButton::Right, PointerButton::Middle};
       for (int b = 0; b < 3; ++b) {

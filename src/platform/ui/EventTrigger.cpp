@@ -54,7 +54,8 @@ void EventTrigger::Fire(EventTriggerType type, PointerEventData& e) {
 void EventTrigger::OnCreate() {
   for (const std::string& t : eventTypes_) {
     bool known = false;
-    for (int i = 0; i <= static_cast<int>(EventTriggerType::PointerClick); ++i) known |= t == ToString(static_cast<EventTriggerType>(i));
+    for (int i = 0; i <= static_cast<int>(EventTriggerType::PointerClick); ++i)
+      known |= t == ToString(static_cast<EventTriggerType>(i));
     if (!known) {
       Log::Error("[EventTrigger] '" + name() + "': unknown event type '" + t +
                  "' (PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick)");

@@ -228,7 +228,9 @@ TextLayout Font::Layout(std::string_view utf8, const TextSettings& s, bool raste
     line.width = r.width * k;
     line.baseline = top - ascent - static_cast<float>(li) * lineHeight;
     out.width = std::max(out.width, line.width);
-    float x0 = h == 0 ? s.rect.x : h == 1 ? s.rect.x + (s.rect.width - line.width) * 0.5f : s.rect.x + s.rect.width - line.width;
+    float x0 = h == 0   ? s.rect.x
+               : h == 1 ? s.rect.x + (s.rect.width - line.width) * 0.5f
+                        : s.rect.x + s.rect.width - line.width;
     float pen = 0;
     for (size_t i = r.begin; i < r.end; ++i) {
       if (cps[i] == '\r') continue;

@@ -18,13 +18,19 @@ namespace eng {
 class Texture;
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextSettings {
-  float fontSize = 14;       // em size in layout units
+  float fontSize = 14;  // em size in layout units
   TextAnchor alignment = TextAnchor::UpperLeft;
   float lineSpacing = 1.0f;  // multiple of the font's line height
   bool wrap = true;          // break lines at spaces to fit the rectangle's width
@@ -48,9 +54,9 @@ struct TextLine {
 struct TextLayout {
   std::vector<GlyphQuad> quads;
   std::vector<TextLine> lines;
-  float width = 0;   // widest line
-  float height = 0;  // from the first line's ascent to the last line's descent
-  int pixelSize = 0; // size the glyphs were rasterised at
+  float width = 0;    // widest line
+  float height = 0;   // from the first line's ascent to the last line's descent
+  int pixelSize = 0;  // size the glyphs were rasterised at
   std::shared_ptr<Texture> atlas;
 };
 

@@ -47,7 +47,8 @@ void RegisterInterfaceDemo() {
 void LoadInterfaceDemo(Engine& engine) {
   RegisterRenderTypes(TypeRegistry::Get());
   EnableInterface(engine);
-  if (!engine.scenes().CanStreamedLevelBeLoaded("InterfaceDemo")) engine.scenes().RegisterScene("InterfaceDemo", kDemoBuildIndex);
+  if (!engine.scenes().CanStreamedLevelBeLoaded("InterfaceDemo"))
+    engine.scenes().RegisterScene("InterfaceDemo", kDemoBuildIndex);
   engine.scenes().LoadScene("InterfaceDemo");
 }
 

@@ -2,12 +2,12 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/InterfaceDemo.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchControlTypes.h"
 #include "platform/ui/UiImage.h"
@@ -28,10 +28,12 @@ void RegisterInterfaceTypes(TypeRegistry& reg) {
                                               {"LowerLeft", TextAnchor::LowerLeft},
                                               {"LowerCenter", TextAnchor::LowerCenter},
                                               {"LowerRight", TextAnchor::LowerRight}});
-  reg.RegisterEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
-  reg.RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
-  reg.RegisterEnum<SelectableTransition>("SelectableTransition", {{"None", SelectableTransition::None},
-                                                                  {"ColorTint", SelectableTransition::ColorTint}});
+  reg.RegisterEnum<ImageType>(
+      "ImageType", {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+  reg.RegisterEnum<FillMethod>("FillMethod",
+                               {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
+  reg.RegisterEnum<SelectableTransition>(
+      "SelectableTransition", {{"None", SelectableTransition::None}, {"ColorTint", SelectableTransition::ColorTint}});
   reg.RegisterEnum<NavigationMode>("NavigationMode", {{"None", NavigationMode::None},
                                                       {"Horizontal", NavigationMode::Horizontal},
                                                       {"Vertical", NavigationMode::Vertical},

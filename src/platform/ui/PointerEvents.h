@@ -20,14 +20,14 @@ inline constexpr int kMousePointerId = -1;
 struct PointerEventData {
   int pointerId = kMousePointerId;
   PointerButton button = PointerButton::Left;
-  Vector2 position;       // screen pixels, origin bottom-left
-  Vector2 delta;          // since the last event of this pointer
-  Vector2 pressPosition;  // where the press began
-  Handle<GameObject> pointerEnter;    // object under the pointer
-  Handle<GameObject> pointerPress;    // object that received the press
-  Handle<GameObject> rawPointerPress; // object hit by the press, handler or not
-  Handle<GameObject> pointerDrag;     // object receiving drag events
-  Handle<GameObject> lastPress;       // object of the previous press, for double clicks
+  Vector2 position;                         // screen pixels, origin bottom-left
+  Vector2 delta;                            // since the last event of this pointer
+  Vector2 pressPosition;                    // where the press began
+  Handle<GameObject> pointerEnter;          // object under the pointer
+  Handle<GameObject> pointerPress;          // object that received the press
+  Handle<GameObject> rawPointerPress;       // object hit by the press, handler or not
+  Handle<GameObject> pointerDrag;           // object receiving drag events
+  Handle<GameObject> lastPress;             // object of the previous press, for double clicks
   std::vector<Handle<GameObject>> hovered;  // pointerEnter and every ancestor that was entered
   bool eligibleForClick = false;
   bool dragging = false;

@@ -99,7 +99,8 @@ void Selectable::OnDisable() {
   pointerInside_ = pointerDown_ = false;
   if (EventSystem* es = EventSystem::For(engine())) es->ReleaseInactiveObjects();
   // A switched-off selectable leaves its graphic in the normal colour, not the disabled one.
-  if (Graphic* g = targetGraphic(); g && transition_ == SelectableTransition::ColorTint) g->CrossFadeColor(normalColor_, 0);
+  if (Graphic* g = targetGraphic(); g && transition_ == SelectableTransition::ColorTint)
+    g->CrossFadeColor(normalColor_, 0);
 }
 
 Selectable* Selectable::FindSelectable(Vector2 dir) {
@@ -131,22 +132,26 @@ Selectable* Selectable::FindSelectable(Vector2 dir) {
 
 Selectable* Selectable::FindSelectableOnLeft() {
   if (navigationMode_ == NavigationMode::Explicit) return selectOnLeft_.get();
-  if (navigationMode_ == NavigationMode::Automatic || navigationMode_ == NavigationMode::Horizontal) return FindSelectable({-1, 0});
+  if (navigationMode_ == NavigationMode::Automatic || navigationMode_ == NavigationMode::Horizontal)
+    return FindSelectable({-1, 0});
   return nullptr;
 }
 Selectable* Selectable::FindSelectableOnRight() {
   if (navigationMode_ == NavigationMode::Explicit) return selectOnRight_.get();
-  if (navigationMode_ == NavigationMode::Automatic || navigationMode_ == NavigationMode::Horizontal) return FindSelectable({1, 0});
+  if (navigationMode_ == NavigationMode::Automatic || navigationMode_ == NavigationMode::Horizontal)
+    return FindSelectable({1, 0});
   return nullptr;
 }
 Selectable* Selectable::FindSelectableOnUp() {
   if (navigationMode_ == NavigationMode::Explicit) return selectOnUp_.get();
-  if (navigationMode_ == NavigationMode::Automatic || navigationMode_ == NavigationMode::Vertical) return FindSelectable({0, 1});
+  if (navigationMode_ == NavigationMode::Automatic || navigationMode_ == NavigationMode::Vertical)
+    return FindSelectable({0, 1});
   return nullptr;
 }
 Selectable* Selectable::FindSelectableOnDown() {
   if (navigationMode_ == NavigationMode::Explicit) return selectOnDown_.get();
-  if (navigationMode_ == NavigationMode::Automatic || navigationMode_ == NavigationMode::Vertical) return FindSelectable({0, -1});
+  if (navigationMode_ == NavigationMode::Automatic || navigationMode_ == NavigationMode::Vertical)
+    return FindSelectable({0, -1});
   return nullptr;
 }
 

@@ -103,7 +103,8 @@ void Slider::UpdateDrag(const PointerEventData& e) {
   Vector2 local;
   if (!area->ScreenPointToLocal(e.position, local)) return;
   Rect r = area->rect();
-  float n = horizontal() ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
+  float n =
+      horizontal() ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
   if (reversed()) n = 1 - n;
   SetNormalizedValue(n);
 }

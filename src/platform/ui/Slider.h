@@ -48,8 +48,12 @@ class Slider : public Selectable, public DragHandler, public InitializePotential
   void Reclamp(float before);
   void UpdateVisuals();
   void UpdateDrag(const PointerEventData& e);
-  bool horizontal() const { return direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft; }
-  bool reversed() const { return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom; }
+  bool horizontal() const {
+    return direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
+  }
+  bool reversed() const {
+    return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
+  }
 
   float minValue_ = 0;
   float maxValue_ = 1;

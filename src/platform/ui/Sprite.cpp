@@ -66,7 +66,8 @@ const SpriteLibrary::FolderSettings& SpriteLibrary::SettingsOf(const std::string
           auto n = Numbers(v, 2, where + " pivot");
           e.pivot = {n[0], n[1]};
         } else if (key == "pixelsPerUnit") {
-          if (!v.is_number() || v.get<float>() <= 0) throw std::runtime_error(where + " pixelsPerUnit: expected a positive number");
+          if (!v.is_number() || v.get<float>() <= 0)
+            throw std::runtime_error(where + " pixelsPerUnit: expected a positive number");
           e.pixelsPerUnit = v.get<float>();
         } else {
           throw std::runtime_error(where + ": unknown setting '" + key + "'");

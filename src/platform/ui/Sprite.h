@@ -20,10 +20,10 @@ class Texture;
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;
-  Rect rect;                 // pixels of the texture, origin at the texture's top-left
+  Rect rect;  // pixels of the texture, origin at the texture's top-left
   Vector2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
-  Vector4 border;            // left, bottom, right, top in pixels
+  Vector4 border;  // left, bottom, right, top in pixels
 
   // Texture coordinate of a point given as fractions of the sprite (x from the left, y from the
   // bottom); textures keep rows from the top, so v grows downwards.

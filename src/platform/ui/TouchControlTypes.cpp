@@ -34,7 +34,8 @@ void RegisterTouchControlTypes(TypeRegistry& reg) {
     b.Field("buttonName", &TouchButton::buttonName_).Field("pressedColor", &TouchButton::pressedColor_);
   });
   reg.RegisterComponent<TouchInputModule>("TouchInputModule");
-  reg.RegisterComponent<TouchDemo>("TouchDemo", [](ClassBuilder<TouchDemo>& b) { b.Field("status", &TouchDemo::status_); });
+  reg.RegisterComponent<TouchDemo>("TouchDemo",
+                                   [](ClassBuilder<TouchDemo>& b) { b.Field("status", &TouchDemo::status_); });
 }
 
 }  // namespace eng

@@ -40,7 +40,8 @@ void LoadTouchDemo(Engine& engine) {
   RegisterTouchControlTypes(TypeRegistry::Get());
   // The stick's double tap is the demo's own button; the bindings file does not know it.
   if (InputSystem* input = engine.GetSystem<InputSystem>()) input->RegisterButton("StickDoubleTap");
-  if (!engine.scenes().CanStreamedLevelBeLoaded("TouchDemo")) engine.scenes().RegisterScene("TouchDemo", kDemoBuildIndex);
+  if (!engine.scenes().CanStreamedLevelBeLoaded("TouchDemo"))
+    engine.scenes().RegisterScene("TouchDemo", kDemoBuildIndex);
   engine.scenes().LoadScene("TouchDemo");
 }
 

@@ -35,7 +35,8 @@ void TouchLookPad::OnDisable() {
   touching_ = false;
   pending_ = value_ = {};
   if (written_) WriteAxes();
-  if (InputSystem* in = engine().GetSystem<InputSystem>(); in && wasTouching && !heldButton_.empty()) in->SetButtonUp(heldButton_);
+  if (InputSystem* in = engine().GetSystem<InputSystem>(); in && wasTouching && !heldButton_.empty())
+    in->SetButtonUp(heldButton_);
 }
 
 void TouchLookPad::Gather(Vector2 screenDelta) {

@@ -17,7 +17,10 @@ std::map<std::string, ObjectMethod>& ObjectMethods() {
 PersistentCall PersistentCallLists::Get(int i) const {
   PersistentCall c;
   if (i < 0 || i >= size()) return c;
-  auto at = [i](const auto* v) { return v && i < static_cast<int>(v->size()) ? (*v)[static_cast<size_t>(i)] : typename std::remove_pointer_t<decltype(v)>::value_type{}; };
+  auto at = [i](const auto* v) {
+    return v && i < static_cast<int>(v->size()) ? (*v)[static_cast<size_t>(i)]
+                                                : typename std::remove_pointer_t<decltype(v)>::value_type{};
+  };
   c.method = (*methods)[static_cast<size_t>(i)];
   c.target = at(targets);
   c.argument = at(arguments);
@@ -56,7 +59,8 @@ void RegisterObjectMethod(const std::string& className, const std::string& metho
   ObjectMethods()[className + "." + method] = std::move(fn);
 }
 
-void InvokePersistentCalls(const std::vector<PersistentCall>& calls, const MessageArg& value, const std::string& owner) {
+void InvokePersistentCalls(const std::vector<PersistentCall>& calls, const MessageArg& value,
+                           const std::string& owner) {
   for (const PersistentCall& call : calls) {
     GameObject* target = call.target.get();
     if (!target) {
@@ -91,10 +95,10 @@ void InvokePersistentCalls(const std::vector<PersistentCall>& calls, const Messa
       ++reached;
     }
     if (reached == 0) {
-      Log::Warning("[" + owner + "] event call '" + call.method + "': no component of '" + target->name() + "' has that method");
+      Log::Warning("[" + owner + "] event call '" + call.method + "': no component of '" + target->name() +
+                   "' has that method");
     }
   }
 }
 
 }  // namespace eng
-

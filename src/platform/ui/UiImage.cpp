@@ -55,8 +55,10 @@ void UiImage::PopulateMesh(UiMesh& mesh, const Rect& r, float) {
   Vector2 min{r.x, r.y}, max{r.x + r.width, r.y + r.height};
   if (!s) {
     if (type_ == ImageType::Filled) {
-      if (fillMethod_ == FillMethod::Horizontal) max.x = min.x + r.width * fillAmount_;
-      else max.y = min.y + r.height * fillAmount_;
+      if (fillMethod_ == FillMethod::Horizontal)
+        max.x = min.x + r.width * fillAmount_;
+      else
+        max.y = min.y + r.height * fillAmount_;
     }
     if (type_ != ImageType::Filled || fillAmount_ > 0) mesh.AddQuad(min, max, {0, 1}, {1, 0}, color_);
     return;
@@ -78,7 +80,8 @@ void UiImage::PopulateMesh(UiMesh& mesh, const Rect& r, float) {
     for (int yi = 0; yi < 3; ++yi) {
       for (int xi = 0; xi < 3; ++xi) {
         if (xs[xi + 1] - xs[xi] <= 0 || ys[yi + 1] - ys[yi] <= 0) continue;
-        mesh.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, s->UvAt(us[xi], vs[yi]), s->UvAt(us[xi + 1], vs[yi + 1]), color_);
+        mesh.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, s->UvAt(us[xi], vs[yi]),
+                     s->UvAt(us[xi + 1], vs[yi + 1]), color_);
       }
     }
     return;
@@ -86,8 +89,10 @@ void UiImage::PopulateMesh(UiMesh& mesh, const Rect& r, float) {
   float fx = 1, fy = 1;
   if (type_ == ImageType::Filled) {
     if (fillAmount_ <= 0) return;
-    if (fillMethod_ == FillMethod::Horizontal) fx = fillAmount_;
-    else fy = fillAmount_;
+    if (fillMethod_ == FillMethod::Horizontal)
+      fx = fillAmount_;
+    else
+      fy = fillAmount_;
   }
   mesh.AddQuad(min, {min.x + r.width * fx, min.y + r.height * fy}, s->UvAt(0, 0), s->UvAt(fx, fy), color_);
 }

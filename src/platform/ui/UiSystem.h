@@ -60,7 +60,6 @@ class UiSystem : public EngineSystem {
   Image CaptureScreen();
   bool SaveScreenshot(const std::filesystem::path& path);
 
-
  private:
   Engine& engine_;
   SpriteLibrary sprites_;

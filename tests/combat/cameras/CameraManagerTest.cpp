@@ -62,12 +62,16 @@ TEST_F(CameraManagerTest, CullingDistancesByQuality) {
     std::vector<std::pair<int, float>> expected;  // layers not named are 0
   };
   const std::vector<Case> cases{
-      {"Fastest", false, {{11, 150}, {12, 75}, {13, 100}, {14, 100}, {15, 200}, {16, 150}, {19, 100}, {20, 50}, {22, 200}}},
+      {"Fastest",
+       false,
+       {{11, 150}, {12, 75}, {13, 100}, {14, 100}, {15, 200}, {16, 150}, {19, 100}, {20, 50}, {22, 200}}},
       {"Simple", false, {{11, 300}, {12, 750}, {13, 10000}, {14, 500}, {15, 700}, {16, 150}, {19, 250}}},
       {"Fantastic", false, {{19, 350}}},
       {"Beautiful", false, {}},
       // Phones take the lightest table whatever the setting says.
-      {"Fantastic", true, {{11, 150}, {12, 75}, {13, 100}, {14, 100}, {15, 200}, {16, 150}, {19, 100}, {20, 50}, {22, 200}}},
+      {"Fantastic",
+       true,
+       {{11, 150}, {12, 75}, {13, 100}, {14, 100}, {15, 200}, {16, 150}, {19, 100}, {20, 50}, {22, 200}}},
   };
   CameraManager::Initialize();
   eng::Camera& camera = *ListedCamera("Camera0").GetComponent<eng::Camera>();

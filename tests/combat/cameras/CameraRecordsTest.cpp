@@ -38,15 +38,15 @@ TEST_F(CameraRecordsTest, FieldTablesFollowTheRecordsOrder) {
   EXPECT_EQ(FieldNames("CameraData"),
             (std::vector<std::string>{"allowInput", "id", "state", "settings", "useUnscaledDeltaTime", "deltaTime",
                                       "lastframe", "currentframe", "myDelta", "shake", "shakeIntensity"}));
-  EXPECT_EQ(FieldNames("CameraSettingsFollow"),
-            (std::vector<std::string>{"parentToTarget", "useTargetUp", "previousUp", "targetUpLerp", "targetName",
-                                      "target", "targetOffset", "lookAt", "lookAtOffset", "position",
-                                      "positionOffset", "lerpMultiplier", "lerp", "fov", "mouseSettings",
-                                      "rayCasting", "rayCastLayers", "cameraTarget", "cameraLookAt",
-                                      "cameraPosition"}));
-  EXPECT_EQ(FieldNames("CameraMouseSettings"), (std::vector<std::string>{"invertMouse", "mouseLookX", "mouseLookY",
-                                                                         "mouseLookYLimit", "mouseSensitivity", "x",
-                                                                         "y"}));
+  EXPECT_EQ(
+      FieldNames("CameraSettingsFollow"),
+      (std::vector<std::string>{"parentToTarget", "useTargetUp",    "previousUp",   "targetUpLerp", "targetName",
+                                "target",         "targetOffset",   "lookAt",       "lookAtOffset", "position",
+                                "positionOffset", "lerpMultiplier", "lerp",         "fov",          "mouseSettings",
+                                "rayCasting",     "rayCastLayers",  "cameraTarget", "cameraLookAt", "cameraPosition"}));
+  EXPECT_EQ(FieldNames("CameraMouseSettings"),
+            (std::vector<std::string>{"invertMouse", "mouseLookX", "mouseLookY", "mouseLookYLimit", "mouseSensitivity",
+                                      "x", "y"}));
   EXPECT_TRUE(FieldNames("CameraSettingsMimic").empty());
   EXPECT_TRUE(FieldNames("CameraSettingsFree").empty());
 }
@@ -136,11 +136,11 @@ TEST_F(CameraRecordsTest, AnEntryOfTheWrongKindIsAnError) {
     const char* entry;
     const char* message;
   };
-  for (const Case& c : {Case{"  X [#fov: 45]\n", "Got uninitialized float"},
-                        Case{"  X [#lerp: 1]\n", "Got uninitialized bool"},
-                        Case{"  X [#targetName: 4]\n", "Got uninitialized string"},
-                        Case{"  X [#positionOffset: 1.0]\n", "Got uninitialized list"},
-                        Case{"  X [#rayCastLayers: 1.0]\n", "Got uninitialized int"}}) {
+  for (const Case& c :
+       {Case{"  X [#fov: 45]\n", "Got uninitialized float"}, Case{"  X [#lerp: 1]\n", "Got uninitialized bool"},
+        Case{"  X [#targetName: 4]\n", "Got uninitialized string"},
+        Case{"  X [#positionOffset: 1.0]\n", "Got uninitialized list"},
+        Case{"  X [#rayCastLayers: 1.0]\n", "Got uninitialized int"}}) {
     CameraSettingsFollow follow;
     try {
       GenericFunctionsScript::ParseDictionaryToClass(Section("Cameras", c.entry)["X"].d(), follow);

@@ -64,9 +64,9 @@ TEST_F(CharacterDataTest, AnEntryOfTheWrongKindIsAnError) {
     const char* entry;
     const char* message;
   };
-  for (const Case& c : {Case{"  X [#health: 60]\n", "Got uninitialized float"},
-                        Case{"  X [#score: 1.5]\n", "Got uninitialized int"},
-                        Case{"  X [#spawners: Ammo]\n", "Got uninitialized list"}}) {
+  for (const Case& c :
+       {Case{"  X [#health: 60]\n", "Got uninitialized float"}, Case{"  X [#score: 1.5]\n", "Got uninitialized int"},
+        Case{"  X [#spawners: Ammo]\n", "Got uninitialized list"}}) {
     CharacterData data;
     try {
       GenericFunctionsScript::ParseDictionaryToClass(Characters(c.entry)["X"].d(), data);

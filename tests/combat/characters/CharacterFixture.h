@@ -43,12 +43,10 @@ class CharacterFixture : public ::testing::Test {
   CharacterFixture() {
     auto& registry = eng::TypeRegistry::Get();
     RegisterCharacterTypes(registry);
-    registry.RegisterComponent<TestInput>("CharacterTestInput", [](eng::ClassBuilder<TestInput>& b) {
-      b.Base<CharacterInputController>();
-    });
-    registry.RegisterComponent<TestFigure>("CharacterTestFigure", [](eng::ClassBuilder<TestFigure>& b) {
-      b.Base<Character>();
-    });
+    registry.RegisterComponent<TestInput>("CharacterTestInput",
+                                          [](eng::ClassBuilder<TestInput>& b) { b.Base<CharacterInputController>(); });
+    registry.RegisterComponent<TestFigure>("CharacterTestFigure",
+                                           [](eng::ClassBuilder<TestFigure>& b) { b.Base<Character>(); });
     eng::EnablePhysics(engine_);
     eng::GameObject& floor = engine_.CreateObject("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});

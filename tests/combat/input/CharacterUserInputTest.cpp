@@ -47,7 +47,9 @@ TEST_F(UserInput, KeysMouseAndPadFillTheCommands) {
     return [b](eng::InputSystem& in, bool d) { d ? in.PadButtonDown(0, b) : in.PadButtonUp(0, b); };
   };
   auto trigger = [](PadAxis a) { return [a](eng::InputSystem& in, bool d) { in.SetPadAxis(0, a, d ? 1.0f : 0.0f); }; };
-  auto mouse = [](int b) { return [b](eng::InputSystem& in, bool d) { d ? in.MouseButtonDown(b) : in.MouseButtonUp(b); }; };
+  auto mouse = [](int b) {
+    return [b](eng::InputSystem& in, bool d) { d ? in.MouseButtonDown(b) : in.MouseButtonUp(b); };
+  };
   using C = CharacterInputController;
   const Case cases[] = {
       {"mouse left", mouse(0), &C::primaryFire, false},
@@ -119,10 +121,10 @@ TEST_F(UserInput, TheDpadReportsOnePushPerExcursion) {
     bool next, previous;
   };
   const std::vector<Step> steps = {
-      {1, false, true},  {1, false, false}, {1, false, false}, {1, false, false}, {1, false, false},
+      {1, false, true},     {1, false, false}, {1, false, false},     {1, false, false}, {1, false, false},
       {0.2f, false, false}, {1, false, false},  // not back at rest in between: no second push
       {0, false, false},    {1, false, true},   // re-armed
-      {0, false, false},     {-1, true, false}, {-0.5f, false, false}, {0, false, false}, {-1, true, false},
+      {0, false, false},    {-1, true, false}, {-0.5f, false, false}, {0, false, false}, {-1, true, false},
   };
   input.RegisterAxis("D-Pad Horizontal");
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -212,8 +214,8 @@ TEST_F(UserInput, AimingIsReadOnPhonesOnly) {
 
 TEST_F(UserInput, ResetClearsEveryCommandTheAimIncluded) {
   using C = CharacterInputController;
-  bool C::*flags[] = {&C::primaryFire, &C::secondaryFire, &C::powerOn, &C::use, &C::jump, &C::dive,
-                      &C::bulletTime, &C::nextPrimary, &C::previousPrimary, &C::isAiming};
+  bool C::*flags[] = {&C::primaryFire, &C::secondaryFire, &C::powerOn,         &C::use,     &C::jump, &C::dive,
+                      &C::bulletTime,  &C::nextPrimary,   &C::previousPrimary, &C::isAiming};
   for (auto f : flags) user->*f = true;
   user->verAxis = user->horAxis = 1;
   user->Reset();
@@ -268,9 +270,9 @@ TEST_F(UserInput, AnOnScreenTapWithinOneFrameCountsOnce) {
     input.SetButtonDown(button);
     input.SetButtonUp(button);
     Frame();
-    const bool seen = std::string_view(button) == "Use" ? user->use
+    const bool seen = std::string_view(button) == "Use"    ? user->use
                       : std::string_view(button) == "Jump" ? user->jump
-                                                            : user->nextPrimary;
+                                                           : user->nextPrimary;
     EXPECT_TRUE(seen) << button;
     Frame();
     EXPECT_FALSE(user->use || user->jump || user->nextPrimary) << button;

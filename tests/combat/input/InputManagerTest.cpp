@@ -52,10 +52,12 @@ TEST_F(PauseKey, ReleasingPEscapeOrThePadPauseButtonTogglesPause) {
     std::function<void(eng::InputSystem&, bool)> press;
   } devices[] = {
       {"P", [](eng::InputSystem& in, bool down) { down ? in.KeyDown(eng::KeyCode::P) : in.KeyUp(eng::KeyCode::P); }},
-      {"Escape",
-       [](eng::InputSystem& in, bool down) { down ? in.KeyDown(eng::KeyCode::Escape) : in.KeyUp(eng::KeyCode::Escape); }},
+      {"Escape", [](eng::InputSystem& in,
+                    bool down) { down ? in.KeyDown(eng::KeyCode::Escape) : in.KeyUp(eng::KeyCode::Escape); }},
       {"Joystick Pause",
-       [](eng::InputSystem& in, bool down) { down ? in.SetButtonDown("Joystick Pause") : in.SetButtonUp("Joystick Pause"); }},
+       [](eng::InputSystem& in, bool down) {
+         down ? in.SetButtonDown("Joystick Pause") : in.SetButtonUp("Joystick Pause");
+       }},
   };
   for (const Device& d : devices) {
     Tap([&](bool down) { d.press(input, down); });

@@ -31,8 +31,7 @@ TEST_F(Lanes, ArrowKeysStepBetweenLanesAndStopAtTheEnds) {
   };
   const Step steps[] = {
       {KeyCode::LeftArrow, 0, -3.5f}, {KeyCode::LeftArrow, 0, -3.5f},  // already at the left end
-      {KeyCode::RightArrow, 1, 0.0f}, {KeyCode::RightArrow, 2, 3.5f},
-      {KeyCode::RightArrow, 2, 3.5f},
+      {KeyCode::RightArrow, 1, 0.0f}, {KeyCode::RightArrow, 2, 3.5f}, {KeyCode::RightArrow, 2, 3.5f},
   };
   for (const Step& s : steps) {
     runner.transform().SetLocalPosition({99, 2, 5});  // moved by something else: the lane is re-applied
@@ -86,8 +85,8 @@ TEST_F(Lanes, LookCurvesShapeTheMagnitudeAndKeepTheSign) {
     float v, x, y;
   };
   // Default X curve eases 0..1: 0.25 → 0.15625, held at 1 past its end; the Y curve eases 0..4 over 0..2.
-  const Case cases[] = {{0.25f, 0.15625f, 0.171875f}, {-0.25f, -0.15625f, -0.171875f}, {0, 0, 0},
-                        {3, 1, 4},                   {-20, -1, -4}};
+  const Case cases[] = {
+      {0.25f, 0.15625f, 0.171875f}, {-0.25f, -0.15625f, -0.171875f}, {0, 0, 0}, {3, 1, 4}, {-20, -1, -4}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(MobileControlsSettings::GetTouchSpeedForXAxis(c.v), c.x) << c.v;
     EXPECT_FLOAT_EQ(MobileControlsSettings::GetTouchSpeedForYAxis(c.v), c.y) << c.v;
@@ -149,9 +148,14 @@ TEST_F(Overlay, CurvesShapeOnlyTheInnerRangeTheSameOnBothSides) {
     float stick, look;
   };
   const Case cases[] = {
-      {false, 0.25f, 0.15625f}, {false, -0.25f, -0.15625f}, {false, 1, 1}, {false, -1, -1},
-      {false, 3, 3},            {false, -3, -3},  // full deflection passes raw either way
-      {true, -3, -1},           {true, 3, 1},
+      {false, 0.25f, 0.15625f},
+      {false, -0.25f, -0.15625f},
+      {false, 1, 1},
+      {false, -1, -1},
+      {false, 3, 3},
+      {false, -3, -3},  // full deflection passes raw either way
+      {true, -3, -1},
+      {true, 3, 1},
   };
   for (const Case& c : cases) {
     overlay.clampValues = c.clamp;

@@ -122,8 +122,9 @@ TEST_F(MotorRules, EveryTunableIsAFieldByRecordAndName) {
   };
   EXPECT_NE(message([&] { info->Set(motor, "movement.gravity", std::string("heavy")); }).find("movement.gravity"),
             std::string::npos);
-  EXPECT_NE(message([&] { info->Set(motor, "movement.slopeSpeedMultiplier", std::vector<float>{1, 2, 3}); })
-                .find("movement.slopeSpeedMultiplier"),
+  EXPECT_NE(message([&] {
+              info->Set(motor, "movement.slopeSpeedMultiplier", std::vector<float>{1, 2, 3});
+            }).find("movement.slopeSpeedMultiplier"),
             std::string::npos);
   EXPECT_NE(message([&] { info->Set(motor, "movingPlatform.movementTransfer", std::string("Glued")); }), "no error");
   EXPECT_NE(message([&] { info->Set(motor, "movement.maxSpeed", 1.0f); }), "no error");

@@ -61,7 +61,8 @@ class MotorFixture : public ::testing::Test {
     world_ = &eng::EnablePhysics(engine_);
   }
 
-  eng::GameObject& Box(const std::string& name, eng::Vector3 position, eng::Vector3 size, eng::Quaternion rotation = {}) {
+  eng::GameObject& Box(const std::string& name, eng::Vector3 position, eng::Vector3 size,
+                       eng::Quaternion rotation = {}) {
     eng::GameObject& go = engine_.CreateObject(name);
     go.transform().SetPositionAndRotation(position, rotation);
     go.AddComponent<eng::BoxCollider>().SetSize(size);
@@ -81,8 +82,8 @@ class MotorFixture : public ::testing::Test {
   static float RampHeightAt(float degrees, float z) { return (z - 2) * std::tan(degrees * eng::kDeg2Rad); }
 
   // A kinematic box whose placement `path` gives for each physics step's time.
-  eng::GameObject& MovingPlatform(eng::Vector3 size,
-                                  std::function<void(float time, eng::Vector3& position, eng::Quaternion& rotation)> path) {
+  eng::GameObject& MovingPlatform(
+      eng::Vector3 size, std::function<void(float time, eng::Vector3& position, eng::Quaternion& rotation)> path) {
     eng::GameObject& go = Box("Platform", {}, size);
     go.AddComponent<eng::Rigidbody>().SetKinematic(true);
     auto& driver = go.AddComponent<StepDriver>();

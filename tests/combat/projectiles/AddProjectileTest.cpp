@@ -39,13 +39,14 @@ class AddProjectileTest : public ::testing::Test {
     auto& registry = eng::TypeRegistry::Get();
     RegisterCharacterTypes(registry);
     RegisterProjectileTypes(registry);
-    registry.RegisterComponent<CountingFigure>("ProjectileCountingFigure", [](eng::ClassBuilder<CountingFigure>& b) {
-      b.Base<Character>();
-    });
+    registry.RegisterComponent<CountingFigure>("ProjectileCountingFigure",
+                                               [](eng::ClassBuilder<CountingFigure>& b) { b.Base<Character>(); });
     eng::Layers::Load(std::string(TOLVAR_TEST_ASSETS) + "/Settings/Layers.json");
     ProjectileManager::Reset();
     ProjectileManager::launchProjectile = [this](const std::string& type, const ProjectileData& record,
-                                                 const HitData&) { launches_.push_back({type, record}); };
+                                                 const HitData&) {
+      launches_.push_back({type, record});
+    };
     Data::Shared = Dictionary{};
     TextLoader::LoadText(
         "Projectiles_Begin\n"
@@ -142,7 +143,8 @@ TEST_F(AddProjectileTest, LevelStartSetsTheLayerTheHolderAndTheCommonPools) {
   EXPECT_EQ(ProjectileManager::projectileLayerMask, ProjectileManager::kProjectileLayerMask);
   ASSERT_NE(ProjectileManager::projectileHolder.get(), nullptr);
   EXPECT_EQ(ProjectileManager::projectileHolder->name(), "Projectiles");
-  for (const char* pool : {"DefaultBullet", "Grenade", "RpgRocket"}) EXPECT_TRUE(PoolManager::DoesPoolExist(pool)) << pool;
+  for (const char* pool : {"DefaultBullet", "Grenade", "RpgRocket"})
+    EXPECT_TRUE(PoolManager::DoesPoolExist(pool)) << pool;
   EXPECT_TRUE(log.Contains("Projectiles/DefaultBullet_Prefab"));
 }
 

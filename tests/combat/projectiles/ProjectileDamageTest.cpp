@@ -45,9 +45,8 @@ class ProjectileDamageTest : public ::testing::Test {
     auto& registry = eng::TypeRegistry::Get();
     RegisterCharacterTypes(registry);
     RegisterProjectileTypes(registry);
-    registry.RegisterComponent<ShotFigure>("ProjectileTestFigure", [](eng::ClassBuilder<ShotFigure>& b) {
-      b.Base<Character>();
-    });
+    registry.RegisterComponent<ShotFigure>("ProjectileTestFigure",
+                                           [](eng::ClassBuilder<ShotFigure>& b) { b.Base<Character>(); });
     eng::Layers::Load(std::string(TOLVAR_TEST_ASSETS) + "/Settings/Layers.json");
     eng::EnablePhysics(engine_);
     ProjectileManager::Reset();
@@ -224,10 +223,10 @@ TEST_F(ProjectileDamageTest, HitsThatReachNothingDoNothing) {
   engine_.Destroy(gone);
   engine_.RunFrame(0.02f);
 
-  ProjectileManager::ProjectileDamage(shot_, HitData{});             // no object
-  ProjectileManager::ProjectileDamage(shot_, HitOn(unit));           // a layer shots do not damage
-  ProjectileManager::ProjectileDamage(shot_, HitOn(car));            // no vehicles in the game yet
-  ProjectileManager::ProjectileDamage(shot_, goneHit);               // destroyed since the hit
+  ProjectileManager::ProjectileDamage(shot_, HitData{});                          // no object
+  ProjectileManager::ProjectileDamage(shot_, HitOn(unit));                        // a layer shots do not damage
+  ProjectileManager::ProjectileDamage(shot_, HitOn(car));                         // no vehicles in the game yet
+  ProjectileManager::ProjectileDamage(shot_, goneHit);                            // destroyed since the hit
   ProjectileManager::ProjectileDamage(shot_, HitOn(Object("Ghost", "Enemies")));  // no figure on it
   EXPECT_TRUE(impacts_.empty());
 }

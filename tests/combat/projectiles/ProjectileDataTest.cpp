@@ -33,11 +33,11 @@ TEST_F(ProjectileDataTest, FieldTablesFollowTheRecordsOrder) {
     return out;
   };
   EXPECT_EQ(names("HitData"), (std::vector<std::string>{"result", "gameObject", "direction", "position", "distance"}));
-  EXPECT_EQ(names("ProjectileData"),
-            (std::vector<std::string>{"prefab", "startPosition", "endPosition", "position", "speed", "direction",
-                                      "damage", "strength", "sourceStrength", "lifetime", "sourceLifeTime",
-                                      "lifePercentage", "sound", "trail", "explosion", "areaDamage", "target",
-                                      "sender"}));
+  EXPECT_EQ(
+      names("ProjectileData"),
+      (std::vector<std::string>{"prefab", "startPosition", "endPosition", "position", "speed", "direction", "damage",
+                                "strength", "sourceStrength", "lifetime", "sourceLifeTime", "lifePercentage", "sound",
+                                "trail", "explosion", "areaDamage", "target", "sender"}));
 }
 
 TEST_F(ProjectileDataTest, AnEmptyEntryKeepsEveryDefault) {
@@ -94,9 +94,9 @@ TEST_F(ProjectileDataTest, AnEntryOfTheWrongKindIsAnError) {
     const char* entry;
     const char* message;
   };
-  for (const Case& c : {Case{"  X [#damage: 40]\n", "Got uninitialized float"},
-                        Case{"  X [#prefab: 4]\n", "Got uninitialized string"},
-                        Case{"  X [#direction: 1.0]\n", "Got uninitialized list"}}) {
+  for (const Case& c :
+       {Case{"  X [#damage: 40]\n", "Got uninitialized float"}, Case{"  X [#prefab: 4]\n", "Got uninitialized string"},
+        Case{"  X [#direction: 1.0]\n", "Got uninitialized list"}}) {
     ProjectileData data;
     try {
       GenericFunctionsScript::ParseDictionaryToClass(Projectiles(c.entry)["X"].d(), data);

@@ -203,7 +203,8 @@ TEST_F(AudioManagerTest, WorldEffectsTakeTheirSoundSetOrDefault) {
   eng::LogCapture log;
   GameData::soundDebug = true;
   ASSERT_NE(manager_->PlaySFX3D("Weapons/M4Fire", &speaker, "NoSuchSet"), nullptr);
-  EXPECT_TRUE(log.Contains("There is not SoundSet for this sound : NoSuchSet Reverting to default so stuff gets played!"));
+  EXPECT_TRUE(
+      log.Contains("There is not SoundSet for this sound : NoSuchSet Reverting to default so stuff gets played!"));
 
   // A set with a value of the wrong kind is a data error, and leaves no silent player behind.
   const size_t players = speaker.GetComponents<eng::AudioSource>().size();

@@ -16,18 +16,19 @@ namespace {
 
 TEST(DataToolsTest, DumpsEveryKindInOrder) {
   Dictionary dictionary;
-  TextLoader::LoadText(
-      "Zed [#b: true, #a: [1, x]]\nAlpha 2.5\nS_Begin\n  Name Big Car\n  Neg -3\nS_End\nEmpty []\n", dictionary);
-  EXPECT_EQ(DumpAsJson(dictionary),
-            R"({"Zed":{"DICT":{"b":{"BOOL":true},"a":{"LIST":[{"INT":1},{"STRING":"x"}]}}},)"
-            R"("Alpha":{"FLOAT":2.5},"S":{"DICT":{"Name":{"STRING":"Big Car"},"Neg":{"INT":-3}}},"Empty":{"LIST":[]}})");
+  TextLoader::LoadText("Zed [#b: true, #a: [1, x]]\nAlpha 2.5\nS_Begin\n  Name Big Car\n  Neg -3\nS_End\nEmpty []\n",
+                       dictionary);
+  EXPECT_EQ(
+      DumpAsJson(dictionary),
+      R"({"Zed":{"DICT":{"b":{"BOOL":true},"a":{"LIST":[{"INT":1},{"STRING":"x"}]}}},)"
+      R"("Alpha":{"FLOAT":2.5},"S":{"DICT":{"Name":{"STRING":"Big Car"},"Neg":{"INT":-3}}},"Empty":{"LIST":[]}})");
 }
 
 TEST(DataToolsTest, DumpedFloatsReadBackEqual) {
   std::mt19937 random(99);
   Dictionary dictionary;
-  std::vector<float> values = {0.1f, 3.0f, 1e7f, 1e-10f, std::numeric_limits<float>::max(),
-                               std::numeric_limits<float>::denorm_min(), -0.0f};
+  std::vector<float> values = {
+      0.1f, 3.0f, 1e7f, 1e-10f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), -0.0f};
   for (int n = 0; n < 5000; ++n) {
     std::uint32_t bits = static_cast<std::uint32_t>(random());
     float value;
@@ -48,8 +49,11 @@ TEST(DataToolsTest, DumpedFloatsReadBackEqual) {
 TEST(DataToolsTest, DumpsWhatJsonCannotHoldSafely) {
   Dictionary dictionary;
   dictionary.Set("nan", DicEntry(std::numeric_limits<float>::quiet_NaN()));
-  dictionary.Set("bytes", DicEntry("a\xFF" "b"));
-  EXPECT_EQ(DumpAsJson(dictionary), "{\"nan\":{\"FLOAT\":null},\"bytes\":{\"STRING\":\"a\xEF\xBF\xBD" "b\"}}");
+  dictionary.Set("bytes", DicEntry("a\xFF"
+                                   "b"));
+  EXPECT_EQ(DumpAsJson(dictionary),
+            "{\"nan\":{\"FLOAT\":null},\"bytes\":{\"STRING\":\"a\xEF\xBF\xBD"
+            "b\"}}");
 }
 
 TEST(DataToolsTest, ResavesEveryEntryInOrderByteForByte) {

@@ -20,10 +20,10 @@ std::string ErrorOf(auto&& action) {
 }
 
 TEST(DicEntryTest, EachPropertyReadsOnlyItsOwnKind) {
-  const std::vector<DicEntry> entries = {DicEntry(true), DicEntry(7), DicEntry(7.0f),
-                                         DicEntry("x"), DicEntry(Dictionary{}), DicEntry(List{})};
-  const std::vector<std::string> messages = {"Got uninitialized boolean", "Got uninitialized int",
-                                             "Got uninitialized float", "Got uninitialized string",
+  const std::vector<DicEntry> entries = {DicEntry(true),         DicEntry(7),     DicEntry(7.0f), DicEntry("x"),
+                                         DicEntry(Dictionary{}), DicEntry(List{})};
+  const std::vector<std::string> messages = {"Got uninitialized boolean",    "Got uninitialized int",
+                                             "Got uninitialized float",      "Got uninitialized string",
                                              "Got uninitialized dictionary", "Got uninitialized list"};
   for (std::size_t kind = 0; kind < entries.size(); ++kind) {
     const DicEntry& e = entries[kind];

@@ -13,8 +13,9 @@ namespace tolvar {
 namespace {
 
 TEST(TextLoaderRobustnessTest, RandomTextsLoadOrRaiseDataError) {
-  const std::string pieces[] = {" ", "\t", "\n", "\r\n", "\r", ",", "[", "]", "#", ":", "/", "//", "_Begin",
-                                "_End", "S", "S_Begin\n", "S_End\n", "a", "7", "-", ".", "2.5", "true", "é", "😀"};
+  const std::string pieces[] = {" ", "\t", "\n", "\r\n",   "\r",   ",", "[",         "]",       "#",
+                                ":", "/",  "//", "_Begin", "_End", "S", "S_Begin\n", "S_End\n", "a",
+                                "7", "-",  ".",  "2.5",    "true", "é", "😀"};
   std::mt19937 random(2024);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 24);

@@ -56,51 +56,41 @@ TEST_P(WriteTest, WritesAndReadsBack) {
   EXPECT_EQ(WriteOne(reread), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scalars, WriteTest, testing::Values(
-    WriteCase{DicEntry(true), "true"},
-    WriteCase{DicEntry(false), "false"},
-    WriteCase{DicEntry(0), "0"},
-    WriteCase{DicEntry(-42), "-42"},
-    WriteCase{DicEntry(std::numeric_limits<std::int32_t>::min()), "-2147483648"},
-    WriteCase{DicEntry("abc"), "abc"},
-    WriteCase{DicEntry("Big Car"), "Big Car"},
-    WriteCase{DicEntry("a/b"), "a/b"},
-    WriteCase{DicEntry("v1.1"), "v1.1"},
-    WriteCase{DicEntry("1.0.0"), "1.0.0"},
-    WriteCase{DicEntry("TRUE"), "TRUE"},
-    WriteCase{DicEntry("1e3"), "1e3"},
-    WriteCase{DicEntry("Käse ✓"), "Käse ✓"}));
+INSTANTIATE_TEST_SUITE_P(Scalars, WriteTest,
+                         testing::Values(WriteCase{DicEntry(true), "true"}, WriteCase{DicEntry(false), "false"},
+                                         WriteCase{DicEntry(0), "0"}, WriteCase{DicEntry(-42), "-42"},
+                                         WriteCase{DicEntry(std::numeric_limits<std::int32_t>::min()), "-2147483648"},
+                                         WriteCase{DicEntry("abc"), "abc"}, WriteCase{DicEntry("Big Car"), "Big Car"},
+                                         WriteCase{DicEntry("a/b"), "a/b"}, WriteCase{DicEntry("v1.1"), "v1.1"},
+                                         WriteCase{DicEntry("1.0.0"), "1.0.0"}, WriteCase{DicEntry("TRUE"), "TRUE"},
+                                         WriteCase{DicEntry("1e3"), "1e3"}, WriteCase{DicEntry("Käse ✓"), "Käse ✓"}));
 
-INSTANTIATE_TEST_SUITE_P(Floats, WriteTest, testing::Values(
-    WriteCase{DicEntry(3.0f), "3.0"},
-    WriteCase{DicEntry(0.25f), "0.25"},
-    WriteCase{DicEntry(-1.5f), "-1.5"},
-    WriteCase{DicEntry(0.0f), "0.0"},
-    WriteCase{DicEntry(-0.0f), "-0.0"},
-    WriteCase{DicEntry(0.1f), "0.1"},
-    WriteCase{DicEntry(0.8f), "0.8"},
-    WriteCase{DicEntry(1.0f / 3.0f), "0.3333333", false},
-    WriteCase{DicEntry(123456.789f), "123456.8", false},
-    WriteCase{DicEntry(9999999.0f), "9999999.0"},
-    WriteCase{DicEntry(0.0001f), "0.0001"},
-    // Beyond one ten-thousandth and ten million the fixed form is kept, so that they read back as FLOAT.
-    WriteCase{DicEntry(1e7f), "10000000.0"},
-    WriteCase{DicEntry(12345678.0f), "12345680.0", false},
-    WriteCase{DicEntry(-2.5e9f), "-2500000000.0"},
-    WriteCase{DicEntry(0.00009999f), "0.00009999"},
-    WriteCase{DicEntry(1e-10f), "0.0000000001"},
-    WriteCase{DicEntry(std::numeric_limits<float>::max()), "340282300000000000000000000000000000000.0", false},
-    WriteCase{DicEntry(std::numeric_limits<float>::denorm_min()),
-              "0.000000000000000000000000000000000000000000001401298"}));
+INSTANTIATE_TEST_SUITE_P(
+    Floats, WriteTest,
+    testing::Values(
+        WriteCase{DicEntry(3.0f), "3.0"}, WriteCase{DicEntry(0.25f), "0.25"}, WriteCase{DicEntry(-1.5f), "-1.5"},
+        WriteCase{DicEntry(0.0f), "0.0"}, WriteCase{DicEntry(-0.0f), "-0.0"}, WriteCase{DicEntry(0.1f), "0.1"},
+        WriteCase{DicEntry(0.8f), "0.8"}, WriteCase{DicEntry(1.0f / 3.0f), "0.3333333", false},
+        WriteCase{DicEntry(123456.789f), "123456.8", false}, WriteCase{DicEntry(9999999.0f), "9999999.0"},
+        WriteCase{DicEntry(0.0001f), "0.0001"},
+        // Beyond one ten-thousandth and ten million the fixed form is kept, so that they read back as FLOAT.
+        WriteCase{DicEntry(1e7f), "10000000.0"}, WriteCase{DicEntry(12345678.0f), "12345680.0", false},
+        WriteCase{DicEntry(-2.5e9f), "-2500000000.0"}, WriteCase{DicEntry(0.00009999f), "0.00009999"},
+        WriteCase{DicEntry(1e-10f), "0.0000000001"},
+        WriteCase{DicEntry(std::numeric_limits<float>::max()), "340282300000000000000000000000000000000.0", false},
+        WriteCase{DicEntry(std::numeric_limits<float>::denorm_min()),
+                  "0.000000000000000000000000000000000000000000001401298"}));
 
-INSTANTIATE_TEST_SUITE_P(ListsAndDictionaries, WriteTest, testing::Values(
-    WriteCase{DicEntry(List{}), "[]"},
-    WriteCase{DicEntry(List{DicEntry(true), DicEntry(3), DicEntry(2.5f), DicEntry("abc")}), "[true,3,2.5,abc]"},
-    WriteCase{DicEntry(MakeDictionary({{"x", DicEntry(1.0f)}, {"y", DicEntry(List{DicEntry(1), DicEntry(2)})}})),
-              "[#x:1.0,#y:[1,2]]"},
-    WriteCase{DicEntry(MakeDictionary({{"z", DicEntry(MakeDictionary({{"in", DicEntry("a b")}}))},
-                                       {"a", DicEntry(List{})}})),
-              "[#z:[#in:a b],#a:[]]"}));
+INSTANTIATE_TEST_SUITE_P(
+    ListsAndDictionaries, WriteTest,
+    testing::Values(
+        WriteCase{DicEntry(List{}), "[]"},
+        WriteCase{DicEntry(List{DicEntry(true), DicEntry(3), DicEntry(2.5f), DicEntry("abc")}), "[true,3,2.5,abc]"},
+        WriteCase{DicEntry(MakeDictionary({{"x", DicEntry(1.0f)}, {"y", DicEntry(List{DicEntry(1), DicEntry(2)})}})),
+                  "[#x:1.0,#y:[1,2]]"},
+        WriteCase{DicEntry(MakeDictionary({{"z", DicEntry(MakeDictionary({{"in", DicEntry("a b")}}))},
+                                           {"a", DicEntry(List{})}})),
+                  "[#z:[#in:a b],#a:[]]"}));
 
 TEST(TextLoaderWriteTest, FloatsMatchSevenDigitGeneralFormAndReadBackAsFloat) {
   std::setlocale(LC_NUMERIC, "C");
@@ -160,8 +150,9 @@ TEST(TextLoaderWriteTest, AMissingNameIsLoggedAndSkipped) {
   const auto entries = log.Entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].level, eng::LogLevel::Error);
-  EXPECT_EQ(entries[0].message,
-            "TextLoader::saveText, property Gone was not found in given dictionary! Saving of this property is skipped.");
+  EXPECT_EQ(
+      entries[0].message,
+      "TextLoader::saveText, property Gone was not found in given dictionary! Saving of this property is skipped.");
 }
 
 struct RefusalCase {
@@ -185,52 +176,65 @@ TEST_P(RefusalTest, RaisesInsteadOfWritingWhatCannotBeRead) {
 
 const std::string kCannot = "TextLoader::saveText, property ";
 
-INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, testing::Values(
-    RefusalCase{"D", DicEntry(Dictionary{}), "Attempted to write an empty dictionary, this is currently not possible."},
-    RefusalCase{"D", DicEntry(MakeDictionary({{"in", DicEntry(Dictionary{})}})),
-                "Attempted to write an empty dictionary, this is currently not possible."},
-    RefusalCase{"V", DicEntry(""), kCannot + "V cannot be written: an empty STRING reads back as a missing value"},
-    RefusalCase{"V", DicEntry(" a"),
-                kCannot + "V cannot be written: the STRING \" a\" starts or ends with white space, which the reader drops"},
-    RefusalCase{"V", DicEntry("a\t"),
-                kCannot + "V cannot be written: the STRING \"a\t\" starts or ends with white space, which the reader drops"},
-    RefusalCase{"V", DicEntry("a\nb"), kCannot + "V cannot be written: the STRING \"a\nb\" holds a line break"},
-    RefusalCase{"V", DicEntry("a\rb"), kCannot + "V cannot be written: the STRING \"a\rb\" holds a line break"},
-    RefusalCase{"V", DicEntry("Big Car, red"),
-                kCannot + "V cannot be written: the STRING \"Big Car, red\" holds \",\", which ends a value"},
-    RefusalCase{"V", DicEntry("a]"), kCannot + "V cannot be written: the STRING \"a]\" holds \"]\", which ends a value"},
-    RefusalCase{"V", DicEntry("http://x"),
-                kCannot + "V cannot be written: the STRING \"http://x\" holds \"//\", which starts a comment"},
-    RefusalCase{"V", DicEntry("[x"),
-                kCannot + "V cannot be written: the STRING \"[x\" starts with \"[\" and would read back as a list"},
-    RefusalCase{"V", DicEntry("5"), kCannot + "V cannot be written: the STRING \"5\" would read back as INT"},
-    RefusalCase{"V", DicEntry("1.1"), kCannot + "V cannot be written: the STRING \"1.1\" would read back as FLOAT"},
-    RefusalCase{"V", DicEntry("5-"), kCannot + "V cannot be written: the STRING \"5-\" would read back as FLOAT"},
-    RefusalCase{"V", DicEntry("\v7"), kCannot + "V cannot be written: the STRING \"\v7\" would read back as INT"},
-    RefusalCase{"V", DicEntry("True"), kCannot + "V cannot be written: the STRING \"True\" would read back as BOOL"},
-    RefusalCase{"V", DicEntry("x_Begin"),
-                kCannot + "V cannot be written: the line would hold \"_Begin\" and read back as the start of a block"},
-    RefusalCase{"L", DicEntry(List{DicEntry(1), DicEntry("a,b")}),
-                kCannot + "L[1] cannot be written: the STRING \"a,b\" holds \",\", which ends a value"},
-    RefusalCase{"L", DicEntry(List{DicEntry("#x"), DicEntry(1)}),
-                kCannot + "L[0] cannot be written: a list starting with \"#\" would read back as a dictionary"},
-    RefusalCase{"L", DicEntry(List{DicEntry(List{DicEntry(1)})}),
-                kCannot + "L[0] cannot be written: a list can only hold BOOL, INT, FLOAT and STRING values"},
-    RefusalCase{"D", DicEntry(MakeDictionary({{"a", DicEntry(1)}, {"b", DicEntry(MakeDictionary({{"c", DicEntry("")}}))}})),
-                kCannot + "D.b.c cannot be written: an empty STRING reads back as a missing value"},
-    RefusalCase{"D", DicEntry(MakeDictionary({{"a:b", DicEntry(1)}})),
-                kCannot + "D.a:b cannot be written: the key \"a:b\" holds a character that ends a key"},
-    RefusalCase{"D", DicEntry(MakeDictionary({{"", DicEntry(1)}})),
-                kCannot + "D. cannot be written: an empty key cannot be read back"},
-    RefusalCase{"D", DicEntry(MakeDictionary({{"Set_Begin", DicEntry(1)}})),
-                kCannot + "D cannot be written: the line would hold \"_Begin\" and read back as the start of a block"},
-    RefusalCase{"a b", DicEntry(1), kCannot + "a b cannot be written: the key \"a b\" holds a character that ends a key"},
-    RefusalCase{"", DicEntry(1), kCannot + " cannot be written: an empty key cannot be read back"},
-    RefusalCase{"//x", DicEntry(1), kCannot + "//x cannot be written: a key starting with \"//\" reads back as a comment"},
-    RefusalCase{"V", DicEntry(std::numeric_limits<float>::quiet_NaN()),
-                kCannot + "V cannot be written: the FLOAT NaN has no written form"},
-    RefusalCase{"V", DicEntry(-std::numeric_limits<float>::infinity()),
-                kCannot + "V cannot be written: the FLOAT -infinity has no written form"}));
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    testing::Values(
+        RefusalCase{"D", DicEntry(Dictionary{}),
+                    "Attempted to write an empty dictionary, this is currently not possible."},
+        RefusalCase{"D", DicEntry(MakeDictionary({{"in", DicEntry(Dictionary{})}})),
+                    "Attempted to write an empty dictionary, this is currently not possible."},
+        RefusalCase{"V", DicEntry(""), kCannot + "V cannot be written: an empty STRING reads back as a missing value"},
+        RefusalCase{
+            "V", DicEntry(" a"),
+            kCannot + "V cannot be written: the STRING \" a\" starts or ends with white space, which the reader drops"},
+        RefusalCase{
+            "V", DicEntry("a\t"),
+            kCannot +
+                "V cannot be written: the STRING \"a\t\" starts or ends with white space, which the reader drops"},
+        RefusalCase{"V", DicEntry("a\nb"), kCannot + "V cannot be written: the STRING \"a\nb\" holds a line break"},
+        RefusalCase{"V", DicEntry("a\rb"), kCannot + "V cannot be written: the STRING \"a\rb\" holds a line break"},
+        RefusalCase{"V", DicEntry("Big Car, red"),
+                    kCannot + "V cannot be written: the STRING \"Big Car, red\" holds \",\", which ends a value"},
+        RefusalCase{"V", DicEntry("a]"),
+                    kCannot + "V cannot be written: the STRING \"a]\" holds \"]\", which ends a value"},
+        RefusalCase{"V", DicEntry("http://x"),
+                    kCannot + "V cannot be written: the STRING \"http://x\" holds \"//\", which starts a comment"},
+        RefusalCase{"V", DicEntry("[x"),
+                    kCannot + "V cannot be written: the STRING \"[x\" starts with \"[\" and would read back as a list"},
+        RefusalCase{"V", DicEntry("5"), kCannot + "V cannot be written: the STRING \"5\" would read back as INT"},
+        RefusalCase{"V", DicEntry("1.1"), kCannot + "V cannot be written: the STRING \"1.1\" would read back as FLOAT"},
+        RefusalCase{"V", DicEntry("5-"), kCannot + "V cannot be written: the STRING \"5-\" would read back as FLOAT"},
+        RefusalCase{"V", DicEntry("\v7"), kCannot + "V cannot be written: the STRING \"\v7\" would read back as INT"},
+        RefusalCase{"V", DicEntry("True"),
+                    kCannot + "V cannot be written: the STRING \"True\" would read back as BOOL"},
+        RefusalCase{
+            "V", DicEntry("x_Begin"),
+            kCannot + "V cannot be written: the line would hold \"_Begin\" and read back as the start of a block"},
+        RefusalCase{"L", DicEntry(List{DicEntry(1), DicEntry("a,b")}),
+                    kCannot + "L[1] cannot be written: the STRING \"a,b\" holds \",\", which ends a value"},
+        RefusalCase{"L", DicEntry(List{DicEntry("#x"), DicEntry(1)}),
+                    kCannot + "L[0] cannot be written: a list starting with \"#\" would read back as a dictionary"},
+        RefusalCase{"L", DicEntry(List{DicEntry(List{DicEntry(1)})}),
+                    kCannot + "L[0] cannot be written: a list can only hold BOOL, INT, FLOAT and STRING values"},
+        RefusalCase{
+            "D", DicEntry(MakeDictionary({{"a", DicEntry(1)}, {"b", DicEntry(MakeDictionary({{"c", DicEntry("")}}))}})),
+            kCannot + "D.b.c cannot be written: an empty STRING reads back as a missing value"},
+        RefusalCase{"D", DicEntry(MakeDictionary({{"a:b", DicEntry(1)}})),
+                    kCannot + "D.a:b cannot be written: the key \"a:b\" holds a character that ends a key"},
+        RefusalCase{"D", DicEntry(MakeDictionary({{"", DicEntry(1)}})),
+                    kCannot + "D. cannot be written: an empty key cannot be read back"},
+        RefusalCase{
+            "D", DicEntry(MakeDictionary({{"Set_Begin", DicEntry(1)}})),
+            kCannot + "D cannot be written: the line would hold \"_Begin\" and read back as the start of a block"},
+        RefusalCase{"a b", DicEntry(1),
+                    kCannot + "a b cannot be written: the key \"a b\" holds a character that ends a key"},
+        RefusalCase{"", DicEntry(1), kCannot + " cannot be written: an empty key cannot be read back"},
+        RefusalCase{"//x", DicEntry(1),
+                    kCannot + "//x cannot be written: a key starting with \"//\" reads back as a comment"},
+        RefusalCase{"V", DicEntry(std::numeric_limits<float>::quiet_NaN()),
+                    kCannot + "V cannot be written: the FLOAT NaN has no written form"},
+        RefusalCase{"V", DicEntry(-std::numeric_limits<float>::infinity()),
+                    kCannot + "V cannot be written: the FLOAT -infinity has no written form"}));
 
 TEST(TextLoaderWriteTest, RefusesAnEntryWithoutKind) {
   Dictionary dictionary;

@@ -178,8 +178,8 @@ TEST_F(FlowTest, WithPreloaderTheBarFillsAndTheSequenceRunsInOrder) {
   for (float f : fills) partial += f > 0.0f && f < 1.0f;
   EXPECT_GT(partial, 10) << "the bar fills over the panel's showing time";
   EXPECT_TRUE(InOrder(log_, {"[StartUpCode] Initialize() called.", "[LoaderScript] Start called",
-                            "[LoaderScript] LoadLevelSequence started", "[LoaderScript] WaitForLevelStreamed....",
-                            "[LoaderScript] WaitingFor_CanStreamedLevelBeLoaded", "[LoaderScript] LoadLevel..."}));
+                             "[LoaderScript] LoadLevelSequence started", "[LoaderScript] WaitForLevelStreamed....",
+                             "[LoaderScript] WaitingFor_CanStreamedLevelBeLoaded", "[LoaderScript] LoadLevel..."}));
   EXPECT_EQ(log_.Count("[LoaderScript] LoadLevel..."), 1);
 }
 

@@ -97,7 +97,7 @@ TEST_F(LoaderKindsTest, LoadObjectTellsTheKindByItsFolder) {
   const Case cases[] = {
       {"Prefabs/Props/Crate_Prefab", 1}, {"Materials/Walls/Red", 2}, {"Textures/Dot", 3},
       {"Audio/SFX/Interface/Beep", 4},   {"PhysicMaterials/Ice", 5}, {"Notes/Readme", 6},
-      {"Prefabs/Props/Nothing", 0},       {"Materials/Nothing", 0},   {"Notes/Nothing", 0},
+      {"Prefabs/Props/Nothing", 0},      {"Materials/Nothing", 0},   {"Notes/Nothing", 0},
   };
   eng::LogCapture log;
   for (const Case& c : cases) {

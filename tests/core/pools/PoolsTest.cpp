@@ -238,8 +238,8 @@ TEST_F(PoolTest, ResetDestroysEveryCopyIncludingThoseInUse) {
   auto sparks = PoolManager::CreatePool("Effects/", "Spark", 3);
   auto others = PoolManager::CreatePool("Effects/", "Other", 1);  // no such template
   auto copies = Take(2);
-  std::vector<eng::Handle<eng::GameObject>> all = {sparks->holder, sparks->source, sparks->lastClone, copies[0],
-                                                   copies[1], others->holder};
+  std::vector<eng::Handle<eng::GameObject>> all = {sparks->holder, sparks->source, sparks->lastClone,
+                                                   copies[0],      copies[1],      others->holder};
   PoolManager::Reset();
   EXPECT_FALSE(PoolManager::DoesPoolExist("Spark"));
   EXPECT_FALSE(PoolManager::DoesPoolExist("Other"));

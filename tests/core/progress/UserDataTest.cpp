@@ -127,7 +127,8 @@ TEST(UserDataTest, UnusableSavesAreReplacedByTheCurrentState) {
     std::string logged;
   };
   const std::vector<Case> cases = {
-      {"other version", globals, WithSavedLine(WithSavedLine(good, "Cash", "Cash 9"), "VersionNumber", "VersionNumber 0.9.0"),
+      {"other version", globals,
+       WithSavedLine(WithSavedLine(good, "Cash", "Cash 9"), "VersionNumber", "VersionNumber 0.9.0"),
        "[UserData] Loading: Version number did not match. Should be 1.0.0 but is 0.9.0"},
       {"version read as a float", globals, WithSavedLine(good, "VersionNumber", "VersionNumber 1.0"),
        "[UserData] Loading: Version number did not match. Should be 1.0.0 but is a FLOAT"},

@@ -64,9 +64,9 @@ TEST(StartUpTest, BootsToLoadingAndRestoresTheSaveNextTime) {
     EXPECT_EQ(StartUpCode::StartUpError(), "");
     EXPECT_TRUE(log.Contains("[LoaderScript] Start called"));  // start-up handed over to the loading scene
     for (const char* message :
-         {"[StartUpCode] Initialize() called.", "[UserData] Loading: failed.", "[UserData] Saved string:\nVersionNumber 1.0.0",
-          "[Scripts] Initialize()", "[Languages] Init called.", "[Languages] Branding is: None",
-          "[Languages] Language set to: English (US)"}) {
+         {"[StartUpCode] Initialize() called.", "[UserData] Loading: failed.",
+          "[UserData] Saved string:\nVersionNumber 1.0.0", "[Scripts] Initialize()", "[Languages] Init called.",
+          "[Languages] Branding is: None", "[Languages] Language set to: English (US)"}) {
       EXPECT_TRUE(log.Contains(message)) << message;
     }
     EXPECT_EQ(log.Count("[StartUpCode] Initialize() called."), 1);
@@ -155,7 +155,8 @@ TEST(StartUpTest, MissingDataTextIsNamed) {
     StartUpCode::LoadGameData(engine.resources(), "Data/NoSuchGlobals", "Data/Shared");
     FAIL() << "no error";
   } catch (const DataFileError& e) {
-    EXPECT_NE(e.Describe().find("NoSuchGlobals.txt: The data text Data/NoSuchGlobals does not exist"), std::string::npos)
+    EXPECT_NE(e.Describe().find("NoSuchGlobals.txt: The data text Data/NoSuchGlobals does not exist"),
+              std::string::npos)
         << e.Describe();
   }
 }
@@ -236,7 +237,6 @@ TEST_F(DataTest, LayersAndMedalProgressAreTakenFromTheGame) {
   EXPECT_EQ(eng::Layers::GetMask({"Default", "Tolvar", "Enemies", "Buildings", "Destructibles", "Vehicles"}), 60417u);
   EXPECT_EQ(eng::Layers::GetMask({"Default", "Buildings", "Destructibles"}), 24577u);
 }
-
 
 // ---- the data check ---------------------------------------------------------------------------
 

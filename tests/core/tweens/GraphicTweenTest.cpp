@@ -2,6 +2,7 @@
 // camera tweens.
 #include <gtest/gtest.h>
 
+#include "core/tweens/TweenTestSupport.h"
 #include "core/tweens/XGradient.h"
 #include "core/tweens/XTweenFOV.h"
 #include "core/tweens/XTweenGraphic.h"
@@ -10,7 +11,6 @@
 #include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
-#include "core/tweens/TweenTestSupport.h"
 
 namespace tolvar {
 namespace {

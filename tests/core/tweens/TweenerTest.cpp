@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/tweens/TweenCurve.h"
-#include "core/tweens/XTweenGraphic.h"
 #include "core/tweens/TweenTestSupport.h"
+#include "core/tweens/XTweenGraphic.h"
 
 namespace tolvar {
 namespace {

@@ -44,8 +44,8 @@ struct TestRecord : BaseRecord {
 
 void RegisterTestRecords() {
   auto& registry = eng::TypeRegistry::Get();
-  registry.RegisterEnum<TestKind>("TestKind",
-                                  {{"Car", TestKind::Car}, {"Helicopter", TestKind::Helicopter}, {"Tank", TestKind::Tank}});
+  registry.RegisterEnum<TestKind>(
+      "TestKind", {{"Car", TestKind::Car}, {"Helicopter", TestKind::Helicopter}, {"Tank", TestKind::Tank}});
   registry.RegisterRecord<BaseRecord>("CoreTestBaseRecord", [](eng::ClassBuilder<BaseRecord>& b) {
     b.Field("type", &BaseRecord::type).Field("health", &BaseRecord::health);
   });
@@ -142,8 +142,8 @@ TEST(GenericFunctionsTest, TimeAsMinutesAndSeconds) {
     double seconds;
     const char* text;
   };
-  for (const Case& c : {Case{0, "0:00"}, Case{5, "0:05"}, Case{59.99, "0:59"}, Case{75.9, "1:15"},
-                        Case{599.9, "9:59"}, Case{600.0, "9:59"}, Case{3600, "9:59"}, Case{-3, "0:00"}}) {
+  for (const Case& c : {Case{0, "0:00"}, Case{5, "0:05"}, Case{59.99, "0:59"}, Case{75.9, "1:15"}, Case{599.9, "9:59"},
+                        Case{600.0, "9:59"}, Case{3600, "9:59"}, Case{-3, "0:00"}}) {
     EXPECT_EQ(G::ConvertTimeToStringMSS(c.seconds), c.text) << c.seconds;
   }
   struct MsCase {
@@ -162,9 +162,10 @@ TEST(GenericFunctionsTest, ThousandsSeparators) {
     const char* separator;
     const char* text;
   };
-  for (const Case& c : {Case{0, ",", "0"}, Case{999, ",", "999"}, Case{1000, ",", "1,000"}, Case{100000, ",", "100,000"},
-                        Case{1234567, ",", "1,234,567"}, Case{1234567, ". ", "1. 234. 567"},
-                        Case{-1234, ",", "-1,234"}, Case{-2147483647 - 1, ",", "-2,147,483,648"}}) {
+  for (const Case& c :
+       {Case{0, ",", "0"}, Case{999, ",", "999"}, Case{1000, ",", "1,000"}, Case{100000, ",", "100,000"},
+        Case{1234567, ",", "1,234,567"}, Case{1234567, ". ", "1. 234. 567"}, Case{-1234, ",", "-1,234"},
+        Case{-2147483647 - 1, ",", "-2,147,483,648"}}) {
     EXPECT_EQ(G::AddSeparatorInInt(c.value, c.separator), c.text) << c.value;
   }
 }
@@ -214,10 +215,10 @@ TEST_F(ObjectTest, ParentBelowIsTheFirstColliderUnderThePointSkippingIgnoredLaye
     eng::Vector3 from;
     eng::Transform* expected;
   } cases[] = {
-      {{0, 10, 0}, &street.transform()},   // through the ignored pane
+      {{0, 10, 0}, &street.transform()},     // through the ignored pane
       {{0, 0.45f, 0}, &street.transform()},  // just under the top: the ray starts 0.1 higher
-      {{20, 10, 0}, nullptr},               // nothing below
-      {{0, 150, 0}, nullptr},               // more than 100 units up
+      {{20, 10, 0}, nullptr},                // nothing below
+      {{0, 150, 0}, nullptr},                // more than 100 units up
   };
   for (const Case& c : cases) EXPECT_EQ(G::GetParentBelow(c.from), c.expected) << c.from.y;
 }
@@ -320,7 +321,8 @@ TEST_F(MainThreadQueueTest, EnqueueFromManyThreadsLosesNothing) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       while (!go) std::this_thread::yield();
-      for (int i = 0; i < kEach; ++i) MainThreadQueue::Enqueue([&, t, i] {
+      for (int i = 0; i < kEach; ++i)
+        MainThreadQueue::Enqueue([&, t, i] {
           ++ran;
           order.push_back(t * kEach + i);
         });

@@ -50,7 +50,7 @@ TEST_F(Events, AFrameThatSpansTheEventFiresItOnce) {
   a.Step(0.4f);
   a.Step(0.3f);  // 0.4 → 0.7
   EXPECT_EQ(receiver->Count("OnStep"), 1);
-  a.Step(0.0f);  // no time, no events
+  a.Step(0.0f);   // no time, no events
   a.Step(0.25f);  // 0.95
   EXPECT_EQ(receiver->Count("OnStep"), 1);
 }
@@ -60,7 +60,7 @@ TEST_F(Events, LoopingClipsFireOncePerLoop) {
   for (int i = 0; i < 160; ++i) a.Step(0.02f);  // 3.2 s: passes at 0.5, 1.5, 2.5
   EXPECT_EQ(receiver->Count("OnStep"), 3);
   EXPECT_EQ(receiver->Count("OnUpper"), 6);  // 0.25, 0.75, … 2.75
-  a.Step(2.0f);  // one step over two whole loops fires both passes
+  a.Step(2.0f);                              // one step over two whole loops fires both passes
   EXPECT_EQ(receiver->Count("OnStep"), 5);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Events, ASwitchedOffLayerFiresNoEvents) {
   a.SetLayerWeight(1, 0.0f);
   a.Step(1.0f);
   EXPECT_EQ(receiver->Count("OnUpper"), 0);
-  EXPECT_EQ(receiver->Count("OnStep"), 1);  // the base layer goes on
+  EXPECT_EQ(receiver->Count("OnStep"), 1);                            // the base layer goes on
   EXPECT_NEAR(a.GetCurrentStateInfo(1).normalizedTime, 2.0f, 1e-5f);  // its clock runs all the same
   a.SetLayerWeight(1, 0.3f);
   a.Step(0.5f);
@@ -105,8 +105,10 @@ TEST_F(Events, AHandlerMayPlayAnotherStateOrDestroyTheObject) {
    public:
     void OnStep(const MessageArg&) { engine().Destroy(gameObject()); }
   };
-  TypeRegistry::Get().RegisterComponent<Killer>("AnimTestKiller", [](ClassBuilder<Killer>& b) { b.Method("OnStep", &Killer::OnStep); });
-  Animator& a = MakeAnimator(R"({ "layers": [ { "name": "Base", "states": [ { "name": "Walk", "length": 0.1, "loop": true,
+  TypeRegistry::Get().RegisterComponent<Killer>("AnimTestKiller",
+                                                [](ClassBuilder<Killer>& b) { b.Method("OnStep", &Killer::OnStep); });
+  Animator& a =
+      MakeAnimator(R"({ "layers": [ { "name": "Base", "states": [ { "name": "Walk", "length": 0.1, "loop": true,
       "events": [ { "time": 0.05, "function": "OnStep" } ] } ] } ] })");
   a.gameObject().AddComponent<Killer>();
   a.Step(0.35f);  // three passes, but the first handler destroys the object

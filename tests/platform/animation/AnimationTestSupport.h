@@ -39,7 +39,9 @@ inline void RegisterTestTypes() {
   auto& reg = eng::TypeRegistry::Get();
   eng::RegisterAnimationTypes(reg);
   reg.RegisterComponent<EventReceiver>("EventReceiver", [](eng::ClassBuilder<EventReceiver>& b) {
-    b.Method("OnStep", &EventReceiver::OnStep).Method("OnFire", &EventReceiver::OnFire).Method("OnUpper", &EventReceiver::OnUpper);
+    b.Method("OnStep", &EventReceiver::OnStep)
+        .Method("OnFire", &EventReceiver::OnFire)
+        .Method("OnUpper", &EventReceiver::OnUpper);
   });
 }
 

@@ -13,7 +13,8 @@ class ControllerFiles : public AnimationTest {
 
 std::string Layer(const std::string& states, const std::string& more = "") {
   return R"({ "parameters": [ {"name": "f", "type": "float"}, {"name": "b", "type": "bool"} ],
-              "layers": [ { "name": "Base", )" + more + R"( "states": [ )" + states + " ] } ] }";
+              "layers": [ { "name": "Base", )" +
+         more + R"( "states": [ )" + states + " ] } ] }";
 }
 
 }  // namespace
@@ -24,13 +25,17 @@ TEST_F(ControllerFiles, ErrorsNameTheFileAndThePlace) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {Layer(R"({"name": "Idle", "transitions": [ {"to": "Rn", "conditions": [ {"parameter": "b", "mode": "true"} ]} ]})"),
+      {Layer(
+           R"({"name": "Idle", "transitions": [ {"to": "Rn", "conditions": [ {"parameter": "b", "mode": "true"} ]} ]})"),
        "bad.json: layer 'Base', state 'Idle', transition 1: no state named 'Rn' in layer 'Base'"},
-      {Layer(R"({"name": "Idle"}, {"name": "Walk", "transitions": [ {"to": "Idle", "conditions": [ {"parameter": "Speed", "mode": "true"} ]} ]})"),
+      {Layer(
+           R"({"name": "Idle"}, {"name": "Walk", "transitions": [ {"to": "Idle", "conditions": [ {"parameter": "Speed", "mode": "true"} ]} ]})"),
        "state 'Walk', transition 1 (to 'Idle'), condition 1: no parameter named 'Speed'"},
-      {Layer(R"({"name": "Idle", "transitions": [ {"to": "Idle", "conditions": [ {"parameter": "b", "mode": "greater", "threshold": 1} ]} ]})"),
+      {Layer(
+           R"({"name": "Idle", "transitions": [ {"to": "Idle", "conditions": [ {"parameter": "b", "mode": "greater", "threshold": 1} ]} ]})"),
        "condition 1: mode 'greater' does not apply to bool parameter 'b'"},
-      {Layer(R"({"name": "Idle", "transitions": [ {"to": "Idle", "conditions": [ {"parameter": "f", "mode": "less"} ]} ]})"),
+      {Layer(
+           R"({"name": "Idle", "transitions": [ {"to": "Idle", "conditions": [ {"parameter": "f", "mode": "less"} ]} ]})"),
        "condition 1: missing 'threshold'"},
       {Layer(R"({"name": "Idle", "transitions": [ {"to": "Idle"} ]})"),
        "state 'Idle', transition 1 (to 'Idle'): a transition needs conditions or an exit time"},
@@ -94,7 +99,9 @@ TEST_F(ControllerFiles, TheSoldierControllerWalksRunsFiresAndDies) {
   ASSERT_TRUE(a.hasController());
   ASSERT_EQ(a.layerCount(), 2);
   EXPECT_EQ(a.GetLayerIndex("UpperBody"), 1);
-  auto settle = [&] { for (int i = 0; i < 30; ++i) a.Step(0.02f); };
+  auto settle = [&] {
+    for (int i = 0; i < 30; ++i) a.Step(0.02f);
+  };
   a.SetFloat("Vertical", 0.5f);
   settle();
   EXPECT_EQ(a.GetCurrentStateInfo(0).name, "Walk");

@@ -14,7 +14,8 @@ std::string TwoStates(const std::string& conditions, const std::string& extra = 
               "layers": [ { "name": "Base", "states": [
                 { "name": "A", "loop": true, "transitions": [ { "to": "B", "conditions": [ )" +
          conditions + R"( ] } ] },
-                { "name": "B", "loop": true )" + extra + R"( } ] } ] })";
+                { "name": "B", "loop": true )" +
+         extra + R"( } ] } ] })";
 }
 
 struct ConditionCase {
@@ -29,12 +30,19 @@ class Transitions : public AnimationTest {};
 }  // namespace
 
 TEST_F(Transitions, ConditionsOnEveryParameterKind) {
-  auto gt = [](const char* p, float v) { return std::string(R"({"parameter": ")") + p + R"(", "mode": "greater", "threshold": )" + std::to_string(v) + "}"; };
-  auto lt = [](const char* p, float v) { return std::string(R"({"parameter": ")") + p + R"(", "mode": "less", "threshold": )" + std::to_string(v) + "}"; };
-  auto mode = [](const char* p, const char* m, float v = 0) {
-    return std::string(R"({"parameter": ")") + p + R"(", "mode": ")" + m + R"(", "threshold": )" + std::to_string(v) + "}";
+  auto gt = [](const char* p, float v) {
+    return std::string(R"({"parameter": ")") + p + R"(", "mode": "greater", "threshold": )" + std::to_string(v) + "}";
   };
-  auto flag = [](const char* p, const char* m) { return std::string(R"({"parameter": ")") + p + R"(", "mode": ")" + m + R"("})"; };
+  auto lt = [](const char* p, float v) {
+    return std::string(R"({"parameter": ")") + p + R"(", "mode": "less", "threshold": )" + std::to_string(v) + "}";
+  };
+  auto mode = [](const char* p, const char* m, float v = 0) {
+    return std::string(R"({"parameter": ")") + p + R"(", "mode": ")" + m + R"(", "threshold": )" + std::to_string(v) +
+           "}";
+  };
+  auto flag = [](const char* p, const char* m) {
+    return std::string(R"({"parameter": ")") + p + R"(", "mode": ")" + m + R"("})";
+  };
   std::vector<ConditionCase> cases = {
       {"float above", gt("f", 0.5f), [](Animator& a) { a.SetFloat("f", 0.6f); }, true},
       {"float at the threshold is not above", gt("f", 0.5f), [](Animator& a) { a.SetFloat("f", 0.5f); }, false},
@@ -53,11 +61,21 @@ TEST_F(Transitions, ConditionsOnEveryParameterKind) {
       {"bool false by default", flag("b", "false"), [](Animator&) {}, true},
       {"bool false while true", flag("b", "false"), [](Animator& a) { a.SetBool("b", true); }, false},
       {"trigger set", flag("t", "trigger"), [](Animator& a) { a.SetTrigger("t"); }, true},
-      {"trigger set then reset", flag("t", "trigger"), [](Animator& a) { a.SetTrigger("t"); a.ResetTrigger("t"); }, false},
+      {"trigger set then reset", flag("t", "trigger"),
+       [](Animator& a) {
+         a.SetTrigger("t");
+         a.ResetTrigger("t");
+       },
+       false},
       {"trigger as true", flag("t", "true"), [](Animator& a) { a.SetBool("t", true); }, true},
-      {"all conditions must hold", gt("f", 0.5f) + ", " + flag("b", "true"), [](Animator& a) { a.SetFloat("f", 1); }, false},
+      {"all conditions must hold", gt("f", 0.5f) + ", " + flag("b", "true"), [](Animator& a) { a.SetFloat("f", 1); },
+       false},
       {"all conditions hold", gt("f", 0.5f) + ", " + flag("b", "true"),
-       [](Animator& a) { a.SetFloat("f", 1); a.SetBool("b", true); }, true},
+       [](Animator& a) {
+         a.SetFloat("f", 1);
+         a.SetBool("b", true);
+       },
+       true},
   };
   for (const ConditionCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -218,7 +236,8 @@ TEST_F(Transitions, UnknownNamesAreLoggedOnceAndIgnored) {
 }
 
 TEST_F(Transitions, TheEngineStepsWithScaledOrUnscaledTime) {
-  const std::string text = R"({ "layers": [ { "name": "Base", "states": [ { "name": "Idle", "length": 1, "loop": true } ] } ] })";
+  const std::string text =
+      R"({ "layers": [ { "name": "Base", "states": [ { "name": "Idle", "length": 1, "loop": true } ] } ] })";
   Animator& scaled = MakeAnimator(text);
   Animator& unscaled = MakeAnimator(text);
   unscaled.unscaledTime = true;

@@ -85,7 +85,7 @@ TEST_F(Poses, FiringAimsTheArmsWithARecoilAndDeathTopplesTheFigure) {
   // The arms hang along the fallen body again.
   EXPECT_NEAR(Quaternion::Angle(Limb("RightArm").localRotation(), Limb("Body").localRotation()), 0.0f, 1.0f);
   Vector3 bodyUp = Limb("Body").localRotation() * Vector3::Up();
-  EXPECT_LT(bodyUp.y, 0.05f);  // lying down
+  EXPECT_LT(bodyUp.y, 0.05f);   // lying down
   EXPECT_LT(bodyUp.z, -0.95f);  // on its back
   EXPECT_LT(Limb("Head").localPosition().y, 0.3f);
   EXPECT_FLOAT_EQ(figure->GetComponent<ProceduralPose>()->fall(), 1.0f);

@@ -36,14 +36,28 @@ TEST(AudioAssets, EveryClipIsCleanMono22kAtAboutMinus3Db) {
 
 TEST(AudioAssets, SoundsTheGameNamesExist) {
   AudioClipLibrary library(TOLVAR_TEST_ASSETS);
-  for (const char* path : {"Audio/SFX/Interface/Select", "Audio/SFX/Interface/Back", "Audio/SFX/Interface/VictoryJingle",
-                           "Audio/SFX/Interface/DeathJingle", "Audio/SFX/Interface/GetReadyJingle",
-                           "Audio/SFX/Interface/LowHealth", "Audio/SFX/Weapons/Default", "Audio/SFX/Weapons/M4Fire",
-                           "Audio/SFX/Weapons/Aim", "Audio/SFX/Effects/FireLoop", "Audio/SFX/Effects/JetPackThrust",
-                           "Audio/SFX/Vehicles/Brake", "Audio/SFX/Vehicles/HelicopterLoop", "Audio/SFX/Vehicles/F22Loop",
-                           "Audio/SFX/Characters/Tolvar/TolvarHit1", "Audio/SFX/Characters/Tolvar/TolvarDeath4",
-                           "Audio/SFX/Characters/Enemies/EnemyHit4", "Audio/SFX/Misc/AmbientTraffic",
-                           "Audio/Music/MainTheme", "Audio/Music/GameMusic", "Audio/Music/Results", "Audio/Music/EndGame"}) {
+  for (const char* path : {"Audio/SFX/Interface/Select",
+                           "Audio/SFX/Interface/Back",
+                           "Audio/SFX/Interface/VictoryJingle",
+                           "Audio/SFX/Interface/DeathJingle",
+                           "Audio/SFX/Interface/GetReadyJingle",
+                           "Audio/SFX/Interface/LowHealth",
+                           "Audio/SFX/Weapons/Default",
+                           "Audio/SFX/Weapons/M4Fire",
+                           "Audio/SFX/Weapons/Aim",
+                           "Audio/SFX/Effects/FireLoop",
+                           "Audio/SFX/Effects/JetPackThrust",
+                           "Audio/SFX/Vehicles/Brake",
+                           "Audio/SFX/Vehicles/HelicopterLoop",
+                           "Audio/SFX/Vehicles/F22Loop",
+                           "Audio/SFX/Characters/Tolvar/TolvarHit1",
+                           "Audio/SFX/Characters/Tolvar/TolvarDeath4",
+                           "Audio/SFX/Characters/Enemies/EnemyHit4",
+                           "Audio/SFX/Misc/AmbientTraffic",
+                           "Audio/Music/MainTheme",
+                           "Audio/Music/GameMusic",
+                           "Audio/Music/Results",
+                           "Audio/Music/EndGame"}) {
     EXPECT_TRUE(library.Exists(path)) << path;
   }
 }

@@ -16,8 +16,9 @@ namespace {
 class TempDir {
  public:
   TempDir() {
-    path_ = fs::temp_directory_path() / ("tolvar_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    path_ = fs::temp_directory_path() /
+            ("tolvar_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -85,11 +86,11 @@ TEST(AudioClip, BadWavNamesTheFileAndTheFault) {
     std::vector<uint8_t> bytes;
     const char* fault;
   };
-  for (const Case& c : {Case{"empty", {}, "not a RIFF/WAVE file"}, Case{"text", text, "not a RIFF/WAVE file"},
-                        Case{"float samples", withFormat(3, 1, 32), "format 3 is not PCM"},
-                        Case{"8-bit", withFormat(1, 1, 8), "8-bit samples"},
-                        Case{"six channels", withFormat(1, 6, 16), "6 channels"},
-                        Case{"no data chunk", noData, "no 'data' chunk"}}) {
+  for (const Case& c :
+       {Case{"empty", {}, "not a RIFF/WAVE file"}, Case{"text", text, "not a RIFF/WAVE file"},
+        Case{"float samples", withFormat(3, 1, 32), "format 3 is not PCM"},
+        Case{"8-bit", withFormat(1, 1, 8), "8-bit samples"}, Case{"six channels", withFormat(1, 6, 16), "6 channels"},
+        Case{"no data chunk", noData, "no 'data' chunk"}}) {
     std::string message = DecodeError(c.bytes);
     EXPECT_NE(message.find("Audio/SFX/Broken.wav"), std::string::npos) << c.what << ": " << message;
     EXPECT_NE(message.find(c.fault), std::string::npos) << c.what << ": " << message;

@@ -68,7 +68,8 @@ class CoreEdgeCase : public ::testing::Test {
   static void Register() {
     RegisterTestTypes();
     auto& reg = TypeRegistry::Get();
-    reg.RegisterComponent<Hooked>("EdgeHooked", [](auto& b) { b.Field("label", &Hooked::label).Method("Poke", &Hooked::Poke); });
+    reg.RegisterComponent<Hooked>("EdgeHooked",
+                                  [](auto& b) { b.Field("label", &Hooked::label).Method("Poke", &Hooked::Poke); });
     reg.RegisterComponent<PlaceProbe>("EdgePlaceProbe");
     Journal().clear();
     PlaceProbe::Seen().clear();
@@ -150,10 +151,11 @@ TEST_F(CoreEdgeCase, OnDestroyMayDestroyChildrenImmediately) {
       engine.RunFrame(0.02);
     }
     Lines lines = Take();
-    std::erase_if(lines, [](const std::string& l) { return l.find("OnDisable") == std::string::npos &&
-                                                            l.find("OnDestroy") == std::string::npos; });
-    EXPECT_EQ(lines, (Lines{"p.OnDisable", "p.OnDestroy", "c1.OnDisable", "c1.OnDestroy", "c2.OnDisable",
-                            "c2.OnDestroy"}));
+    std::erase_if(lines, [](const std::string& l) {
+      return l.find("OnDisable") == std::string::npos && l.find("OnDestroy") == std::string::npos;
+    });
+    EXPECT_EQ(lines,
+              (Lines{"p.OnDisable", "p.OnDestroy", "c1.OnDisable", "c1.OnDestroy", "c2.OnDisable", "c2.OnDestroy"}));
     EXPECT_EQ(engine.objectCount(), before - 3);
   }
 }
@@ -226,17 +228,16 @@ TEST_F(CoreEdgeCase, InstantiateAtAPlaceIsThereBeforeItsFirstHooks) {
 
 class CoreEdgeCaseFiles : public CoreEdgeCase {
  protected:
-  std::filesystem::path root_ = std::filesystem::path(::testing::TempDir()) /
-                                ("tolvar_core_edge_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path root_ =
+      std::filesystem::path(::testing::TempDir()) /
+      ("tolvar_core_edge_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "Scenes");
     std::filesystem::create_directories(root_ / "Prefabs");
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
-  void Write(const std::string& path, const std::string& text) {
-    std::ofstream(root_ / path) << text;
-  }
+  void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / path) << text; }
   Engine::Options Options() {
     Engine::Options o;
     o.assets = root_;
@@ -246,7 +247,8 @@ class CoreEdgeCaseFiles : public CoreEdgeCase {
 
 TEST_F(CoreEdgeCaseFiles, ObjectsMadeWhileTheOldSceneGoesDoNotLeakIntoTheNextOne) {
   Write("Scenes/BuildList.json", R"(["Old", "New"])");
-  Write("Scenes/Old.json", R"({"objects": [{"name": "Spawner", "components": [{"type": "EdgeHooked", "label": "spawner"}]}]})");
+  Write("Scenes/Old.json",
+        R"({"objects": [{"name": "Spawner", "components": [{"type": "EdgeHooked", "label": "spawner"}]}]})");
   Write("Scenes/New.json", R"({"objects": [{"name": "Fresh"}]})");
   Engine files(Options());
   files.scenes().LoadBuildList();

@@ -135,10 +135,10 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTimeWithClampAndCap) {
     int frames;
     int expectedSteps;
   } cases[] = {
-      {1.0f, 0.02f, 1.0 / 60, 60, 50},    // one second: fifty steps
-      {0.0f, 0.02f, 1.0 / 60, 60, 0},     // paused
-      {0.1f, 0.002f, 1.0 / 60, 60, 50},   // bullet time: a tenth of the time at a tenth of the step
-      {1.0f, 0.02f, 5.0, 1, 5},           // a long stall counts as 0.1 s
+      {1.0f, 0.02f, 1.0 / 60, 60, 50},   // one second: fifty steps
+      {0.0f, 0.02f, 1.0 / 60, 60, 0},    // paused
+      {0.1f, 0.002f, 1.0 / 60, 60, 50},  // bullet time: a tenth of the time at a tenth of the step
+      {1.0f, 0.02f, 5.0, 1, 5},          // a long stall counts as 0.1 s
   };
   for (const Case& c : cases) {
     engine.time().SetTimeScale(c.scale);

@@ -19,9 +19,8 @@ namespace {
 class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) /
-              ("prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::path(::testing::TempDir()) / ("prefs-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -33,7 +32,8 @@ class PreferenceStoreTest : public ::testing::Test {
   fs::path folder_;
 };
 
-const std::string kSave = "VersionNumber 3\r\nCash 1500\r\nName \"Ævar Þór\" 日本語 🎮\r\nMissionProgress {\"a\":[1,2]}\r\n";
+const std::string kSave =
+    "VersionNumber 3\r\nCash 1500\r\nName \"Ævar Þór\" 日本語 🎮\r\nMissionProgress {\"a\":[1,2]}\r\n";
 
 }  // namespace
 
@@ -104,14 +104,14 @@ TEST_F(PreferenceStoreTest, DamagedFileIsReportedSetAsideAndReplaced) {
     std::string text, problem;
   } cases[] = {
       {"{\n  \"AUTO\": 1,\n  \"SENS\" 0.5\n}\n", "line 3, column"},
-      {"{\"Save\": \"VersionNumber 3", "missing closing quote"},  // cut short
+      {"{\"Save\": \"VersionNumber 3", "missing closing quote"},                 // cut short
       {"{\"Save\": \"" + std::string(3'000'000, 'x'), "missing closing quote"},  // the message stays short
       {"", "unexpected end of input"},
       {"[1, 2]", "found array"},
       {"\"Save\"", "found string"},
   };
   // Each case in the same folder: earlier damaged copies are kept, the new one is numbered.
-  std::vector<fs::path> asides = {File().string() + ".damaged", File().string() + ".damaged.1",
+  std::vector<fs::path> asides = {File().string() + ".damaged",   File().string() + ".damaged.1",
                                   File().string() + ".damaged.2", File().string() + ".damaged.3",
                                   File().string() + ".damaged.4", File().string() + ".damaged.5"};
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -47,8 +47,8 @@ TEST_F(SceneFiles, TemplatesLoadOnceAndCloneWithReferencesIntoTheCopy) {
   EXPECT_FALSE(a.transform().Find("Spare")->gameObject().activeSelf());
   EXPECT_NEAR(leaderA->transform().position().z, 2.0f, 1e-5f);
   EXPECT_NEAR(leaderA->transform().position().x, 5.0f, 1e-5f);
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"leader.OnCreate", "leader.OnEnable", "leader.OnCreate",
-                                                 "leader.OnEnable"}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"leader.OnCreate", "leader.OnEnable", "leader.OnCreate", "leader.OnEnable"}));
 
   // A clone of a live object copies its current field values.
   sa->count = 9;

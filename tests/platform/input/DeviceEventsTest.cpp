@@ -133,10 +133,10 @@ TEST_F(Devices, KeysByCodeAndNameWithFrameEdges) {
 
 TEST_F(Devices, DefaultKeysDriveTheGameButtons) {
   const std::pair<SDL_Scancode, const char*> cases[] = {
-      {SDL_SCANCODE_SPACE, "Jump"},         {SDL_SCANCODE_E, "Use"},
-      {SDL_SCANCODE_ESCAPE, "Pause"},       {SDL_SCANCODE_P, "Pause"},
-      {SDL_SCANCODE_LSHIFT, "TolvarTime"},  {SDL_SCANCODE_RETURN, "Submit"},
-      {SDL_SCANCODE_ESCAPE, "Cancel"},      {SDL_SCANCODE_W, "Vertical"},
+      {SDL_SCANCODE_SPACE, "Jump"},        {SDL_SCANCODE_E, "Use"},
+      {SDL_SCANCODE_ESCAPE, "Pause"},      {SDL_SCANCODE_P, "Pause"},
+      {SDL_SCANCODE_LSHIFT, "TolvarTime"}, {SDL_SCANCODE_RETURN, "Submit"},
+      {SDL_SCANCODE_ESCAPE, "Cancel"},     {SDL_SCANCODE_W, "Vertical"},
   };
   for (auto [code, name] : cases) {
     Send(Key(SDL_KEYDOWN, code));
@@ -183,11 +183,11 @@ TEST_F(Devices, PadSticksHaveADeadZoneAndTheDpadRestsAtExactlyZero) {
     float want;
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_AXIS_LEFTX, 3000, "Horizontal", 0.0f},          // inside the 0.19 dead zone
+      {SDL_CONTROLLER_AXIS_LEFTX, 3000, "Horizontal", 0.0f},  // inside the 0.19 dead zone
       {SDL_CONTROLLER_AXIS_LEFTX, 32767, "Horizontal", 1.0f},
       {SDL_CONTROLLER_AXIS_LEFTX, -32768, "Horizontal", -1.0f},
       {SDL_CONTROLLER_AXIS_LEFTX, 19660, "Horizontal", (0.6f - 0.19f) / 0.81f},  // rescaled past it
-      {SDL_CONTROLLER_AXIS_LEFTY, -32767, "Vertical", 1.0f},         // stick up is positive
+      {SDL_CONTROLLER_AXIS_LEFTY, -32767, "Vertical", 1.0f},                     // stick up is positive
       {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "Fire1 Joystick Trigger", 1.0f},
       {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 2000, "Fire1 Joystick Trigger", 0.0f},
       {SDL_CONTROLLER_AXIS_RIGHTX, 32767, "Mouse X", 0.5f},

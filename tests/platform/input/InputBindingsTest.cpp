@@ -31,10 +31,27 @@ std::string ErrorOf(const std::string& json) {
 TEST(InputBindings, DefaultFileBindsEveryNameTheGameReads) {
   InputBindings b = InputBindings::LoadFile(std::string(TOLVAR_TEST_ASSETS) + "/Settings/Input.json");
   const std::set<std::string> names = Names(b);
-  for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Fire1",
-                           "Fire1 Joystick Trigger", "Fire2", "Fire2 Joystick Trigger", "Action2", "D-Pad Horizontal",
-                           "NextPrimaryWeapon", "PreviousPrimaryWeapon", "Use", "Jump", "Crouch", "TolvarTime",
-                           "LeftAnalogButton", "Joystick Pause", "Submit", "Cancel"}) {
+  for (const char* name : {"Horizontal",
+                           "Vertical",
+                           "Mouse X",
+                           "Mouse Y",
+                           "Mouse ScrollWheel",
+                           "Fire1",
+                           "Fire1 Joystick Trigger",
+                           "Fire2",
+                           "Fire2 Joystick Trigger",
+                           "Action2",
+                           "D-Pad Horizontal",
+                           "NextPrimaryWeapon",
+                           "PreviousPrimaryWeapon",
+                           "Use",
+                           "Jump",
+                           "Crouch",
+                           "TolvarTime",
+                           "LeftAnalogButton",
+                           "Joystick Pause",
+                           "Submit",
+                           "Cancel"}) {
     EXPECT_TRUE(names.count(name)) << name;
   }
 }
@@ -76,7 +93,8 @@ TEST(InputBindings, EntriesReadBackAsWritten) {
       {"name": "Vertical", "pad": "lefty", "deadZone": 0.25}
     ],
     "buttons": [{"name": "Jump", "inputs": ["Space", "Pad a"]}, {"name": "Action2", "inputs": []}]
-  })", "t.json");
+  })",
+                                         "t.json");
   ASSERT_EQ(b.axes.size(), 3u);
   const AxisBinding& h = b.axes[0];
   EXPECT_EQ(h.kind, AxisBinding::Kind::Digital);
@@ -103,12 +121,14 @@ TEST(InputBindings, ErrorsNameTheFileAndThePlace) {
        "Settings/Input.json: buttons[1] \"Use\".inputs[1]: unknown key name \"Lft\""},
       {R"({"axes": [{"name": "Horizontal", "negative": ["Pad dpleftt"]}]})",
        "Settings/Input.json: axes[0] \"Horizontal\".negative[0]: unknown pad button \"Pad dpleftt\""},
-      {R"({"axes": [{"name": "H", "pad": "leftz"}]})", "Settings/Input.json: axes[0] \"H\".pad: unknown pad axis \"leftz\""},
+      {R"({"axes": [{"name": "H", "pad": "leftz"}]})",
+       "Settings/Input.json: axes[0] \"H\".pad: unknown pad axis \"leftz\""},
       {R"({"axes": [{"name": "H", "mouse": "x", "pad": "leftx"}]})", "axes[0] \"H\": give exactly one of"},
       {R"({"axes": [{"name": "H"}]})", "axes[0] \"H\": give exactly one of"},
       {R"({"axes": [{"name": "H", "mouse": "z"}]})", "axes[0] \"H\".mouse: expected \"x\", \"y\" or \"wheel\""},
       {R"({"axes": [{"name": "H", "pad": "leftx", "deadZone": 1.5}]})", "axes[0] \"H\".deadZone: must lie in 0..1"},
-      {R"({"axes": [{"name": "H", "positive": ["D"], "gravity": "fast"}]})", "axes[0] \"H\".gravity: expected a number"},
+      {R"({"axes": [{"name": "H", "positive": ["D"], "gravity": "fast"}]})",
+       "axes[0] \"H\".gravity: expected a number"},
       {R"({"axes": [{"name": "H", "postive": ["D"]}]})", "axes[0] \"H\": unknown field \"postive\""},
       {R"({"buttons": [{"inputs": ["Space"]}]})", "buttons[0]: every entry needs a \"name\""},
       {R"({"buttons": [{"name": "Jump", "inputs": "Space"}]})", "buttons[0] \"Jump\".inputs: expected a list"},

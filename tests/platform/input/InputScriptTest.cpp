@@ -49,7 +49,8 @@ TEST_F(Scripted, DrivesAxesAndButtonsFrameByFrame) {
     0.5  mouse up 0
     0.5  axis Mouse X 0
     0.6  quit
-  )", "replay.txt"));
+  )",
+                                      "replay.txt"));
 
   struct Row {
     bool jumpDown, jumpHeld, useDown, useUp, fire;
@@ -66,13 +67,13 @@ TEST_F(Scripted, DrivesAxesAndButtonsFrameByFrame) {
   engine.Run(backend, 20);
 
   const std::vector<Row> want{
-      {true, true, false, false, false, 0.0f, 0.0f},    // 0.0
-      {false, false, false, false, false, 0.5f, 0.0f},  // 0.1
-      {false, false, true, false, false, 0.5f, 0.0f},   // 0.2
-      {false, false, false, true, false, 0.5f, 0.0f},   // 0.3
-      {false, false, false, false, true, 0.5f, -1.0f},  // 0.4
-      {false, false, false, false, false, 0.0f, -1.0f}, // 0.5
-      {false, false, false, false, false, 0.0f, -1.0f}, // 0.6: quit after this frame
+      {true, true, false, false, false, 0.0f, 0.0f},     // 0.0
+      {false, false, false, false, false, 0.5f, 0.0f},   // 0.1
+      {false, false, true, false, false, 0.5f, 0.0f},    // 0.2
+      {false, false, false, true, false, 0.5f, 0.0f},    // 0.3
+      {false, false, false, false, true, 0.5f, -1.0f},   // 0.4
+      {false, false, false, false, false, 0.0f, -1.0f},  // 0.5
+      {false, false, false, false, false, 0.0f, -1.0f},  // 0.6: quit after this frame
   };
   ASSERT_EQ(rows.size(), want.size());
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -141,8 +142,8 @@ TEST(InputScript, ErrorsNameTheFileAndLine) {
 }
 
 TEST(InputScript, NamesWithSpacesAndCaseInsensitiveCommands) {
-  InputScript s = InputScript::Parse("0 AXIS Mouse  ScrollWheel -0.1\n0.5 Press Joystick Pause\n1 key down Left Shift\r\n",
-                                     "r.txt");
+  InputScript s = InputScript::Parse(
+      "0 AXIS Mouse  ScrollWheel -0.1\n0.5 Press Joystick Pause\n1 key down Left Shift\r\n", "r.txt");
   ASSERT_EQ(s.events().size(), 3u);
   EXPECT_EQ(s.events()[0].name, "Mouse  ScrollWheel");
   EXPECT_FLOAT_EQ(s.events()[0].x, -0.1f);

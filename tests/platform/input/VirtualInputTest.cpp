@@ -26,7 +26,9 @@ class VirtualButtons : public InputTest {
   // What the update phase of each frame saw of "Jump".
   std::vector<Reading> seen;
   void SetUp() override {
-    probe->onUpdate = [this] { seen.push_back({Input::GetButton("Jump"), Input::GetButtonDown("Jump"), Input::GetButtonUp("Jump")}); };
+    probe->onUpdate = [this] {
+      seen.push_back({Input::GetButton("Jump"), Input::GetButtonDown("Jump"), Input::GetButtonUp("Jump")});
+    };
   }
 };
 
@@ -47,7 +49,8 @@ TEST_F(VirtualButtons, HeldAcrossFramesThenReleased) {
   input.SetButtonUp("Jump");
   Frame();
   Frame();
-  EXPECT_EQ(seen, (std::vector<Reading>{{true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}}));
+  EXPECT_EQ(seen, (std::vector<Reading>{
+                      {true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}}));
 }
 
 TEST_F(VirtualButtons, PressBeforeUpdatesAndReleaseInLatePhaseCountsForThatFrame) {

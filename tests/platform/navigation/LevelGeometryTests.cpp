@@ -24,7 +24,9 @@ class FakeBoxSet : public Component {
 
 void RegisterFakeBoxSet() {
   TypeRegistry::Get().RegisterComponent<FakeBoxSet>("StaticBoxSet", [](ClassBuilder<FakeBoxSet>& b) {
-    b.Field("centers", &FakeBoxSet::centers).Field("sizes", &FakeBoxSet::sizes).Field("rotations", &FakeBoxSet::rotations);
+    b.Field("centers", &FakeBoxSet::centers)
+        .Field("sizes", &FakeBoxSet::sizes)
+        .Field("rotations", &FakeBoxSet::rotations);
   });
 }
 
@@ -64,7 +66,8 @@ TEST(LevelGeometry, LayerAndShapeDecideWhatAgentsMayStandOn) {
 TEST(LevelGeometry, TurnedBoxesKeepTheirPlaceAndFootprint) {
   NavGeometry g;
   const Matrix4x4 parent = Matrix4x4::TRS({100, 0, 50}, Quaternion::Euler(0, 30, 0), Vector3::One());
-  LevelGeometry::AddBoxSet(g, {kBuildings, parent, {{10, 4, 0}, {-10, 4, 0}}, {{8, 8, 4}, {2, 8, 2}}, {{0, 0, 0}, {0, 0, 90}}}, {});
+  LevelGeometry::AddBoxSet(
+      g, {kBuildings, parent, {{10, 4, 0}, {-10, 4, 0}}, {{8, 8, 4}, {2, 8, 2}}, {{0, 0, 0}, {0, 0, 90}}}, {});
   ASSERT_EQ(g.Blockers().size(), 2u);
   const NavBlocker& turned = g.Blockers()[0];
   const Vector3 expected = parent.MultiplyPoint3x4({10, 4, 0});

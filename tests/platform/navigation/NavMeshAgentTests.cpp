@@ -48,7 +48,8 @@ TEST_F(NavMeshAgentTest, SystemMovesAndTurnsTheObjectToItsDestination) {
   ASSERT_TRUE(WalkUntilArrived(agent, 40.0, [&] {
     entered = entered || Inside(t.position(), FootprintOf(kBlock));
     const Vector3 v = agent.desiredVelocity();
-    if (v.SqrMagnitude() > 1.0f) turnedAlongMotion = turnedAlongMotion || Vector3::Dot(t.forward(), v.Normalized()) > 0.95f;
+    if (v.SqrMagnitude() > 1.0f)
+      turnedAlongMotion = turnedAlongMotion || Vector3::Dot(t.forward(), v.Normalized()) > 0.95f;
   }));
   EXPECT_FALSE(entered);
   EXPECT_TRUE(turnedAlongMotion);

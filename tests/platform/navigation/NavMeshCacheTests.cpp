@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "NavFixture.h"
 #include "platform/base/Log.h"
@@ -64,7 +64,10 @@ TEST_F(NavMeshCacheTest, ChangedGeometryOrSettingsRebuild) {
     std::function<void(NavGeometry&, NavMeshSettings&)> change;
   };
   const Case cases[] = {
-      {"a new building", [](NavGeometry& g, NavMeshSettings&) { g.AddBuilding(Bounds::FromMinMax({0, 0, 20}, {5, 4, 25})); }},
+      {"a new building",
+       [](NavGeometry& g, NavMeshSettings&) {
+         g.AddBuilding(Bounds::FromMinMax({0, 0, 20}, {5, 4, 25}));
+       }},
       {"more ground", [](NavGeometry& g, NavMeshSettings&) { g.AddGround(-50, -50, 50, 50.5f); }},
       {"a wider agent", [](NavGeometry&, NavMeshSettings& s) { s.agentRadius = 0.6f; }},
   };
@@ -98,7 +101,11 @@ TEST_F(NavMeshCacheTest, DamagedFileIsRebuiltWithAWarningNamingIt) {
   };
   const Case cases[] = {
       {"cut in half", [](std::string s) { return s.substr(0, s.size() / 2); }},
-      {"a byte flipped in a tile", [](std::string s) { s[s.size() / 2] ^= 0x5a; return s; }},
+      {"a byte flipped in a tile",
+       [](std::string s) {
+         s[s.size() / 2] ^= 0x5a;
+         return s;
+       }},
       {"not a cache at all", [](std::string) { return std::string("hello"); }},
       {"empty", [](std::string) { return std::string(); }},
   };

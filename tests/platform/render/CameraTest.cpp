@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/render/FreeFlyCamera.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/FreeFlyCamera.h"
 
 namespace eng::test {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(CameraTest, ScreenRayRoundTripThroughTurnedCamera) {
     Vector3 toPoint = world - ray.origin;
     float along = Vector3::Dot(toPoint, ray.direction);
     ExpectNear(ray.GetPoint(along), world, 2e-3f);
-    EXPECT_NEAR(Vector3::Dot(ray.origin - cam.transform().position(), cam.transform().forward()), cam.nearClipPlane(), 1e-3f);
+    EXPECT_NEAR(Vector3::Dot(ray.origin - cam.transform().position(), cam.transform().forward()), cam.nearClipPlane(),
+                1e-3f);
     // Back from the screen point at its depth.
     ExpectNear(cam.ScreenToWorldPoint(s), world, 2e-3f);
   }

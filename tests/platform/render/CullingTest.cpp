@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
 #include <nlohmann/json.hpp>
+#include "RenderFixture.h"
 
 namespace eng::test {
 namespace {
@@ -50,7 +50,8 @@ TEST_F(CullingTest, MaskAndPerLayerDistancesDecideWhatIsDrawn) {
     cam.SetFarClipPlane(c.far);
     ASSERT_TRUE(render_->Render());
     EXPECT_EQ(render_->stats().instances, c.expected);
-    EXPECT_EQ(render_->stats().drawCalls, c.expected > 0 ? 1 : 0) << "one instanced call for the same mesh and material";
+    EXPECT_EQ(render_->stats().drawCalls, c.expected > 0 ? 1 : 0)
+        << "one instanced call for the same mesh and material";
   }
 }
 

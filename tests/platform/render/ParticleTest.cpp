@@ -63,7 +63,10 @@ TEST_F(ParticleTest, EmitStopAndEmissionSwitch) {
 }
 
 TEST_F(ParticleTest, ParticlesFlyForwardAndFallWithGravity) {
-  auto& ps = MakeSystem({{"playOnAwake", false}, {"startSpeed", 10.0f}, {"shapeAngle", 0.0f}, {"gravityModifier", 1.0f},
+  auto& ps = MakeSystem({{"playOnAwake", false},
+                         {"startSpeed", 10.0f},
+                         {"shapeAngle", 0.0f},
+                         {"gravityModifier", 1.0f},
                          {"startLifetime", 5.0f}});
   ps.transform().SetPosition({0, 10, 0});
   ps.Emit(1);

@@ -127,7 +127,8 @@ TEST_F(PictureTest, MaterialsAndTexturesLoadByPath) {
   img.pixels.assign(16, 200);
   ASSERT_TRUE(img.SavePng(root / "Textures" / "Grey.png"));
   {
-    std::ofstream(root / "Materials" / "Wall.json") << R"({"color": "#FF8000", "texture": "Textures/Grey", "textureScale": [2, 3], "blend": "Transparent"})";
+    std::ofstream(root / "Materials" / "Wall.json")
+        << R"({"color": "#FF8000", "texture": "Textures/Grey", "textureScale": [2, 3], "blend": "Transparent"})";
     std::ofstream(root / "Materials" / "Broken.json") << R"({"colour": [1, 0, 0]})";
   }
   MaterialLibrary lib(root);

@@ -49,7 +49,7 @@ class RenderFixture : public ::testing::Test {
   RenderSystem* render_ = nullptr;
 };
 
-#define REQUIRE_RENDER_DEVICE()                                                               \
+#define REQUIRE_RENDER_DEVICE() \
   if (!DeviceOrSkip()) GTEST_SKIP() << "no off-screen OpenGL 3.3 context (EGL surfaceless) here"
 
 // Share of pixels close to a colour.
@@ -59,7 +59,8 @@ inline double ShareNear(const Image& img, Color c, float tolerance = 0.08f) {
   for (int y = 0; y < img.height; ++y) {
     for (int x = 0; x < img.width; ++x) {
       Color p = img.GetPixel(x, y);
-      if (std::fabs(p.r - c.r) < tolerance && std::fabs(p.g - c.g) < tolerance && std::fabs(p.b - c.b) < tolerance) ++hits;
+      if (std::fabs(p.r - c.r) < tolerance && std::fabs(p.g - c.g) < tolerance && std::fabs(p.b - c.b) < tolerance)
+        ++hits;
     }
   }
   return static_cast<double>(hits) / (static_cast<double>(img.width) * img.height);

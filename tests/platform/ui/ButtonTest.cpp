@@ -14,17 +14,19 @@ class Receiver : public Component {
  public:
   std::vector<std::string> calls;
   void OnButton(const MessageArg& arg) {
-    if (auto* s = std::get_if<std::string>(&arg)) calls.push_back("OnButton(" + *s + ")");
-    else if (auto* f = std::get_if<float>(&arg)) calls.push_back("OnButton(" + std::to_string(static_cast<int>(*f)) + ")");
-    else calls.push_back("OnButton()");
+    if (auto* s = std::get_if<std::string>(&arg))
+      calls.push_back("OnButton(" + *s + ")");
+    else if (auto* f = std::get_if<float>(&arg))
+      calls.push_back("OnButton(" + std::to_string(static_cast<int>(*f)) + ")");
+    else
+      calls.push_back("OnButton()");
   }
   void OnObject(GameObject* go) { calls.push_back("OnObject(" + (go ? go->name() : std::string("none")) + ")"); }
 };
 
 void RegisterReceiver() {
-  TypeRegistry::Get().RegisterComponent<Receiver>("Receiver", [](ClassBuilder<Receiver>& b) {
-    b.Method("OnButton", &Receiver::OnButton);
-  });
+  TypeRegistry::Get().RegisterComponent<Receiver>(
+      "Receiver", [](ClassBuilder<Receiver>& b) { b.Method("OnButton", &Receiver::OnButton); });
   RegisterObjectMethod("Receiver", "OnObject", &Receiver::OnObject);
 }
 
@@ -91,7 +93,8 @@ TEST_F(Buttons, ABrokenBindingIsReportedAndTheOthersStillRun) {
   LogCapture log;
   play.Press();
   EXPECT_EQ(hub->calls.size(), 2u);
-  EXPECT_TRUE(log.Contains("[Play] event call 'NoSuchMethod': no component of 'Hub' has that method")) << log.Messages().size();
+  EXPECT_TRUE(log.Contains("[Play] event call 'NoSuchMethod': no component of 'Hub' has that method"))
+      << log.Messages().size();
 }
 
 TEST_F(Buttons, ClickByPointerNeedsPressAndReleaseOnTheSameButton) {

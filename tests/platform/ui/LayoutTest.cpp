@@ -19,11 +19,9 @@ TEST_F(Layout, ScaleFactorBlendsWidthAndHeightRatios) {
     int w, h;
     float match, scale;
   } cases[] = {
-      {800, 600, 0.5f, 1.0f},
-      {1600, 1200, 0.5f, 2.0f},
-      {1600, 600, 0.0f, 2.0f},   // width only
-      {1600, 600, 1.0f, 1.0f},   // height only
-      {1600, 600, 0.5f, 1.41421f},  // geometric blend
+      {800, 600, 0.5f, 1.0f},      {1600, 1200, 0.5f, 2.0f}, {1600, 600, 0.0f, 2.0f},  // width only
+      {1600, 600, 1.0f, 1.0f},                                                         // height only
+      {1600, 600, 0.5f, 1.41421f},                                                     // geometric blend
       {400, 600, 0.5f, 0.70711f},
   };
   for (const Case& c : cases) {
@@ -42,11 +40,20 @@ TEST_F(Layout, AnchorsAndPivotsPlaceTheRectangleUnderTwoScreenSizes) {
   struct Case {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, position, size;
-    Vector2 min800x600, max800x600;    // screen pixels
+    Vector2 min800x600, max800x600;  // screen pixels
     Vector2 min1600x600, max1600x600;
   } cases[] = {
       // Centred, pivot in the middle.
-      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {350, 275}, {450, 325}, {700, 250}, {900, 350}},
+      {"centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 50},
+       {350, 275},
+       {450, 325},
+       {700, 250},
+       {900, 350}},
       // Top-left corner, pivot top-left, moved in by (10, -20).
       {"topLeft", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50}, {10, 530}, {110, 580}, {20, 460}, {220, 560}},
       // Bottom-right with pivot bottom-right.

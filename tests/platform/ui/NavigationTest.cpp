@@ -28,13 +28,10 @@ TEST_F(Navigation, AutomaticNavigationPicksTheNearestInTheDirection) {
     MoveDirection dir;
     const char* expect;
   } steps[] = {
-      {MoveDirection::Down, "Down"},   // from Up
-      {MoveDirection::Down, "Down"},   // nothing further down: stays
-      {MoveDirection::Left, "Left"},
-      {MoveDirection::Right, "Down"},  // nearer than Right, and to the right of Left
-      {MoveDirection::Right, "Right"},
-      {MoveDirection::Up, "Up"},
-      {MoveDirection::Left, "Left"},
+      {MoveDirection::Down, "Down"},                                    // from Up
+      {MoveDirection::Down, "Down"},                                    // nothing further down: stays
+      {MoveDirection::Left, "Left"},   {MoveDirection::Right, "Down"},  // nearer than Right, and to the right of Left
+      {MoveDirection::Right, "Right"}, {MoveDirection::Up, "Up"},      {MoveDirection::Left, "Left"},
   };
   events->SetSelectedGameObject(&up->gameObject());
   for (const Step& s : steps) {

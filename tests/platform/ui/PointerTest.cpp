@@ -1,5 +1,5 @@
-#include "UiTestFixture.h"
 #include <nlohmann/json.hpp>
+#include "UiTestFixture.h"
 
 #include "platform/base/Log.h"
 #include "platform/scene/ObjectFile.h"

@@ -40,35 +40,41 @@ class Screenshot : public UiTest {
 // atlases, a button with its label and a slider. The picture is written next to the test program.
 TEST_F(Screenshot, TestPanel) {
   ui->SetScreenSize(800, 600);
-  UiImage& panel = Sliced("Panel", "Sprites/Tolvar2Interface/Panel", {0, 0}, {560, 440}, Color::FromBytes(30, 40, 62, 235), nullptr);
+  UiImage& panel =
+      Sliced("Panel", "Sprites/Tolvar2Interface/Panel", {0, 0}, {560, 440}, Color::FromBytes(30, 40, 62, 235), nullptr);
   GameObject* p = &panel.gameObject();
   Text& title = Label("Title", "Interface test", {0, 180}, {500, 50}, 34, TextAnchor::MiddleCenter, p);
   Shadow& shadow = title.gameObject().AddComponent<Shadow>();
   shadow.SetEffectColor(Color::FromBytes(253, 82, 21));
   shadow.SetEffectDistance({2, -2});
-  Label("Body", "Texts keep their line breaks,\nalign in their rectangle and wrap at spaces when a line gets too long for it.",
+  Label("Body",
+        "Texts keep their line breaks,\nalign in their rectangle and wrap at spaces when a line gets too long for it.",
         {0, 100}, {480, 80}, 18, TextAnchor::UpperLeft, p);
 
-  const char* icons[] = {"Sprites/Tolvar2Icons/AK47", "Sprites/Tolvar2Icons/Grenade", "Sprites/Tolvar2Targets/Tank",
-                         "Sprites/Tolvar2Targets/Helicopter", "Sprites/Tolvar2Icons/Diamond", "Sprites/Tolvar2Achievements/Achievement3"};
+  const char* icons[] = {"Sprites/Tolvar2Icons/AK47",    "Sprites/Tolvar2Icons/Grenade",
+                         "Sprites/Tolvar2Targets/Tank",  "Sprites/Tolvar2Targets/Helicopter",
+                         "Sprites/Tolvar2Icons/Diamond", "Sprites/Tolvar2Achievements/Achievement3"};
   for (int i = 0; i < 6; ++i) {
     UiImage& icon = ImageAt("Icon" + std::to_string(i), {-200 + 80.0f * i, 10}, {64, 64}, p);
     icon.SetSpritePath(icons[i]);
   }
 
-  UiImage& buttonImage = Sliced("Play", "Sprites/Tolvar2Interface/Button", {-130, -90}, {200, 56}, Color::FromBytes(0, 197, 85), p);
+  UiImage& buttonImage =
+      Sliced("Play", "Sprites/Tolvar2Interface/Button", {-130, -90}, {200, 56}, Color::FromBytes(0, 197, 85), p);
   Button& button = buttonImage.gameObject().AddComponent<Button>();
   Text& label = Label("Label", "PLAY", {0, 0}, {200, 56}, 24, TextAnchor::MiddleCenter, &buttonImage.gameObject());
   label.SetRaycastTarget(false);
 
   RectTransform& sliderRoot = Element("Volume", {130, -90}, {200, 20}, p);
   Slider& slider = sliderRoot.gameObject().AddComponent<Slider>();
-  UiImage& track = Sliced("Track", "Sprites/Tolvar2Interface/SliderTrack", {0, 0}, {200, 14}, Color::FromBytes(90, 100, 120), &sliderRoot.gameObject());
+  UiImage& track = Sliced("Track", "Sprites/Tolvar2Interface/SliderTrack", {0, 0}, {200, 14},
+                          Color::FromBytes(90, 100, 120), &sliderRoot.gameObject());
   (void)track;
   RectTransform& fillArea = Element("FillArea", {0, 0}, {0, 14}, &sliderRoot.gameObject());
   fillArea.SetAnchorMin({0, 0.5f});
   fillArea.SetAnchorMax({1, 0.5f});
-  UiImage& fill = Sliced("Fill", "Sprites/Tolvar2Interface/SliderTrack", {0, 0}, {0, 0}, Color::FromBytes(50, 100, 170), &fillArea.gameObject());
+  UiImage& fill = Sliced("Fill", "Sprites/Tolvar2Interface/SliderTrack", {0, 0}, {0, 0}, Color::FromBytes(50, 100, 170),
+                         &fillArea.gameObject());
   RectTransform& handleArea = Element("HandleArea", {0, 0}, {0, 0}, &sliderRoot.gameObject());
   handleArea.SetAnchorMin({0, 0});
   handleArea.SetAnchorMax({1, 1});
@@ -102,7 +108,9 @@ TEST_F(Screenshot, TestPanel) {
     Vector2 s = Screen(canvasPoint);
     return shot.GetPixel(static_cast<int>(s.x), shot.height - 1 - static_cast<int>(s.y));
   };
-  auto near = [](Color a, Color b) { return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f && std::fabs(a.b - b.b) < 0.05f; };
+  auto near = [](Color a, Color b) {
+    return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f && std::fabs(a.b - b.b) < 0.05f;
+  };
   EXPECT_TRUE(near(at({380, 280}), Color::FromBytes(120, 140, 160))) << "outside the panel: the camera's colour";
   EXPECT_TRUE(near(at({-130, -70}), Color::FromBytes(0, 197, 85))) << "the button, above its label";
   EXPECT_TRUE(near(at({130 - 100 + 30, -90}), Color::FromBytes(50, 100, 170))) << "the slider's fill";

@@ -43,7 +43,8 @@ TEST_F(Sprites, MissingAndBrokenContentIsReported) {
     ui->LoadAllSprites("Sprites/Broken");
     FAIL() << "a broken sprites.json must not load";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("Broken/sprites.json: sprite 'X' border: expected a list of 4 numbers"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("Broken/sprites.json: sprite 'X' border: expected a list of 4 numbers"),
+              std::string::npos)
         << e.what();
   }
 }
@@ -56,13 +57,17 @@ TEST(GameSprites, EveryAtlasFolderOfTheInterfaceHasItsPictures) {
     std::vector<std::string> names;
   } cases[] = {
       {"Sprites/Tolvar2Icons", {"DesertEagle", "Magnum", "Remington", "AK47", "Rpg", "Grenade", "Infinity"}},
-      {"Sprites/Tolvar2Targets", {"Tolvar", "Traffic", "Tank", "MammothTank", "Turret", "MissileTurret", "Helicopter", "Apache", "F22"}},
-      {"Sprites/Tolvar2Crosshairs", {"DefaultOn", "DefaultOff", "SubMachineGunOn", "ShotgunOff", "RocketLauncherOn", "MiniGunOff"}},
-      {"Sprites/Tolvar2Interface", {"Hit1", "Hit2", "Hit3", "DoubleKill", "TripleKill", "MultiKill", "UltraKill", "GodLikeKill"}},
+      {"Sprites/Tolvar2Targets",
+       {"Tolvar", "Traffic", "Tank", "MammothTank", "Turret", "MissileTurret", "Helicopter", "Apache", "F22"}},
+      {"Sprites/Tolvar2Crosshairs",
+       {"DefaultOn", "DefaultOff", "SubMachineGunOn", "ShotgunOff", "RocketLauncherOn", "MiniGunOff"}},
+      {"Sprites/Tolvar2Interface",
+       {"Hit1", "Hit2", "Hit3", "DoubleKill", "TripleKill", "MultiKill", "UltraKill", "GodLikeKill"}},
       {"Sprites/Tolvar2Options", {"Windowed", "Fullscreen", "QualityHigh", "QualityMedium", "QualityLow"}},
       {"Sprites/Tolvar2Achievements", {"Achievement1", "Achievement7"}},
       {"Sprites/Tolvar2ShopItems", {"ShopItem1", "ShopItem12"}},
-      {"Sprites/Tolvar2MinimapIcons", {"MinimapIconTarget", "MinimapIconSafe", "MinimapIconColdOne", "MinimapIconGetter"}},
+      {"Sprites/Tolvar2MinimapIcons",
+       {"MinimapIconTarget", "MinimapIconSafe", "MinimapIconColdOne", "MinimapIconGetter"}},
   };
   for (const Case& c : cases) {
     auto all = ui.LoadAllSprites(c.folder);

@@ -16,7 +16,9 @@ TextLayout Lay(const std::string& text, TextAnchor alignment, Rect rect, bool wr
   return Font::Default()->Layout(text, s, false);
 }
 
-std::string LineText(const std::string& text, const TextLine& line) { return text.substr(line.begin, line.end - line.begin); }
+std::string LineText(const std::string& text, const TextLine& line) {
+  return text.substr(line.begin, line.end - line.begin);
+}
 
 }  // namespace
 

@@ -79,9 +79,9 @@ TEST_F(TouchControls, StickFollowsTheFingerWithinItsRadiusAndDeadZone) {
       {{55, 0}, {0.5f, 0}, {55, 0}},
       {{0, -55}, {0, -0.5f}, {0, -55}},
       {{60, 80}, {0.6f, 0.8f}, {60, 80}},
-      {{300, 0}, {1, 0}, {100, 0}},       // clamped to the rim
+      {{300, 0}, {1, 0}, {100, 0}},  // clamped to the rim
       {{-300, -400}, {-0.6f, -0.8f}, {-60, -80}},
-      {{6, 6}, {0, 0}, {6, 6}},           // inside the dead zone
+      {{6, 6}, {0, 0}, {6, 6}},  // inside the dead zone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "drag " << c.drag.x << ", " << c.drag.y);
@@ -286,7 +286,9 @@ TEST(TouchDemoScene, LoadsAndAnswersTwoFingers) {
   ASSERT_NE(demo, nullptr);
 
   UiSystem::Of(engine).UpdateLayout();
-  auto centre = [&](const char* path) { return engine.Find(path)->GetComponent<RectTransform>()->localToScreen().Apply({0, 0}); };
+  auto centre = [&](const char* path) {
+    return engine.Find(path)->GetComponent<RectTransform>()->localToScreen().Apply({0, 0});
+  };
   const Vector2 stickAt = centre("Canvas/Stick");
   const float unit = UiSystem::Of(engine).screenHeight() / 600.0f;  // screen pixels per canvas unit
 

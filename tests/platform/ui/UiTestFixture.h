@@ -45,7 +45,8 @@ class UiTest : public ::testing::Test {
     rt.SetSizeDelta(size);
     return rt;
   }
-  eng::UiImage& ImageAt(const std::string& name, eng::Vector2 position, eng::Vector2 size, eng::GameObject* parent = nullptr) {
+  eng::UiImage& ImageAt(const std::string& name, eng::Vector2 position, eng::Vector2 size,
+                        eng::GameObject* parent = nullptr) {
     return Element(name, position, size, parent).gameObject().AddComponent<eng::UiImage>();
   }
   eng::Button& ButtonAt(const std::string& name, eng::Vector2 position, eng::Vector2 size = {100, 40}) {
