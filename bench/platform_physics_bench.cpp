@@ -241,8 +241,7 @@ void BM_Rays_Engine(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     for (int i = 0; i < kRays; ++i) {
-      RaycastHit hit;
-      hits += city.world->Raycast(rays.from[i], rays.dir[i], hit, kRayLength, kRayMask);
+      hits += city.world->Raycast({rays.from[i], rays.dir[i], kRayLength, kRayMask}).has_value();
     }
   }
   benchmark::DoNotOptimize(hits);

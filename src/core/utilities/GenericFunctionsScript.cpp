@@ -112,9 +112,8 @@ eng::Transform* GenericFunctionsScript::GetParentBelow(eng::Vector3 aPosition) {
   if (!world) return nullptr;
   uint32_t mask = eng::kAllLayers;
   if (int ignore = eng::Layers::NameToLayer("IgnoreRays"); ignore >= 0) mask &= ~(1u << ignore);
-  eng::RaycastHit hit;
-  if (!world->Raycast(aPosition + eng::Vector3::Up() * 0.1f, eng::Vector3::Down(), hit, 100.0f, mask)) return nullptr;
-  return hit.transform();
+  auto hit = world->Raycast({aPosition + eng::Vector3::Up() * 0.1f, eng::Vector3::Down(), 100.0f, mask});
+  return hit ? hit->transform() : nullptr;
 }
 
 eng::GameObject* GenericFunctionsScript::FindTopParentInCurrentLayer(eng::GameObject* aObject, int aLayer) {

@@ -71,9 +71,9 @@ Bounds Collider::bounds() const {
   const detail::ColliderSlot& s = *slot_;
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   bool any = false;
-  for (auto& box : s.boxes) {
+  for (const detail::BoxPlace& box : s.boxPlaces) {
     btVector3 a, b;
-    box->object->getCollisionShape()->getAabb(box->object->getWorldTransform(), a, b);
+    box.shape->getAabb(box.pose, a, b);
     lo.setMin(a);
     hi.setMax(b);
     any = true;
@@ -217,14 +217,19 @@ void StaticBoxSet::SetBoxes(std::vector<Vector3> centers, std::vector<Vector3> s
   Refresh();
 }
 
+void StaticBoxSet::SetGroupSize(float size) {
+  groupSize_ = size;
+  Refresh();
+}
+
 Bounds StaticBoxSet::BoxBounds(int index) const {
   auto* world = engine().GetSystem<PhysicsWorld>();
   if (!slot_ || !world) return {transform().position(), {}};
   world->impl().Sync();
-  if (index < 0 || index >= static_cast<int>(slot_->boxes.size())) return {transform().position(), {}};
-  const auto& box = slot_->boxes[index];
+  if (index < 0 || index >= static_cast<int>(slot_->boxPlaces.size())) return {transform().position(), {}};
+  const detail::BoxPlace& box = slot_->boxPlaces[index];
   btVector3 lo, hi;
-  box->object->getCollisionShape()->getAabb(box->object->getWorldTransform(), lo, hi);
+  box.shape->getAabb(box.pose, lo, hi);
   return Bounds::FromMinMax(detail::FromBt(lo), detail::FromBt(hi));
 }
 

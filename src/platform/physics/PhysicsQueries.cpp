@@ -1,8 +1,11 @@
 // Ray casts, sweeps and overlaps of the physics world. Filtering happens inside the callbacks, so a
 // rejected object never hides what lies behind it. Layers are read live from the objects, so a layer
 // changed just before a query counts.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/physics/Collider.h"
@@ -116,8 +119,8 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
 struct Overlap : btCollisionWorld::ContactResultCallback {
   QueryFilter filter;
   const btCollisionObject* query;
-  std::vector<Collider*> found;
-  Overlap(QueryFilter f, const btCollisionObject* q) : filter(f), query(q) {}
+  std::vector<Collider*>& found;
+  Overlap(QueryFilter f, const btCollisionObject* q, std::vector<Collider*>& out) : filter(f), query(q), found(out) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Candidate(proxy); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -142,40 +145,139 @@ void FillHit(RaycastHit& hit, Collider* c, int sub, Vector3 point, Vector3 norma
 }
 
 }  // namespace
+
+// ---- impl: hit resolution -------------------------------------------------------------------------
+
+Collider* PhysicsWorldImpl::HitCollider(const btCollisionObject* co, int childIndex, int& subIndex) const {
+  subIndex = -1;
+  auto* b = static_cast<const PhysicsBody*>(co->getUserPointer());
+  if (!b) return nullptr;
+  Collider* c = nullptr;
+  if (b->rigid) {
+    const auto& parts = b->rigid->parts;
+    if (parts.empty()) return nullptr;
+    size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size() ? childIndex : 0;
+    c = parts[i]->collider;
+  } else if (b->slot) {
+    c = b->slot->collider;
+    if (b->subIndex >= 0) {
+      subIndex = b->subIndex;
+    } else if (!b->childBoxes.empty()) {
+      if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->childBoxes.size()) {
+        subIndex = b->childBoxes[childIndex];
+      }
+    } else if (b->slot->mesh) {
+      subIndex = childIndex;
+    }
+  }
+  if (!c || c->destroyed()) return nullptr;
+  return c;
+}
+
+bool PhysicsWorldImpl::ShapeContains(const btCollisionShape* shape, const btTransform& pose, const btVector3& point) {
+  btVector3 p = pose.invXform(point);
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      return std::fabs(p.x()) < h.x() && std::fabs(p.y()) < h.y() && std::fabs(p.z()) < h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      float r = static_cast<const btSphereShape*>(shape)->getRadius();
+      return p.length2() < r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* cap = static_cast<const btCapsuleShape*>(shape);
+      int axis = cap->getUpAxis();
+      float half = cap->getHalfHeight();
+      btVector3 q(0, 0, 0);  // nearest point on the capsule's axis segment
+      q[axis] = std::clamp(p[axis], -half, half);
+      float r = cap->getRadius();
+      return (p - q).length2() < r * r;
+    }
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+      btGjkEpaSolver2::sResults results;
+      return btGjkEpaSolver2::SignedDistance(point, 0, static_cast<const btConvexShape*>(shape), pose, results) < 0;
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        if (ShapeContains(compound->getChildShape(i), pose * compound->getChildTransform(i), point)) return true;
+      }
+      return false;
+    }
+    default: return false;
+  }
+}
+
+bool PhysicsWorldImpl::ObjectContains(const btCollisionObject* co, int childIndex, const btVector3& point) const {
+  const btCollisionShape* shape = co->getCollisionShape();
+  const btTransform& pose = co->getWorldTransform();
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (childIndex >= 0 && childIndex < compound->getNumChildShapes()) {
+      return ShapeContains(compound->getChildShape(childIndex), pose * compound->getChildTransform(childIndex), point);
+    }
+  }
+  return ShapeContains(shape, pose, point);
+}
+
 }  // namespace detail
 
 using namespace detail;
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                           QueryTriggers triggers) {
-  impl_->Sync();
+namespace {
+
+// The segment a query covers, or nothing for a zero direction or a distance that is not positive.
+struct Segment {
+  Vector3 dir;
+  float length;
+};
+std::optional<Segment> QuerySegment(Vector3 direction, float maxDistance) {
   Vector3 dir = direction.Normalized();
-  if (dir == Vector3{} || !(maxDistance > 0)) return false;
-  float length = std::min(maxDistance, kFarAway);
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  ClosestRay cb(from, to, {impl_.get(), layerMask, triggers == QueryTriggers::Collide});
-  impl_->world.rayTest(from, to, cb);
-  if (!cb.hasHit() || !cb.collider) return false;
-  FillHit(hit, cb.collider, cb.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
-          cb.m_closestHitFraction * length);
-  return true;
+  if (dir == Vector3{} || !(maxDistance > 0)) return std::nullopt;
+  return Segment{dir, std::min(maxDistance, kFarAway)};
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                           QueryTriggers triggers) {
+std::optional<RaycastHit> Sweep(PhysicsWorldImpl& impl, const btConvexShape& shape, const btQuaternion& rotation,
+                                Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+                                QueryTriggers triggers) {
+  impl.Sync();
+  auto segment = QuerySegment(direction, maxDistance);
+  if (!segment) return std::nullopt;
+  btTransform from(rotation, ToBt(origin)), to(rotation, ToBt(origin + segment->dir * segment->length));
+  ClosestSweep cb(from.getOrigin(), to.getOrigin(), {&impl, mask, triggers == QueryTriggers::Collide}, true);
+  impl.world.convexSweepTest(&shape, from, to, cb);
+  if (!cb.hasHit() || !cb.collider) return std::nullopt;
   RaycastHit hit;
-  return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+  FillHit(hit, cb.collider, cb.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
+          cb.m_closestHitFraction * segment->length);
+  return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                                 uint32_t layerMask, QueryTriggers triggers) {
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const RayQuery& query) {
   impl_->Sync();
-  std::vector<RaycastHit> out;
-  Vector3 dir = direction.Normalized();
-  if (dir == Vector3{} || !(maxDistance > 0)) return out;
-  float length = std::min(maxDistance, kFarAway);
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  AllRay cb(from, to, {impl_.get(), layerMask, triggers == QueryTriggers::Collide});
+  auto segment = QuerySegment(query.direction, query.maxDistance);
+  if (!segment) return std::nullopt;
+  btVector3 from = ToBt(query.origin), to = ToBt(query.origin + segment->dir * segment->length);
+  ClosestRay cb(from, to, {impl_.get(), query.layerMask, query.triggers == QueryTriggers::Collide});
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit() || !cb.collider) return std::nullopt;
+  RaycastHit hit;
+  FillHit(hit, cb.collider, cb.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
+          cb.m_closestHitFraction * segment->length);
+  return hit;
+}
+
+void PhysicsWorld::RaycastAll(const RayQuery& query, std::vector<RaycastHit>& hits) {
+  impl_->Sync();
+  hits.clear();
+  auto segment = QuerySegment(query.direction, query.maxDistance);
+  if (!segment) return;
+  float length = segment->length;
+  btVector3 from = ToBt(query.origin), to = ToBt(query.origin + segment->dir * length);
+  AllRay cb(from, to, {impl_.get(), query.layerMask, query.triggers == QueryTriggers::Collide});
   impl_->world.rayTest(from, to, cb);
   // One hit per collider (a mesh can be crossed several times): the nearest.
   std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
@@ -184,59 +286,46 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
     seen.push_back(h.collider);
     RaycastHit hit;
-    FillHit(hit, h.collider, h.sub, origin + dir * (h.fraction * length), FromBt(h.normal), h.fraction * length);
-    out.push_back(hit);
+    FillHit(hit, h.collider, h.sub, query.origin + segment->dir * (h.fraction * length), FromBt(h.normal),
+            h.fraction * length);
+    hits.push_back(hit);
   }
-  return out;
 }
 
-namespace {
-bool Sweep(PhysicsWorldImpl& impl, const btConvexShape& shape, const btQuaternion& rotation, Vector3 origin,
-           Vector3 direction, float maxDistance, uint32_t mask, QueryTriggers triggers, RaycastHit& hit) {
-  impl.Sync();
-  Vector3 dir = direction.Normalized();
-  if (dir == Vector3{} || !(maxDistance > 0)) return false;
-  float length = std::min(maxDistance, kFarAway);
-  btTransform from(rotation, ToBt(origin)), to(rotation, ToBt(origin + dir * length));
-  ClosestSweep cb(from.getOrigin(), to.getOrigin(), {&impl, mask, triggers == QueryTriggers::Collide}, true);
-  impl.world.convexSweepTest(&shape, from, to, cb);
-  if (!cb.hasHit() || !cb.collider) return false;
-  FillHit(hit, cb.collider, cb.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
-          cb.m_closestHitFraction * length);
-  return true;
-}
-}  // namespace
-
-bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                              uint32_t layerMask, QueryTriggers triggers) {
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  return Sweep(*impl_, sphere, btQuaternion::getIdentity(), origin, direction, maxDistance, layerMask, triggers, hit);
+std::optional<RaycastHit> PhysicsWorld::SphereCast(const SphereSweep& query) {
+  btSphereShape sphere(std::max(query.radius, 1e-4f));
+  return Sweep(*impl_, sphere, btQuaternion::getIdentity(), query.origin, query.direction, query.maxDistance,
+               query.layerMask, query.triggers);
 }
 
-bool PhysicsWorld::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hit,
-                               float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
-  Vector3 axis = point2 - point1;
+std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const CapsuleSweep& query) {
+  Vector3 axis = query.point2 - query.point1;
   float len = axis.Magnitude();
-  if (len < 1e-5f) return SphereCast(point1, radius, direction, hit, maxDistance, layerMask, triggers);
-  btCapsuleShape capsule(std::max(radius, 1e-4f), len);
+  if (len < 1e-5f) {
+    return SphereCast(
+        {query.point1, query.radius, query.direction, query.maxDistance, query.layerMask, query.triggers});
+  }
+  btCapsuleShape capsule(std::max(query.radius, 1e-4f), len);
   Quaternion q = Quaternion::FromToRotation(Vector3::Up(), axis / len);
-  return Sweep(*impl_, capsule, ToBt(q), (point1 + point2) * 0.5f, direction, maxDistance, layerMask, triggers, hit);
+  return Sweep(*impl_, capsule, ToBt(q), (query.point1 + query.point2) * 0.5f, query.direction, query.maxDistance,
+               query.layerMask, query.triggers);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
-                                                   QueryTriggers triggers) {
+void PhysicsWorld::OverlapSphere(const SphereOverlap& query, std::vector<Collider*>& found) {
   impl_->Sync();
-  btSphereShape sphere(std::max(radius, 1e-4f));
+  found.clear();
+  btSphereShape sphere(std::max(query.radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  Overlap cb({impl_.get(), layerMask, triggers == QueryTriggers::Collide}, &probe);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(query.center)));
+  Overlap cb({impl_.get(), query.layerMask, query.triggers == QueryTriggers::Collide}, &probe, found);
   impl_->world.contactTest(&probe, cb);
-  return cb.found;
 }
 
-bool PhysicsWorld::CheckSphere(Vector3 center, float radius, uint32_t layerMask, QueryTriggers triggers) {
-  return !OverlapSphere(center, radius, layerMask, triggers).empty();
+bool PhysicsWorld::CheckSphere(const SphereOverlap& query) {
+  std::vector<Collider*> found;
+  OverlapSphere(query, found);
+  return !found.empty();
 }
 
 }  // namespace eng

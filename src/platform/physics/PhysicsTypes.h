@@ -62,6 +62,44 @@ struct PhysicsMaterial {
   PhysicsCombine bounceCombine = PhysicsCombine::Average;
 };
 
+// A ray from `origin` along `direction` (any length but zero), at most `maxDistance` long.
+struct RayQuery {
+  Vector3 origin;
+  Vector3 direction;
+  float maxDistance = kInfiniteDistance;
+  uint32_t layerMask = kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Ignore;
+};
+
+// A sphere moved from `origin` along `direction`, at most `maxDistance` far.
+struct SphereSweep {
+  Vector3 origin;
+  float radius = 0.5f;
+  Vector3 direction;
+  float maxDistance = kInfiniteDistance;
+  uint32_t layerMask = kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Ignore;
+};
+
+// A capsule between the centres of its end spheres, moved along `direction`.
+struct CapsuleSweep {
+  Vector3 point1;
+  Vector3 point2;
+  float radius = 0.5f;
+  Vector3 direction;
+  float maxDistance = kInfiniteDistance;
+  uint32_t layerMask = kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Ignore;
+};
+
+// The colliders touching or inside a sphere.
+struct SphereOverlap {
+  Vector3 center;
+  float radius = 0.5f;
+  uint32_t layerMask = kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Ignore;
+};
+
 struct RaycastHit {
   Vector3 point;
   Vector3 normal;

@@ -5,6 +5,7 @@
 // symmetric matrix ("Settings/Physics.json"); queries take their own layer mask and ignore the matrix.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,27 +52,18 @@ class PhysicsWorld : public EngineSystem {
   // staticFriction, bounciness, frictionCombine, bounceCombine); nullptr, logged once, when neither.
   const PhysicsMaterial* FindMaterial(std::string_view name);
 
-  // ---- queries (all distances in world units; directions need not be unit length) ----
+  // ---- queries (all distances in world units) ----
   // The nearest hit. A collider that contains the origin is not reported.
-  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfiniteDistance,
-               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
-  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfiniteDistance,
-               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
-  // Every collider hit (its nearest point), sorted by distance.
-  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfiniteDistance,
-                                     uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
-  // Sweeps; colliders the shape overlaps where it starts are not reported.
-  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
-                  float maxDistance = kInfiniteDistance, uint32_t layerMask = kAllLayers,
-                  QueryTriggers triggers = QueryTriggers::Ignore);
-  bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hit,
-                   float maxDistance = kInfiniteDistance, uint32_t layerMask = kAllLayers,
-                   QueryTriggers triggers = QueryTriggers::Ignore);
-  // Colliders touching or inside the sphere (exact shapes, not bounding boxes), each once.
-  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask = kAllLayers,
-                                       QueryTriggers triggers = QueryTriggers::Ignore);
-  bool CheckSphere(Vector3 center, float radius, uint32_t layerMask = kAllLayers,
-                   QueryTriggers triggers = QueryTriggers::Ignore);
+  std::optional<RaycastHit> Raycast(const RayQuery& query);
+  // Every collider hit (its nearest point), sorted by distance; `hits` is cleared first.
+  void RaycastAll(const RayQuery& query, std::vector<RaycastHit>& hits);
+  // Sweeps: the first hit; colliders the shape overlaps where it starts are not reported.
+  std::optional<RaycastHit> SphereCast(const SphereSweep& query);
+  std::optional<RaycastHit> CapsuleCast(const CapsuleSweep& query);
+  // Colliders touching or inside the sphere (exact shapes, not bounding boxes), each once; `found`
+  // is cleared first, so one list can serve many queries without allocating.
+  void OverlapSphere(const SphereOverlap& query, std::vector<Collider*>& found);
+  bool CheckSphere(const SphereOverlap& query);
 
   // ---- stepping ----
   // One physics step of `step` seconds: pending changes, transform moves, forces, the simulation,
@@ -99,27 +91,10 @@ void RegisterPhysicsTypes(TypeRegistry& registry);
 // present) and returns it; later calls return the same world.
 PhysicsWorld& EnablePhysics(Engine& engine);
 
-// Short forms for game code: the queries of the current engine's physics world.
+// Short forms for game code: the current engine's physics world.
 class Physics {
  public:
   static PhysicsWorld& World();
-  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfiniteDistance,
-                      uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore) {
-    return World().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
-  }
-  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfiniteDistance,
-                      uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore) {
-    return World().Raycast(origin, direction, maxDistance, layerMask, triggers);
-  }
-  static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfiniteDistance,
-                                            uint32_t layerMask = kAllLayers,
-                                            QueryTriggers triggers = QueryTriggers::Ignore) {
-    return World().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
-  }
-  static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask = kAllLayers,
-                                              QueryTriggers triggers = QueryTriggers::Ignore) {
-    return World().OverlapSphere(center, radius, layerMask, triggers);
-  }
   static Vector3 gravity() { return World().gravity(); }
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,10 +47,17 @@ struct PhysicsBody {
   std::unique_ptr<btCollisionObject> object;
   ColliderSlot* slot = nullptr;  // the collider (static, trigger, character, box of a set)
   RigidState* rigid = nullptr;   // or the rigid body whose compound this is
-  int subIndex = -1;             // box of a StaticBoxSet
+  int subIndex = -1;             // box of a StaticBoxSet kept as a body of its own
+  std::vector<int> childBoxes;   // or, for a group of a set's boxes, the box of each compound child
   const void* group = nullptr;   // bodies of one group never pair (a body and its own triggers)
   PhysicsMaterial material;
   int layer = 0;
+};
+
+// One box of a StaticBoxSet where it stands in the world.
+struct BoxPlace {
+  const btBoxShape* shape = nullptr;
+  btTransform pose;
 };
 
 // A registered collider.
@@ -64,7 +72,9 @@ struct ColliderSlot {
   Vector3 scale{1, 1, 1};
   float volume = 0;
   std::unique_ptr<PhysicsBody> body;                                        // Static, Trigger, Character
-  std::vector<std::unique_ptr<PhysicsBody>> boxes;                          // BoxSet
+  std::vector<std::unique_ptr<PhysicsBody>> boxes;                          // BoxSet: its groups of boxes
+  std::vector<std::unique_ptr<btCompoundShape>> boxGroups;                  // the groups' shapes
+  std::vector<BoxPlace> boxPlaces;                                          // every box, in the set's order
   std::map<std::array<int32_t, 3>, std::unique_ptr<btBoxShape>> boxShapes;  // shared by boxes of one size
   RigidState* rigid = nullptr;                                              // Part
   Vector3 partPosition;                                                     // Part: place in the body's frame
@@ -186,5 +196,22 @@ struct PhysicsWorldImpl {
 };
 
 inline btTransform MakeTransform(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// One collider of a body, placed in the body's frame (unscaled, before the centre of mass moves it).
+struct PartMass {
+  const btCollisionShape* shape = nullptr;
+  float volume = 0;
+  Vector3 position;
+  Quaternion rotation;
+};
+struct MassProperties {
+  Vector3 centerOfMass;        // in the body's frame
+  btVector3 inertia{0, 0, 0};  // diagonal, about the centre of mass
+};
+// The body's mass split among its parts by volume (evenly when none has volume), the centre of mass
+// (the one given, else the volume-weighted mean of the parts, else their plain mean) and the inertia
+// about it. A body without parts gets the inertia of a unit box-like lump.
+MassProperties ComputeMassProperties(const std::vector<PartMass>& parts, float mass,
+                                     std::optional<Vector3> centerOfMass);
 
 }  // namespace eng::detail

@@ -1,8 +1,10 @@
 #pragma once
 // Many static boxes declared by one component (a city's buildings): centres, sizes and rotations as
-// lists in the object's local space. Each box is a static body of its own, built once; the set is
-// never simulated, so thousands of them cost the step nothing. Ray hits report the box index as
-// RaycastHit::subIndex. The set ignores isTrigger and center.
+// lists in the object's local space. The boxes are built once and never simulated. They go into the
+// physics world in groups: one object per square of groupSize() metres of the set's ground plan
+// (reckoned from the lowest box centre), so a city of thousands of boxes is a few hundred objects.
+// Queries and events see every box as it is: hits report the set as the collider and the box index
+// as RaycastHit::subIndex. The set ignores isTrigger and center.
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -19,6 +21,11 @@ class StaticBoxSet : public Collider {
   int boxCount() const { return static_cast<int>(centers_.size()); }
   // World bounds of one box.
   Bounds BoxBounds(int index) const;
+  // Side of the squares the boxes are grouped by, in the set's local units; 0 or less makes every box
+  // an object of its own (the same results, at a higher cost per physics step).
+  float groupSize() const { return groupSize_; }
+  void SetGroupSize(float size);
+  static constexpr float kDefaultGroupSize = 0;
 
   float Volume() const override;
   ColliderShape Describe() const override;
@@ -28,6 +35,7 @@ class StaticBoxSet : public Collider {
   std::vector<Vector3> centers_;
   std::vector<Vector3> sizes_;
   std::vector<Vector3> rotations_;
+  float groupSize_ = kDefaultGroupSize;
 };
 
 }  // namespace eng

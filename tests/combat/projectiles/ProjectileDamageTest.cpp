@@ -89,9 +89,8 @@ class ProjectileDamageTest : public ::testing::Test {
 
   // What a gun that casts its own ray does.
   void Shoot(eng::Vector3 origin, eng::Vector3 direction) {
-    eng::RaycastHit rayHit;
-    if (eng::Physics::Raycast(origin, direction, rayHit, 100, ProjectileManager::projectileLayerMask)) {
-      ProjectileManager::ProjectileDamage(shot_, ProjectileManager::RayCastHitToHitData(rayHit));
+    if (auto rayHit = eng::Physics::World().Raycast({origin, direction, 100, ProjectileManager::projectileLayerMask})) {
+      ProjectileManager::ProjectileDamage(shot_, ProjectileManager::RayCastHitToHitData(*rayHit));
     }
   }
 
@@ -134,8 +133,9 @@ TEST_F(ProjectileDamageTest, ARayShotHitsTheFirstFigureOnAShotLayerAndNothingBeh
 
 TEST_F(ProjectileDamageTest, ARayHitBecomesAHitRecord) {
   Figure("Enemies", {0, 0, 10});
-  eng::RaycastHit rayHit;
-  ASSERT_TRUE(eng::Physics::Raycast({0, 1, 0}, {0, 0, 1}, rayHit, 100, ProjectileManager::projectileLayerMask));
+  auto found = eng::Physics::World().Raycast({{0, 1, 0}, {0, 0, 1}, 100, ProjectileManager::projectileLayerMask});
+  ASSERT_TRUE(found);
+  const eng::RaycastHit& rayHit = *found;
   const HitData hit = ProjectileManager::RayCastHitToHitData(rayHit);
   EXPECT_TRUE(hit.result);
   EXPECT_EQ(hit.gameObject.get(), rayHit.gameObject());

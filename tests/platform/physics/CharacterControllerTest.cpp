@@ -87,10 +87,10 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallMetAtAnAngle) {
   // It moved along the wall (toward -x, where the wall recedes) and stayed clear of it.
   EXPECT_LT(p.x, -1.5f);
   EXPECT_GT(p.z, 2.0f);
-  RaycastHit hit;
   Vector3 wallNormal = Quaternion::Euler(0, 30, 0) * Vector3::Back();
-  ASSERT_TRUE(world_->Raycast(p + Vector3(0, 1, 0), -wallNormal, hit, 5, 1u));
-  EXPECT_GE(hit.distance, cc.radius());
+  auto hit = world_->Raycast({p + Vector3(0, 1, 0), -wallNormal, 5, 1u});
+  ASSERT_TRUE(hit);
+  EXPECT_GE(hit->distance, cc.radius());
   bool sawWall = false;
   for (auto& h : log_->controllerHits) {
     if (h.gameObject()->name() != "Wall") continue;

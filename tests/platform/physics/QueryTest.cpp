@@ -16,26 +16,30 @@ TEST_F(QueryTest, RayMaskSkipsExcludedLayersAndSeesWhatIsBehind) {
   near.SetLayer(8);
   GameObject& far = StaticBox("Far", {0, 0, 10}, {4, 4, 1});
   far.SetLayer(31);
-  RaycastHit hit;
-  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, kAllLayers));
-  EXPECT_EQ(hit.gameObject(), &near);
-  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
-  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  auto hit = world_->Raycast({{0, 0, 0}, Vector3::Forward(), 100, kAllLayers});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject(), &near);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
 
-  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, ~(1u << 8)));
-  EXPECT_EQ(hit.gameObject(), &far);
-  EXPECT_NEAR(hit.point.z, 9.5f, 1e-4f);
-  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, 1u << 31));
-  EXPECT_EQ(hit.gameObject(), &far);
-  EXPECT_FALSE(world_->Raycast({0, 0, 0}, Vector3::Forward(), 100, 1u << 30));
-  EXPECT_FALSE(world_->Raycast({0, 0, 0}, Vector3::Forward(), 4.4f));
+  hit = world_->Raycast({{0, 0, 0}, Vector3::Forward(), 100, ~(1u << 8)});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject(), &far);
+  EXPECT_NEAR(hit->point.z, 9.5f, 1e-4f);
+  hit = world_->Raycast({{0, 0, 0}, Vector3::Forward(), 100, 1u << 31});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject(), &far);
+  EXPECT_FALSE(world_->Raycast({{0, 0, 0}, Vector3::Forward(), 100, 1u << 30}));
+  EXPECT_FALSE(world_->Raycast({{0, 0, 0}, Vector3::Forward(), 4.4f}));
 
   // A layer changed just before a query counts at once.
   near.SetLayer(2);
-  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, ~(1u << 2)));
-  EXPECT_EQ(hit.gameObject(), &far);
+  hit = world_->Raycast({{0, 0, 0}, Vector3::Forward(), 100, ~(1u << 2)});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject(), &far);
 
-  auto all = world_->RaycastAll({0, 0, 0}, Vector3::Forward(), 100);
+  std::vector<RaycastHit> all = {RaycastHit{}};  // left over from an earlier query
+  world_->RaycastAll({{0, 0, 0}, Vector3::Forward(), 100}, all);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].gameObject(), &near);
   EXPECT_EQ(all[1].gameObject(), &far);
@@ -45,14 +49,25 @@ TEST_F(QueryTest, RayMaskSkipsExcludedLayersAndSeesWhatIsBehind) {
 TEST_F(QueryTest, TriggersAreIgnoredUnlessAsked) {
   GameObject& zone = StaticBox("Zone", {0, 0, 3}, {4, 4, 1});
   zone.GetComponent<BoxCollider>()->SetTrigger(true);
-  StaticBox("Wall", {0, 0, 8}, {4, 4, 1});
-  RaycastHit hit;
-  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit));
-  EXPECT_EQ(hit.gameObject()->name(), "Wall");
-  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit, 100, kAllLayers, QueryTriggers::Collide));
-  EXPECT_EQ(hit.gameObject()->name(), "Zone");
-  EXPECT_TRUE(world_->OverlapSphere({0, 0, 3}, 0.5f).empty());
-  EXPECT_EQ(world_->OverlapSphere({0, 0, 3}, 0.5f, kAllLayers, QueryTriggers::Collide).size(), 1u);
+  GameObject& wall = StaticBox("Wall", {0, 0, 8}, {4, 4, 1});
+  auto hit = world_->Raycast({{0, 0, 0}, Vector3::Forward()});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject()->name(), "Wall");
+  hit = world_->Raycast({{0, 0, 0}, Vector3::Forward(), 100, kAllLayers, QueryTriggers::Collide});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject()->name(), "Zone");
+  std::vector<Collider*> found;
+  world_->OverlapSphere({{0, 0, 3}, 0.5f}, found);
+  EXPECT_TRUE(found.empty());
+  world_->OverlapSphere({{0, 0, 3}, 0.5f, kAllLayers, QueryTriggers::Collide}, found);
+  EXPECT_EQ(found.size(), 1u);
+  // A swept sphere sees the trigger only when asked, too.
+  auto swept = world_->SphereCast({{0, 0, 0}, 0.2f, Vector3::Forward()});
+  ASSERT_TRUE(swept);
+  EXPECT_EQ(swept->gameObject(), &wall);
+  swept = world_->SphereCast({{0, 0, 0}, 0.2f, Vector3::Forward(), 100, kAllLayers, QueryTriggers::Collide});
+  ASSERT_TRUE(swept);
+  EXPECT_EQ(swept->gameObject(), &zone);
 }
 
 TEST_F(QueryTest, RayFromInsideACapsuleDoesNotReportIt) {
@@ -62,33 +77,43 @@ TEST_F(QueryTest, RayFromInsideACapsuleDoesNotReportIt) {
   walker.transform().SetPosition({0, 0, -4});
   walker.AddComponent<CharacterController>();
   StaticBox("Wall", {0, 0, 6}, {4, 4, 1});
-  RaycastHit hit;
   // From the spine, out through the capsule: the wall is the first thing hit.
-  ASSERT_TRUE(world_->Raycast({0, 0.5f, 0}, Vector3::Forward(), hit));
-  EXPECT_EQ(hit.gameObject()->name(), "Wall");
-  ASSERT_TRUE(world_->Raycast({0, 0.5f, 0}, Vector3::Back(), hit));
-  EXPECT_EQ(hit.gameObject()->name(), "Walker");  // a character controller is found like any collider
-  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
-  for (auto& h : world_->RaycastAll({0, 0.5f, 0}, Vector3::Forward())) EXPECT_NE(h.gameObject(), &figure);
+  auto hit = world_->Raycast({{0, 0.5f, 0}, Vector3::Forward()});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject()->name(), "Wall");
+  hit = world_->Raycast({{0, 0.5f, 0}, Vector3::Back()});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject()->name(), "Walker");  // a character controller is found like any collider
+  EXPECT_NEAR(hit->distance, 3.5f, 1e-3f);
+  std::vector<RaycastHit> all;
+  world_->RaycastAll({{0, 0.5f, 0}, Vector3::Forward()}, all);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].gameObject()->name(), "Wall");
   // From outside, the capsule is hit.
-  ASSERT_TRUE(world_->Raycast({0, 0.5f, 3}, Vector3::Back(), hit));
-  EXPECT_EQ(hit.gameObject(), &figure);
-  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+  hit = world_->Raycast({{0, 0.5f, 3}, Vector3::Back()});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject(), &figure);
+  EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
 }
 
 TEST_F(QueryTest, OverlapSphereUsesExactShapesNotBoundingBoxes) {
   GameObject& box = StaticBox("Box", {0, 0, 0}, {2, 2, 2});
   GameObject& tilted = StaticBox("Tilted", {10, 0, 0}, {2, 2, 2}, Quaternion::Euler(0, 45, 0));
+  auto overlap = [&](Vector3 c, float r) {
+    std::vector<Collider*> found;
+    world_->OverlapSphere({c, r}, found);
+    return found;
+  };
   // Near the corner of the box's bounds but outside the box itself.
-  EXPECT_TRUE(world_->OverlapSphere({1.5f, 1.5f, 1.5f}, 0.8f).empty());
-  auto found = world_->OverlapSphere({1.3f, 0, 0}, 0.35f);
+  EXPECT_TRUE(overlap({1.5f, 1.5f, 1.5f}, 0.8f).empty());
+  auto found = overlap({1.3f, 0, 0}, 0.35f);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(&found[0]->gameObject(), &box);
   // Inside the turned box's bounds, off its corner: nothing; near its centre: found.
-  EXPECT_TRUE(world_->OverlapSphere({10 + 1.3f, 0, 1.3f}, 0.3f).empty());
-  EXPECT_EQ(world_->OverlapSphere({10 + 1.2f, 0, 0}, 0.3f).size(), 1u);
-  EXPECT_TRUE(world_->CheckSphere({10, 0, 0}, 0.1f, 1u << tilted.layer()));
-  EXPECT_FALSE(world_->CheckSphere({10, 0, 0}, 0.1f, 1u << 5));
+  EXPECT_TRUE(overlap({10 + 1.3f, 0, 1.3f}, 0.3f).empty());
+  EXPECT_EQ(overlap({10 + 1.2f, 0, 0}, 0.3f).size(), 1u);
+  EXPECT_TRUE(world_->CheckSphere({{10, 0, 0}, 0.1f, 1u << tilted.layer()}));
+  EXPECT_FALSE(world_->CheckSphere({{10, 0, 0}, 0.1f, 1u << 5}));
 }
 
 TEST_F(QueryTest, OverlapSphereFindsCharactersBodyPartsAndHulls) {
@@ -111,7 +136,9 @@ TEST_F(QueryTest, OverlapSphereFindsCharactersBodyPartsAndHulls) {
   Frames(1);
   auto names = [&](Vector3 c, float r) {
     std::vector<std::string> out;
-    for (Collider* col : world_->OverlapSphere(c, r)) out.push_back(col->name());
+    std::vector<Collider*> found;
+    world_->OverlapSphere({c, r}, found);
+    for (Collider* col : found) out.push_back(col->name());
     std::sort(out.begin(), out.end());
     return out;
   };
@@ -135,23 +162,25 @@ TEST_F(QueryTest, LargeMeshesBecomeSmallHullsOfTheSameShape) {
   mesh.SetMesh(points);
   EXPECT_NEAR(mesh.Volume(), 4.0f / 3.0f * kPi * 8, 0.2f);
   for (Vector3 dir : {Vector3::Right(), Vector3::Up(), Vector3(1, 1, 1).Normalized()}) {
-    RaycastHit hit;
-    ASSERT_TRUE(world_->Raycast(dir * 10, -dir, hit));
-    EXPECT_NEAR(hit.distance, 8.0f, 0.25f);
+    auto hit = world_->Raycast({dir * 10, -dir});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 8.0f, 0.25f);
   }
 }
 
 TEST_F(QueryTest, SweepsReportTheFirstHitAndSkipWhatTheyStartIn) {
   StaticBox("Start", {0, 0, 0}, {1, 1, 1});
   StaticBox("Wall", {0, 0, 10}, {4, 4, 1});
-  RaycastHit hit;
-  ASSERT_TRUE(world_->SphereCast({0, 0, 0}, 0.5f, Vector3::Forward(), hit, 50));
-  EXPECT_EQ(hit.gameObject()->name(), "Wall");
-  EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
-  ASSERT_TRUE(world_->CapsuleCast({0, -1, 0}, {0, 1, 0}, 0.25f, Vector3::Forward(), hit, 50));
-  EXPECT_EQ(hit.gameObject()->name(), "Wall");
-  EXPECT_NEAR(hit.distance, 9.25f, 0.02f);
-  EXPECT_FALSE(world_->CapsuleCast({0, 3, 0}, {0, 4, 0}, 0.25f, Vector3::Forward(), hit, 50));
+  auto hit = world_->SphereCast({{0, 0, 0}, 0.5f, Vector3::Forward(), 50});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject()->name(), "Wall");
+  EXPECT_NEAR(hit->distance, 9.0f, 0.02f);
+  hit = world_->CapsuleCast({{0, -1, 0}, {0, 1, 0}, 0.25f, Vector3::Forward(), 50});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject()->name(), "Wall");
+  EXPECT_NEAR(hit->distance, 9.25f, 0.02f);
+  EXPECT_FALSE(world_->CapsuleCast({{0, 3, 0}, {0, 4, 0}, 0.25f, Vector3::Forward(), 50}));
+  EXPECT_FALSE(world_->SphereCast({{0, 0, 0}, 0.5f, Vector3::Forward(), 8.9f})) << "the wall lies beyond the sweep";
 }
 
 TEST_F(QueryTest, StaticBoxSetBuildsManyBoxesAndReportsWhichWasHit) {
@@ -167,11 +196,11 @@ TEST_F(QueryTest, StaticBoxSetBuildsManyBoxesAndReportsWhichWasHit) {
   set.SetBoxes(centers, sizes, rotations);
   world_->SyncTransforms();
   EXPECT_EQ(world_->bodyCount(), 1000u);
-  RaycastHit hit;
-  ASSERT_TRUE(world_->Raycast({100 + 5 * 3, 50, 5 * 2}, Vector3::Down(), hit));
-  EXPECT_EQ(hit.GetCollider(), &set);
-  EXPECT_EQ(hit.subIndex, 2 * 40 + 3);
-  EXPECT_NEAR(hit.point.y, 10.0f, 1e-4f);
+  auto hit = world_->Raycast({{100 + 5 * 3, 50, 5 * 2}, Vector3::Down()});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->GetCollider(), &set);
+  EXPECT_EQ(hit->subIndex, 2 * 40 + 3);
+  EXPECT_NEAR(hit->point.y, 10.0f, 1e-4f);
   Bounds turned = set.BoxBounds(7);
   EXPECT_NEAR(turned.extents.x, 1.4142f, 1e-3f);
   EXPECT_NEAR(set.bounds().Max().x, 100 + 39 * 5 + 1, 1e-3f);
@@ -193,27 +222,27 @@ TEST_F(QueryTest, MeshCollidersAsHullAndTriangles) {
   EXPECT_NEAR(body.mass(), 1.0f, 1e-3f);
   Frames(150);
   EXPECT_NEAR(rock.transform().position().y, 0.0f, 0.05f);
-  RaycastHit hit;
-  ASSERT_TRUE(world_->Raycast({5, 3, 5}, Vector3::Down(), hit));
-  EXPECT_EQ(hit.gameObject(), &ground);
-  EXPECT_GE(hit.subIndex, 0);
+  auto hit = world_->Raycast({{5, 3, 5}, Vector3::Down()});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject(), &ground);
+  EXPECT_GE(hit->subIndex, 0);
 }
 
 TEST_F(QueryTest, DisabledAndDestroyedCollidersLeaveTheWorld) {
   GameObject& a = StaticBox("A", {0, 0, 5}, {2, 2, 1});
   GameObject& b = StaticBox("B", {0, 0, 8}, {2, 2, 1});
-  RaycastHit hit;
+  RayQuery ahead{{0, 0, 0}, Vector3::Forward()};
   a.GetComponent<BoxCollider>()->SetEnabled(false);
-  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit));
-  EXPECT_EQ(hit.gameObject(), &b);
+  ASSERT_TRUE(world_->Raycast(ahead));
+  EXPECT_EQ(world_->Raycast(ahead)->gameObject(), &b);
   a.GetComponent<BoxCollider>()->SetEnabled(true);
   b.SetActive(false);
-  ASSERT_TRUE(world_->Raycast({0, 0, 0}, Vector3::Forward(), hit));
-  EXPECT_EQ(hit.gameObject(), &a);
+  ASSERT_TRUE(world_->Raycast(ahead));
+  EXPECT_EQ(world_->Raycast(ahead)->gameObject(), &a);
   engine_.Destroy(a);  // gone for queries at once, freed at the end of the frame
-  EXPECT_FALSE(world_->Raycast({0, 0, 0}, Vector3::Forward()));
+  EXPECT_FALSE(world_->Raycast(ahead));
   Frames(1);
-  EXPECT_FALSE(world_->Raycast({0, 0, 0}, Vector3::Forward()));
+  EXPECT_FALSE(world_->Raycast(ahead));
 }
 
 TEST_F(QueryTest, LayerMatrixFileNamesTheBadEntry) {

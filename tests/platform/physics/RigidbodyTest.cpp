@@ -175,11 +175,11 @@ TEST_F(RigidbodyTest, CompoundBodyFromChildrenWithDensityAndCentreOfMass) {
   world_->SyncTransforms();
   EXPECT_FLOAT_EQ(rb.centerOfMass().x, 0.0f);
 
-  RaycastHit hit;
-  ASSERT_TRUE(world_->Raycast({2, 20, 0}, Vector3::Down(), hit));
-  EXPECT_EQ(hit.GetCollider(), b.GetComponent<BoxCollider>());
-  EXPECT_EQ(hit.rigidbody.get(), &rb);
-  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  auto hit = world_->Raycast({{2, 20, 0}, Vector3::Down()});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->GetCollider(), b.GetComponent<BoxCollider>());
+  EXPECT_EQ(hit->rigidbody.get(), &rb);
+  EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
   Bounds bounds = b.GetComponent<BoxCollider>()->bounds();
   EXPECT_NEAR(bounds.center.x, 2.0f, 1e-4f);
   EXPECT_NEAR(bounds.extents.x, 1.0f, 1e-4f);
