@@ -88,39 +88,39 @@ bool CameraManager::HasCamera() {
   return false;
 }
 
-std::vector<float> CameraManager::CullingDistances(std::string_view aQualitySetting) {
+std::vector<float> CameraManager::CullingDistances(std::string_view qualitySetting) {
   std::vector<float> distances(32, 0.0f);
   for (const LayerDistances& row : kCullingTable) {
-    if (aQualitySetting == "Fastest") {
+    if (qualitySetting == "Fastest") {
       distances[row.layer] = row.fastest;
-    } else if (aQualitySetting == "Simple") {
+    } else if (qualitySetting == "Simple") {
       distances[row.layer] = row.simple;
-    } else if (aQualitySetting == "Fantastic") {
+    } else if (qualitySetting == "Fantastic") {
       distances[row.layer] = row.fantastic;
     }
   }
   return distances;
 }
 
-void CameraManager::SetCullingDistances(std::string_view aQualitySetting) {
-  SetCullingDistances(activeCamera.get(), aQualitySetting);
+void CameraManager::SetCullingDistances(std::string_view qualitySetting) {
+  SetCullingDistances(activeCamera.get(), qualitySetting);
 }
 
-void CameraManager::SetCullingDistances(eng::GameObject* aCamera, std::string_view aQualitySetting) {
-  if (!HasCamera() || !aCamera) return;
-  eng::Camera* camera = aCamera->GetComponent<eng::Camera>();
+void CameraManager::SetCullingDistances(eng::GameObject* cameraObject, std::string_view qualitySetting) {
+  if (!HasCamera() || !cameraObject) return;
+  eng::Camera* camera = cameraObject->GetComponent<eng::Camera>();
   if (!camera) return;
   // Phones draw less whatever the chosen quality.
-  if (GameData::mobile) aQualitySetting = "Fastest";
+  if (GameData::mobile) qualitySetting = "Fastest";
   camera->SetLayerCullSpherical(true);
-  camera->SetLayerCullDistances(CullingDistances(aQualitySetting));
+  camera->SetLayerCullDistances(CullingDistances(qualitySetting));
 }
 
-void CameraManager::SetPostProcessingEffects(bool aState) { SetPostProcessingEffects(activeCamera.get(), aState); }
+void CameraManager::SetPostProcessingEffects(bool state) { SetPostProcessingEffects(activeCamera.get(), state); }
 
-void CameraManager::SetPostProcessingEffects(eng::GameObject* aCamera, bool aState) {
-  if (!HasCamera() || !aCamera) return;
-  for (eng::ImageEffect* effect : aCamera->GetComponents<eng::ImageEffect>()) effect->SetEnabled(aState);
+void CameraManager::SetPostProcessingEffects(eng::GameObject* camera, bool state) {
+  if (!HasCamera() || !camera) return;
+  for (eng::ImageEffect* effect : camera->GetComponents<eng::ImageEffect>()) effect->SetEnabled(state);
 }
 
 }  // namespace tolvar

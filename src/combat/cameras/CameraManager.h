@@ -39,14 +39,14 @@ class CameraManager {
 
   // Per-layer draw distances for a quality name ("Fastest", "Simple", "Fantastic"); phones take
   // "Fastest" whatever is passed. Only once initialized and with at least one camera.
-  static void SetCullingDistances(std::string_view aQualitySetting);
-  static void SetCullingDistances(eng::GameObject* aCamera, std::string_view aQualitySetting);
+  static void SetCullingDistances(std::string_view qualitySetting);
+  static void SetCullingDistances(eng::GameObject* cameraObject, std::string_view qualitySetting);
   // The 32 distances (0 = the far clip plane) for a quality name; an unknown name gives all 0.
-  static std::vector<float> CullingDistances(std::string_view aQualitySetting);
+  static std::vector<float> CullingDistances(std::string_view qualitySetting);
 
   // Switches the image effects on the camera object. Only once initialized and with at least one camera.
-  static void SetPostProcessingEffects(bool aState);
-  static void SetPostProcessingEffects(eng::GameObject* aCamera, bool aState);
+  static void SetPostProcessingEffects(bool state);
+  static void SetPostProcessingEffects(eng::GameObject* camera, bool state);
 
  private:
   static bool HasCamera();

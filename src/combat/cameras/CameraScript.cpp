@@ -31,9 +31,9 @@ void Place(eng::GameObject& anchor, eng::GameObject* parent, eng::Vector3 localP
 
 }  // namespace
 
-void CameraScript::Initialize(const CameraData& aCameraData) {
+void CameraScript::Initialize(const CameraData& data) {
   cameraObject = gameObject().GetComponent<eng::Camera>();
-  cameraData = aCameraData;
+  cameraData = data;
   InitializeSettings();
   audioObject = AudioManager::gameAudioHolder;
 }

@@ -22,7 +22,7 @@ class CameraScript : public eng::Component {
 
   // Takes this object's engine camera and the data, builds the settings of its state and finds the
   // listener's object.
-  void Initialize(const CameraData& aCameraData);
+  void Initialize(const CameraData& data);
   // Follow only: fresh follow settings from their defaults, filled from the preset, anchors rebuilt.
   void InitializeSettings();
   void InitializeFollow() { InitializeFollow(true); }

@@ -6,16 +6,16 @@
 
 namespace tolvar {
 
-eng::Vector3 CameraShake::Step(CameraData& aData, eng::Vector3 aOnUnitSphere) {
-  if (!aData.shake) return eng::Vector3::Zero();
-  eng::Vector3 angles = aOnUnitSphere * aData.shakeIntensity;
-  aData.shakeIntensity = std::max(0.0f, aData.shakeIntensity - kFadePerSecond * aData.deltaTime);
+eng::Vector3 CameraShake::Step(CameraData& data, eng::Vector3 onUnitSphere) {
+  if (!data.shake) return eng::Vector3::Zero();
+  eng::Vector3 angles = onUnitSphere * data.shakeIntensity;
+  data.shakeIntensity = std::max(0.0f, data.shakeIntensity - kFadePerSecond * data.deltaTime);
   return angles;
 }
 
-eng::Vector3 CameraShake::Step(CameraData& aData) {
-  if (!aData.shake) return eng::Vector3::Zero();
-  return Step(aData, eng::Random::OnUnitSphere());
+eng::Vector3 CameraShake::Step(CameraData& data) {
+  if (!data.shake) return eng::Vector3::Zero();
+  return Step(data, eng::Random::OnUnitSphere());
 }
 
 }  // namespace tolvar

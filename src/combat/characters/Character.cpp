@@ -18,11 +18,11 @@ const std::string* EventName(const eng::MessageArg& arg, std::string_view event)
 
 }  // namespace
 
-void Character::Initialize(const std::string& aType, int aController, const CharacterData& aCharacterData,
-                           const SpawnData& aSpawnData) {
-  (void)aController;
-  type = aType;
-  characterData = aCharacterData;
+void Character::Initialize(const std::string& typeKey, int controllerKind, const CharacterData& data,
+                           const SpawnData& spawn) {
+  (void)controllerKind;
+  type = typeKey;
+  characterData = data;
   hitData.reset();
 
   eng::GameObject& go = gameObject();
@@ -54,7 +54,7 @@ void Character::Initialize(const std::string& aType, int aController, const Char
 
   // The model of a template may sit below the figure's root.
   animator = go.GetComponentInChildren<eng::Animator>(true);
-  spawnData = aSpawnData;
+  spawnData = spawn;
   transform().SetPositionAndRotation(spawnData.position, spawnData.rotation);
 
   InitializeSpecific();
@@ -76,43 +76,43 @@ void Character::OnCloned(const eng::Component& original) {
   spawnData = from.spawnData;
 }
 
-void Character::AllowInput(bool aState) {
-  allowInput = aState;
+void Character::AllowInput(bool state) {
+  allowInput = state;
   if (CharacterMotor* motor = characterMotor.get()) motor->inputMoveDirection = {};
   if (CharacterInputController* input = controller.get()) {
     input->Reset();
-    input->SetEnabled(aState);
+    input->SetEnabled(state);
   }
 }
 
-std::string Character::GetImpactType(float aDamage) const {
+std::string Character::GetImpactType(float damage) const {
   if (characterData.playerDead) return "EnemyDie";
-  if (aDamage <= 1) return "EnemyHitSmall";
-  if (aDamage <= 5) return "EnemyHitMedium";
+  if (damage <= 1) return "EnemyHitSmall";
+  if (damage <= 5) return "EnemyHitMedium";
   return "EnemyHitLarge";
 }
 
-bool Character::Damage(const ProjectileData& aProjectileData, const HitData& aHitData) {
-  (void)aProjectileData;
-  (void)aHitData;
+bool Character::Damage(const ProjectileData& shot, const HitData& hit) {
+  (void)shot;
+  (void)hit;
   return false;
 }
 
-Character::HitResult Character::TakeDamage(float aDamage) {
+Character::HitResult Character::TakeDamage(float damage) {
   if (characterData.playerDead) return HitResult::Ignored;
-  if (!characterData.godMode) characterData.health -= aDamage;
+  if (!characterData.godMode) characterData.health -= damage;
   if (characterData.health > 0) return HitResult::Hurt;
   // Marked before the death runs, so a hit the death itself causes (its own explosion) is ignored.
   characterData.playerDead = true;
   return HitResult::Killed;
 }
 
-void Character::SetAnimation(const std::string& anAnimation) {
-  if (eng::Animator* a = animator.get()) a->SetBool(anAnimation, true);
+void Character::SetAnimation(const std::string& animation) {
+  if (eng::Animator* a = animator.get()) a->SetBool(animation, true);
 }
 
-void Character::ResetAnimation(const std::string& anAnimation) {
-  if (eng::Animator* a = animator.get()) a->SetBool(anAnimation, false);
+void Character::ResetAnimation(const std::string& animation) {
+  if (eng::Animator* a = animator.get()) a->SetBool(animation, false);
 }
 
 void Character::UpdateMovementAnimation() {

@@ -46,28 +46,28 @@ class Character : public eng::Component {
   int layerMask = kShotLayerMask;
   SpawnData spawnData;
 
-  // aController: 0 for the player, 1 for computer-driven figures; the base does not use it.
-  virtual void Initialize(const std::string& aType, int aController, const CharacterData& aCharacterData,
-                          const SpawnData& aSpawnData);
+  // controllerKind: 0 for the player, 1 for computer-driven figures; the base does not use it.
+  virtual void Initialize(const std::string& typeKey, int controllerKind, const CharacterData& data,
+                          const SpawnData& spawn);
   virtual void InitializeSpecific() {}
   // Freezes (false) or releases (true) control. The motor stops at once and the input is cleared,
   // so a command held while frozen is not resumed.
-  virtual void AllowInput(bool aState);
+  virtual void AllowInput(bool state);
   // The impact effect to show where this figure was hit.
-  virtual std::string GetImpactType(float aDamage) const;
+  virtual std::string GetImpactType(float damage) const;
   // Applies one hit; true when it killed. The base does nothing. Overrides take the shot's damage
   // through TakeDamage and run their death on Killed or their hit reaction on Hurt.
-  virtual bool Damage(const ProjectileData& aProjectileData, const HitData& aHitData);
+  virtual bool Damage(const ProjectileData& shot, const HitData& hit);
   // Animation clip events: the animator's boolean parameter of that name on or off.
-  virtual void SetAnimation(const std::string& anAnimation);
-  virtual void ResetAnimation(const std::string& anAnimation);
+  virtual void SetAnimation(const std::string& animation);
+  virtual void ResetAnimation(const std::string& animation);
   // Animation clip event for sounds (footsteps and the like); silent in the base.
-  virtual void PlaySFX(const std::string& aSoundEffect) { (void)aSoundEffect; }
+  virtual void PlaySFX(const std::string& soundEffect) { (void)soundEffect; }
 
-  // The bookkeeping every Damage shares: health falls by aDamage unless in god mode; the hit that
+  // The bookkeeping every Damage shares: health falls by damage unless in god mode; the hit that
   // takes health to 0 or below marks the figure dead and reports Killed, once. A dead figure ignores
   // further hits (health stays where the killing hit left it).
-  HitResult TakeDamage(float aDamage);
+  HitResult TakeDamage(float damage);
   bool IsDead() const { return characterData.playerDead; }
 
  protected:

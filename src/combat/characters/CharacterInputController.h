@@ -36,9 +36,9 @@ class CharacterInputController : public eng::Component {
 
   void Initialize() { InitializeSpecific(); }
   virtual void InitializeSpecific() {}
-  // The direction a shot fired from aPosition should take; zero here.
-  virtual eng::Vector3 GetBulletDirection(eng::Vector3 aPosition) {
-    (void)aPosition;
+  // The direction a shot fired from position should take; zero here.
+  virtual eng::Vector3 GetBulletDirection(eng::Vector3 position) {
+    (void)position;
     return {};
   }
   // Clears the commands; nothing to clear here.

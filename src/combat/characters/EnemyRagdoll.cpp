@@ -8,14 +8,14 @@
 
 namespace tolvar {
 
-void EnemyRagdoll::SetRagdoll(bool aState) {
+void EnemyRagdoll::SetRagdoll(bool state) {
   eng::GameObject& go = gameObject();
-  for (eng::Rigidbody* body : go.GetComponentsInChildren<eng::Rigidbody>(true)) body->SetKinematic(!aState);
+  for (eng::Rigidbody* body : go.GetComponentsInChildren<eng::Rigidbody>(true)) body->SetKinematic(!state);
   for (eng::Collider* collider : go.GetComponentsInChildren<eng::Collider>(true)) {
     if (dynamic_cast<eng::CharacterController*>(collider)) continue;
-    collider->SetTrigger(!aState);
+    collider->SetTrigger(!state);
   }
-  for (eng::Animator* animator : go.GetComponentsInChildren<eng::Animator>(true)) animator->SetEnabled(!aState);
+  for (eng::Animator* animator : go.GetComponentsInChildren<eng::Animator>(true)) animator->SetEnabled(!state);
 }
 
 }  // namespace tolvar

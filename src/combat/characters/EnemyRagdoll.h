@@ -9,7 +9,7 @@ namespace tolvar {
 
 class EnemyRagdoll : public eng::Component {
  public:
-  void SetRagdoll(bool aState);
+  void SetRagdoll(bool state);
 
  protected:
   void OnCreate() override { SetRagdoll(false); }

@@ -24,45 +24,45 @@ void ProjectileManager::Initialize() {
   PoolManager::CreatePool("Projectiles/", "RpgRocket", 20);
 }
 
-void ProjectileManager::AddProjectile(const std::string& aType, eng::Vector3 aPosition, eng::Vector3 aDirection,
-                                      const HitData& aHitData, eng::Handle<eng::GameObject> aTarget,
-                                      eng::Handle<eng::GameObject> aSender) {
+void ProjectileManager::AddProjectile(const std::string& type, eng::Vector3 position, eng::Vector3 direction,
+                                      const HitData& hitData, eng::Handle<eng::GameObject> target,
+                                      eng::Handle<eng::GameObject> sender) {
   const Dictionary& shared = Data::Shared;
   if (!shared.Contains("Projectiles")) return;
   const Dictionary& kinds = shared["Projectiles"].d();
-  if (!kinds.Contains(aType)) return;
+  if (!kinds.Contains(type)) return;
 
   ProjectileData record;
-  GenericFunctionsScript::ParseDictionaryToClass(kinds[aType].d(), record);
-  record.startPosition = aPosition;
-  record.endPosition = aHitData.position;
+  GenericFunctionsScript::ParseDictionaryToClass(kinds[type].d(), record);
+  record.startPosition = position;
+  record.endPosition = hitData.position;
   record.sourceStrength = record.strength;
   record.sourceLifeTime = record.lifetime;
-  record.target = aTarget;
-  record.sender = aSender;
-  record.direction = aDirection;
+  record.target = target;
+  record.sender = sender;
+  record.direction = direction;
 
   const eng::Engine* engine = eng::Engine::Current();
   const float frameTravel = record.speed * (engine ? engine->time().deltaTime() : 0.0f);
-  if (aHitData.result && aHitData.distance <= std::max(frameTravel, kLaunchOffset)) {
-    ProjectileDamage(record, aHitData);
+  if (hitData.result && hitData.distance <= std::max(frameTravel, kLaunchOffset)) {
+    ProjectileDamage(record, hitData);
     return;
   }
-  if (launchProjectile) launchProjectile(aType, record, aHitData);
+  if (launchProjectile) launchProjectile(type, record, hitData);
 }
 
-HitData ProjectileManager::RayCastHitToHitData(const eng::RaycastHit& aRayCastHit) {
+HitData ProjectileManager::RayCastHitToHitData(const eng::RaycastHit& rayCastHit) {
   HitData hit;
   hit.result = true;
-  hit.gameObject = aRayCastHit.gameObject();
-  hit.position = aRayCastHit.point;
-  hit.direction = aRayCastHit.normal;
-  hit.distance = aRayCastHit.distance;
+  hit.gameObject = rayCastHit.gameObject();
+  hit.position = rayCastHit.point;
+  hit.direction = rayCastHit.normal;
+  hit.distance = rayCastHit.distance;
   return hit;
 }
 
-void ProjectileManager::ProjectileDamage(const ProjectileData& aProjectileData, const HitData& aHitData) {
-  eng::GameObject* hitObject = aHitData.gameObject.get();
+void ProjectileManager::ProjectileDamage(const ProjectileData& projectileData, const HitData& hitData) {
+  eng::GameObject* hitObject = hitData.gameObject.get();
   if (!hitObject) return;
   const std::string& layer = eng::Layers::LayerToName(hitObject->layer());
 
@@ -71,30 +71,30 @@ void ProjectileManager::ProjectileDamage(const ProjectileData& aProjectileData, 
     Character* character = hitObject->GetComponent<Character>();
     if (!character) return;
     const eng::Handle<Character> handle(character);
-    character->Damage(aProjectileData, aHitData);
+    character->Damage(projectileData, hitData);
     std::string impact;
     if (GameData::mobile) {
       impact = "EnemyHitLQ";
     } else if (Character* still = handle.get()) {
-      impact = still->GetImpactType(aProjectileData.damage);
+      impact = still->GetImpactType(projectileData.damage);
     } else {
       impact = "EnemyDie";  // the death removed the figure's component
     }
-    ShowImpact(impact, aHitData);
+    ShowImpact(impact, hitData);
   } else if (layer == "Vehicles") {
     if (!damageVehicle) return;
     eng::GameObject* vehicle = GenericFunctionsScript::FindTopParentInCurrentLayer(hitObject, hitObject->layer());
-    if (auto impact = damageVehicle(*vehicle, aProjectileData, aHitData)) ShowImpact(*impact, aHitData);
+    if (auto impact = damageVehicle(*vehicle, projectileData, hitData)) ShowImpact(*impact, hitData);
   } else if (layer == "Buildings" || layer == "Destructibles") {
     if (!damageDestructible) return;
-    if (auto impact = damageDestructible(*hitObject, aProjectileData, aHitData)) ShowImpact(*impact, aHitData);
+    if (auto impact = damageDestructible(*hitObject, projectileData, hitData)) ShowImpact(*impact, hitData);
   } else if (layer == "Default") {
-    ShowImpact("RicochetConcrete", aHitData);
+    ShowImpact("RicochetConcrete", hitData);
   }
 }
 
-void ProjectileManager::ShowImpact(const std::string& anImpact, const HitData& aHitData) {
-  if (addImpact) addImpact(anImpact, aHitData);
+void ProjectileManager::ShowImpact(const std::string& impact, const HitData& hitData) {
+  if (addImpact) addImpact(impact, hitData);
 }
 
 void ProjectileManager::Reset() {

@@ -29,18 +29,18 @@ class ProjectileManager {
   inline static uint32_t projectileLayerMask = kProjectileLayerMask;
   inline static eng::Handle<eng::GameObject> projectileHolder;  // parent of flying projectiles
 
-  // Damages the vehicle owning aVehicle (the topmost ancestor of the hit collider on its layer) and
+  // Damages the vehicle owning the hit object (the topmost ancestor of the hit collider on its layer) and
   // gives the impact to show; nullopt when the object has no vehicle (nothing happens then).
   using TargetDamage =
-      std::function<std::optional<std::string>(eng::GameObject& aTarget, const ProjectileData&, const HitData&)>;
+      std::function<std::optional<std::string>(eng::GameObject& target, const ProjectileData&, const HitData&)>;
   inline static TargetDamage damageVehicle;
   // The same for a destructible (or building) hit directly.
   inline static TargetDamage damageDestructible;
   // Shows the impact effect of that name at the hit.
-  inline static std::function<void(const std::string& anImpact, const HitData& aHitData)> addImpact;
+  inline static std::function<void(const std::string& impact, const HitData& hitData)> addImpact;
   // Makes the flying object of a shot that was not resolved at once (pooled or loaded object, the
   // flight component of its kind, parented to the holder).
-  inline static std::function<void(const std::string& aType, const ProjectileData&, const HitData&)> launchProjectile;
+  inline static std::function<void(const std::string& type, const ProjectileData&, const HitData&)> launchProjectile;
 
   // How far in front of the launch point a flying projectile starts.
   static constexpr float kLaunchOffset = 2.2f;
@@ -49,9 +49,9 @@ class ProjectileManager {
   // record is the kind's data plus the launch values; a hit aimed at no further than one frame of
   // travel is applied at once and no object is made. Hits closer than kLaunchOffset are applied at
   // once too, at any frame time: the flying object would start beyond them (bullet time).
-  static void AddProjectile(const std::string& aType, eng::Vector3 aPosition, eng::Vector3 aDirection,
-                            const HitData& aHitData, eng::Handle<eng::GameObject> aTarget = {},
-                            eng::Handle<eng::GameObject> aSender = {});
+  static void AddProjectile(const std::string& type, eng::Vector3 position, eng::Vector3 direction,
+                            const HitData& hitData, eng::Handle<eng::GameObject> target = {},
+                            eng::Handle<eng::GameObject> sender = {});
 
   // At level start: the projectile layer and mask, the holder object "Projectiles" and the pools of
   // the common kinds ("DefaultBullet" x 100, "Grenade" x 15, "RpgRocket" x 20) from
@@ -59,18 +59,18 @@ class ProjectileManager {
   static void Initialize();
 
   // A new hit record from a ray-cast hit: result true, the collider's object, point, normal, distance.
-  static HitData RayCastHitToHitData(const eng::RaycastHit& aRayCastHit);
+  static HitData RayCastHitToHitData(const eng::RaycastHit& rayCastHit);
 
   // Applies one hit. The projectile record is passed on unchanged: whatever is hit decides what the
   // damage does to it. A hit on the player counts only on the player's root object (its child
   // colliders, the weapon for instance, do nothing).
-  static void ProjectileDamage(const ProjectileData& aProjectileData, const HitData& aHitData);
+  static void ProjectileDamage(const ProjectileData& projectileData, const HitData& hitData);
 
   // Clears the class-wide values and hooks (between levels and tests).
   static void Reset();
 
  private:
-  static void ShowImpact(const std::string& anImpact, const HitData& aHitData);
+  static void ShowImpact(const std::string& impact, const HitData& hitData);
 };
 
 }  // namespace tolvar

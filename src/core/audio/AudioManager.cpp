@@ -61,45 +61,43 @@ std::shared_ptr<const eng::AudioClip> AudioManager::LoadClip(const std::string& 
   return system ? system->clips().Load(path) : nullptr;
 }
 
-void AudioManager::SetRepeats(eng::AudioSource& player, int aLoop) {
-  if (aLoop < 0) {
+void AudioManager::SetRepeats(eng::AudioSource& player, int loop) {
+  if (loop < 0) {
     player.loop = true;
     player.loopCount = -1;
     return;
   }
-  player.loop = aLoop > 0;
-  player.loopCount = aLoop;
+  player.loop = loop > 0;
+  player.loopCount = loop;
   const std::shared_ptr<const eng::AudioClip> clip = player.Clip();
   const double length = clip ? clip->Length() : 0.0;
   eng::GameObject* holder = gameAudioHolder.get();
   AudioPlayerTimer* timer = holder ? holder->GetComponent<AudioPlayerTimer>() : nullptr;
-  if (timer) timer->DestroyAfter(player, (aLoop + 1) * length);
+  if (timer) timer->DestroyAfter(player, (loop + 1) * length);
 }
 
 // ---- flat effects --------------------------------------------------------------------------------
 
-eng::AudioSource* AudioManager::PlaySFX(std::string_view aName) { return PlaySFX("", aName, 1.0f, 0); }
-eng::AudioSource* AudioManager::PlaySFX(std::string_view aName, float aVolume) {
-  return PlaySFX("", aName, aVolume, 0);
+eng::AudioSource* AudioManager::PlaySFX(std::string_view name) { return PlaySFX("", name, 1.0f, 0); }
+eng::AudioSource* AudioManager::PlaySFX(std::string_view name, float volume) { return PlaySFX("", name, volume, 0); }
+eng::AudioSource* AudioManager::PlaySFX(std::string_view name, float volume, int loop) {
+  return PlaySFX("", name, volume, loop);
 }
-eng::AudioSource* AudioManager::PlaySFX(std::string_view aName, float aVolume, int aLoop) {
-  return PlaySFX("", aName, aVolume, aLoop);
+eng::AudioSource* AudioManager::PlaySFX(std::string_view bundle, std::string_view name) {
+  return PlaySFX(bundle, name, 1.0f, 0);
 }
-eng::AudioSource* AudioManager::PlaySFX(std::string_view aBundle, std::string_view aName) {
-  return PlaySFX(aBundle, aName, 1.0f, 0);
-}
-eng::AudioSource* AudioManager::PlaySFX(std::string_view aBundle, std::string_view aName, float aVolume) {
-  return PlaySFX(aBundle, aName, aVolume, 0);
+eng::AudioSource* AudioManager::PlaySFX(std::string_view bundle, std::string_view name, float volume) {
+  return PlaySFX(bundle, name, volume, 0);
 }
 
-eng::AudioSource* AudioManager::PlaySFX(std::string_view aBundle, std::string_view aName, float aVolume, int aLoop) {
-  const std::string path = aBundle.empty() ? Cat("Audio/SFX/", aName) : Cat(Cat("Audio/", aName), "_SFX");
+eng::AudioSource* AudioManager::PlaySFX(std::string_view bundle, std::string_view name, float volume, int loop) {
+  const std::string path = bundle.empty() ? Cat("Audio/SFX/", name) : Cat(Cat("Audio/", name), "_SFX");
   std::shared_ptr<const eng::AudioClip> clip = LoadClip(path);
   if (!clip) {
-    if (aBundle.empty()) {
+    if (bundle.empty()) {
       eng::Log::Error("SFX sound not found: " + path);
     } else {
-      eng::Log::Error(Cat("SFX sound not found in bundle ", aBundle) + ": " + path);
+      eng::Log::Error(Cat("SFX sound not found in bundle ", bundle) + ": " + path);
     }
     return nullptr;
   }
@@ -107,11 +105,11 @@ eng::AudioSource* AudioManager::PlaySFX(std::string_view aBundle, std::string_vi
   if (!holder) return nullptr;
   eng::AudioSource& player = AddPlayer(*holder, std::move(clip));
   player.priority = kEffectPriority;
-  player.volume = Data::sfxVolume * aVolume;
+  player.volume = Data::sfxVolume * volume;
   player.minDistance = 50.0f;
   player.dopplerLevel = 0.0f;
   player.mute = EffectsMuted();
-  SetRepeats(player, aLoop);
+  SetRepeats(player, loop);
   player.Play();
   effectsAudioSources.emplace_back(&player);
   return &player;
@@ -119,39 +117,39 @@ eng::AudioSource* AudioManager::PlaySFX(std::string_view aBundle, std::string_vi
 
 // ---- world effects -------------------------------------------------------------------------------
 
-eng::AudioSource* AudioManager::PlaySFX3D(std::string_view aName, eng::GameObject* aObject) {
-  return PlaySFX3D("", aName, aObject, aName);
+eng::AudioSource* AudioManager::PlaySFX3D(std::string_view name, eng::GameObject* object) {
+  return PlaySFX3D("", name, object, name);
 }
-eng::AudioSource* AudioManager::PlaySFX3D(std::string_view aName, eng::GameObject* aObject, std::string_view aSet) {
-  return PlaySFX3D("", aName, aObject, aSet);
+eng::AudioSource* AudioManager::PlaySFX3D(std::string_view name, eng::GameObject* object, std::string_view setName) {
+  return PlaySFX3D("", name, object, setName);
 }
 
-eng::AudioSource* AudioManager::PlaySFX3D(std::string_view aBundle, std::string_view aName, eng::GameObject* aObject,
-                                          std::string_view aSet) {
-  if (!aObject) {
-    if (GameData::soundDebug) eng::Log::Error(Cat("[AudioManager] PlaySFX3D needs an object to play on: ", aName));
+eng::AudioSource* AudioManager::PlaySFX3D(std::string_view bundle, std::string_view name, eng::GameObject* object,
+                                          std::string_view setName) {
+  if (!object) {
+    if (GameData::soundDebug) eng::Log::Error(Cat("[AudioManager] PlaySFX3D needs an object to play on: ", name));
     return nullptr;
   }
   const Dictionary& sets = Data::Shared.At("SoundSet").d();
-  const DicEntry* chosen = sets.Find(aSet);
+  const DicEntry* chosen = sets.Find(setName);
   if (!chosen) {
     if (GameData::soundDebug) {
-      eng::Log::Warning(Cat("There is not SoundSet for this sound : ", aSet) +
+      eng::Log::Warning(Cat("There is not SoundSet for this sound : ", setName) +
                         " Reverting to default so stuff gets played!");
     }
     chosen = &sets.At("Default");
   }
-  const std::string path = aBundle.empty() ? Cat("Audio/SFX/", aName) : Cat(Cat("Audio/", aName), "_SFX");
+  const std::string path = bundle.empty() ? Cat("Audio/SFX/", name) : Cat(Cat("Audio/", name), "_SFX");
   std::shared_ptr<const eng::AudioClip> clip = LoadClip(path);
   if (!clip) {
-    if (!aBundle.empty()) {
-      eng::Log::Error(Cat("SFX sound not found in bundle ", aBundle) + ": " + path);
+    if (!bundle.empty()) {
+      eng::Log::Error(Cat("SFX sound not found in bundle ", bundle) + ": " + path);
     } else if (GameData::soundDebug) {
       eng::Log::Error("SFX sound not found: " + path);
     }
     return nullptr;
   }
-  eng::AudioSource& player = AddPlayer(*aObject, std::move(clip));
+  eng::AudioSource& player = AddPlayer(*object, std::move(clip));
   player.priority = kEffectPriority;
   player.volume = Data::sfxVolume;
   player.loop = false;
@@ -168,7 +166,7 @@ eng::AudioSource* AudioManager::PlaySFX3D(std::string_view aBundle, std::string_
     ApplySoundSet(player, set);
     if (const DicEntry* loop = set.Find("Loop")) loopCount = loop->i();
   } catch (...) {
-    aObject->engine().Destroy(player);  // a broken set plays nothing and leaves no silent player behind
+    object->engine().Destroy(player);  // a broken set plays nothing and leaves no silent player behind
     throw;
   }
   player.mute = EffectsMuted();
@@ -203,51 +201,51 @@ void AudioManager::ApplySoundSet(eng::AudioSource& player, const Dictionary& set
 
 // ---- music ---------------------------------------------------------------------------------------
 
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aName) { return PlayMusic("", aName, 1.0f, 0, nullptr); }
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aName, float aVolume) {
-  return PlayMusic("", aName, aVolume, 0, nullptr);
+eng::AudioSource* AudioManager::PlayMusic(std::string_view name) { return PlayMusic("", name, 1.0f, 0, nullptr); }
+eng::AudioSource* AudioManager::PlayMusic(std::string_view name, float volume) {
+  return PlayMusic("", name, volume, 0, nullptr);
 }
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aName, eng::GameObject* aObject) {
-  return PlayMusic("", aName, 1.0f, 0, aObject);
+eng::AudioSource* AudioManager::PlayMusic(std::string_view name, eng::GameObject* object) {
+  return PlayMusic("", name, 1.0f, 0, object);
 }
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aName, float aVolume, int aLoop) {
-  return PlayMusic("", aName, aVolume, aLoop, nullptr);
+eng::AudioSource* AudioManager::PlayMusic(std::string_view name, float volume, int loop) {
+  return PlayMusic("", name, volume, loop, nullptr);
 }
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aName, float aVolume, int aLoop, eng::GameObject* aObject) {
-  return PlayMusic("", aName, aVolume, aLoop, aObject);
+eng::AudioSource* AudioManager::PlayMusic(std::string_view name, float volume, int loop, eng::GameObject* object) {
+  return PlayMusic("", name, volume, loop, object);
 }
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aBundle, std::string_view aName) {
-  return PlayMusic(aBundle, aName, 1.0f, 0, nullptr);
+eng::AudioSource* AudioManager::PlayMusic(std::string_view bundle, std::string_view name) {
+  return PlayMusic(bundle, name, 1.0f, 0, nullptr);
 }
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aBundle, std::string_view aName, float aVolume) {
-  return PlayMusic(aBundle, aName, aVolume, 0, nullptr);
+eng::AudioSource* AudioManager::PlayMusic(std::string_view bundle, std::string_view name, float volume) {
+  return PlayMusic(bundle, name, volume, 0, nullptr);
 }
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aBundle, std::string_view aName, eng::GameObject* aObject) {
-  return PlayMusic(aBundle, aName, 1.0f, 0, aObject);
+eng::AudioSource* AudioManager::PlayMusic(std::string_view bundle, std::string_view name, eng::GameObject* object) {
+  return PlayMusic(bundle, name, 1.0f, 0, object);
 }
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aBundle, std::string_view aName, float aVolume, int aLoop) {
-  return PlayMusic(aBundle, aName, aVolume, aLoop, nullptr);
+eng::AudioSource* AudioManager::PlayMusic(std::string_view bundle, std::string_view name, float volume, int loop) {
+  return PlayMusic(bundle, name, volume, loop, nullptr);
 }
 
-eng::AudioSource* AudioManager::PlayMusic(std::string_view aBundle, std::string_view aName, float aVolume, int aLoop,
-                                          eng::GameObject* aObject) {
-  eng::GameObject* object = aObject ? aObject : gameAudioHolder.get();
-  const std::string path = aBundle.empty() ? Cat("Audio/Music/", aName) : Cat(Cat("Audio/", aName), "_MSC");
+eng::AudioSource* AudioManager::PlayMusic(std::string_view bundle, std::string_view name, float volume, int loop,
+                                          eng::GameObject* target) {
+  eng::GameObject* object = target ? target : gameAudioHolder.get();
+  const std::string path = bundle.empty() ? Cat("Audio/Music/", name) : Cat(Cat("Audio/", name), "_MSC");
   std::shared_ptr<const eng::AudioClip> clip = LoadClip(path);
   if (!clip) {
-    if (aBundle.empty()) {
+    if (bundle.empty()) {
       eng::Log::Error("Music not found: " + path);
     } else {
-      eng::Log::Error(Cat("Music not found in bundle ", aBundle) + ": " + path);
+      eng::Log::Error(Cat("Music not found in bundle ", bundle) + ": " + path);
     }
     return nullptr;
   }
   if (!object) return nullptr;
   eng::AudioSource& player = AddPlayer(*object, std::move(clip));
   player.priority = kMusicPriority;
-  player.volume = Data::musicVolume * aVolume;
+  player.volume = Data::musicVolume * volume;
   player.mute = MusicMuted();
-  SetRepeats(player, aLoop);
+  SetRepeats(player, loop);
   player.Play();
   musicAudioSources.emplace_back(&player);
   return &player;
@@ -269,19 +267,19 @@ eng::AudioSource* AudioManager::FindNewest(std::vector<eng::Handle<eng::AudioSou
   return nullptr;
 }
 
-void AudioManager::SetMute(std::vector<eng::Handle<eng::AudioSource>>& list, bool aMuted) {
+void AudioManager::SetMute(std::vector<eng::Handle<eng::AudioSource>>& list, bool muted) {
   for (size_t i = list.size(); i-- > 0;) {
     if (eng::AudioSource* player = list[i].get()) {
-      player->mute = aMuted;
+      player->mute = muted;
     } else {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
 }
 
-void AudioManager::SetVolume(std::vector<eng::Handle<eng::AudioSource>>& list, float aVolume) {
+void AudioManager::SetVolume(std::vector<eng::Handle<eng::AudioSource>>& list, float volume) {
   for (size_t i = list.size(); i-- > 0;) {
-    if (eng::AudioSource* player = list[i].get()) player->volume = aVolume;
+    if (eng::AudioSource* player = list[i].get()) player->volume = volume;
   }
 }
 
@@ -292,23 +290,23 @@ void AudioManager::DestroyAll(std::vector<eng::Handle<eng::AudioSource>>& list) 
   list.clear();
 }
 
-void AudioManager::MuteSFX(bool aMuted) { SetMute(effectsAudioSources, aMuted); }
-void AudioManager::MuteMusic(bool aMuted) { SetMute(musicAudioSources, aMuted); }
-void AudioManager::MuteAllAudio(bool aMuted) {
-  MuteSFX(aMuted);
-  MuteMusic(aMuted);
+void AudioManager::MuteSFX(bool muted) { SetMute(effectsAudioSources, muted); }
+void AudioManager::MuteMusic(bool muted) { SetMute(musicAudioSources, muted); }
+void AudioManager::MuteAllAudio(bool muted) {
+  MuteSFX(muted);
+  MuteMusic(muted);
 }
 
-void AudioManager::StopSFX(std::string_view aName) {
-  if (eng::AudioSource* player = FindNewest(effectsAudioSources, Cat(aName, "_SFX"))) {
+void AudioManager::StopSFX(std::string_view name) {
+  if (eng::AudioSource* player = FindNewest(effectsAudioSources, Cat(name, "_SFX"))) {
     std::erase(effectsAudioSources, eng::Handle<eng::AudioSource>(player));
     player->Stop();
     player->gameObject().engine().Destroy(*player);
   }
 }
 
-void AudioManager::StopMusic(std::string_view aName) {
-  if (eng::AudioSource* player = FindNewest(musicAudioSources, Cat(aName, "_MSC"))) {
+void AudioManager::StopMusic(std::string_view name) {
+  if (eng::AudioSource* player = FindNewest(musicAudioSources, Cat(name, "_MSC"))) {
     std::erase(musicAudioSources, eng::Handle<eng::AudioSource>(player));
     player->Stop();
     player->gameObject().engine().Destroy(*player);
@@ -322,23 +320,23 @@ void AudioManager::StopAllAudio() {
   StopAllMusic();
 }
 
-eng::AudioSource* AudioManager::GetSFX(std::string_view aName) {
-  return FindNewest(effectsAudioSources, Cat(aName, "_SFX"));
+eng::AudioSource* AudioManager::GetSFX(std::string_view name) {
+  return FindNewest(effectsAudioSources, Cat(name, "_SFX"));
 }
-eng::AudioSource* AudioManager::GetMusic(std::string_view aName) {
-  return FindNewest(musicAudioSources, Cat(aName, "_MSC"));
-}
-
-void AudioManager::SetSFXVolume(std::string_view aName, float aVolume) {
-  if (eng::AudioSource* player = GetSFX(aName)) player->volume = aVolume * Data::sfxVolume;
-}
-void AudioManager::SetMusicVolume(std::string_view aName, float aVolume) {
-  if (eng::AudioSource* player = GetMusic(aName)) player->volume = aVolume * Data::musicVolume;
+eng::AudioSource* AudioManager::GetMusic(std::string_view name) {
+  return FindNewest(musicAudioSources, Cat(name, "_MSC"));
 }
 
-void AudioManager::SetAllSFXVolume(float aVolume) { SetVolume(effectsAudioSources, aVolume); }
-void AudioManager::SetAllMusicVolume(float aVolume) { SetVolume(musicAudioSources, aVolume); }
-void AudioManager::SetAllMusicVolumeScaled(float aLevel) { SetAllMusicVolume(aLevel * Data::musicVolume); }
+void AudioManager::SetSFXVolume(std::string_view name, float volume) {
+  if (eng::AudioSource* player = GetSFX(name)) player->volume = volume * Data::sfxVolume;
+}
+void AudioManager::SetMusicVolume(std::string_view name, float volume) {
+  if (eng::AudioSource* player = GetMusic(name)) player->volume = volume * Data::musicVolume;
+}
+
+void AudioManager::SetAllSFXVolume(float volume) { SetVolume(effectsAudioSources, volume); }
+void AudioManager::SetAllMusicVolume(float volume) { SetVolume(musicAudioSources, volume); }
+void AudioManager::SetAllMusicVolumeScaled(float level) { SetAllMusicVolume(level * Data::musicVolume); }
 
 void AudioManager::CleanAudioSourcesList() {
   std::erase_if(effectsAudioSources, [](const eng::Handle<eng::AudioSource>& h) { return !h; });
@@ -381,16 +379,16 @@ void AudioManager::Update() {
   }
 }
 
-std::string AudioManager::RandomVariant(std::string_view aName) {
-  const size_t split = aName.find('_');
-  if (split == std::string_view::npos) return std::string(aName);
-  const std::string_view base = aName.substr(0, split);
-  std::string_view countText = aName.substr(split + 1);
+std::string AudioManager::RandomVariant(std::string_view name) {
+  const size_t split = name.find('_');
+  if (split == std::string_view::npos) return std::string(name);
+  const std::string_view base = name.substr(0, split);
+  std::string_view countText = name.substr(split + 1);
   if (const size_t next = countText.find('_'); next != std::string_view::npos) countText = countText.substr(0, next);
   int count = 0;
   const auto [end, error] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
   if (error != std::errc() || end != countText.data() + countText.size()) {
-    throw DataError("Sound variant count is not a number in \"" + std::string(aName) + "\"");
+    throw DataError("Sound variant count is not a number in \"" + std::string(name) + "\"");
   }
   return std::string(base) + std::to_string(eng::Random::Range(1, count));
 }

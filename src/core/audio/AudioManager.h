@@ -46,53 +46,53 @@ class AudioManager {
   inline static std::function<void()> refreshOpenSettingsPanel;
 
   // ---- flat effects on "GameAudio" ("Audio/SFX/" + name, or "Audio/" + name + "_SFX" with a bundle) ----
-  eng::AudioSource* PlaySFX(std::string_view aName);
-  eng::AudioSource* PlaySFX(std::string_view aName, float aVolume);
-  eng::AudioSource* PlaySFX(std::string_view aName, float aVolume, int aLoop);
-  eng::AudioSource* PlaySFX(std::string_view aBundle, std::string_view aName);
-  eng::AudioSource* PlaySFX(std::string_view aBundle, std::string_view aName, float aVolume);
-  eng::AudioSource* PlaySFX(std::string_view aBundle, std::string_view aName, float aVolume, int aLoop);
+  eng::AudioSource* PlaySFX(std::string_view name);
+  eng::AudioSource* PlaySFX(std::string_view name, float volume);
+  eng::AudioSource* PlaySFX(std::string_view name, float volume, int loop);
+  eng::AudioSource* PlaySFX(std::string_view bundle, std::string_view name);
+  eng::AudioSource* PlaySFX(std::string_view bundle, std::string_view name, float volume);
+  eng::AudioSource* PlaySFX(std::string_view bundle, std::string_view name, float volume, int loop);
 
   // ---- effects on a world object; the set defaults to the sound's name, "Default" when there is none ----
-  eng::AudioSource* PlaySFX3D(std::string_view aName, eng::GameObject* aObject);
-  eng::AudioSource* PlaySFX3D(std::string_view aName, eng::GameObject* aObject, std::string_view aSet);
-  eng::AudioSource* PlaySFX3D(std::string_view aBundle, std::string_view aName, eng::GameObject* aObject,
-                              std::string_view aSet);
+  eng::AudioSource* PlaySFX3D(std::string_view name, eng::GameObject* object);
+  eng::AudioSource* PlaySFX3D(std::string_view name, eng::GameObject* object, std::string_view setName);
+  eng::AudioSource* PlaySFX3D(std::string_view bundle, std::string_view name, eng::GameObject* object,
+                              std::string_view setName);
 
   // ---- music, on the object or on "GameAudio" ----
-  eng::AudioSource* PlayMusic(std::string_view aName);
-  eng::AudioSource* PlayMusic(std::string_view aName, float aVolume);
-  eng::AudioSource* PlayMusic(std::string_view aName, eng::GameObject* aObject);
-  eng::AudioSource* PlayMusic(std::string_view aName, float aVolume, int aLoop);
-  eng::AudioSource* PlayMusic(std::string_view aName, float aVolume, int aLoop, eng::GameObject* aObject);
-  eng::AudioSource* PlayMusic(std::string_view aBundle, std::string_view aName);
-  eng::AudioSource* PlayMusic(std::string_view aBundle, std::string_view aName, float aVolume);
-  eng::AudioSource* PlayMusic(std::string_view aBundle, std::string_view aName, eng::GameObject* aObject);
-  eng::AudioSource* PlayMusic(std::string_view aBundle, std::string_view aName, float aVolume, int aLoop);
-  eng::AudioSource* PlayMusic(std::string_view aBundle, std::string_view aName, float aVolume, int aLoop,
-                              eng::GameObject* aObject);
+  eng::AudioSource* PlayMusic(std::string_view name);
+  eng::AudioSource* PlayMusic(std::string_view name, float volume);
+  eng::AudioSource* PlayMusic(std::string_view name, eng::GameObject* object);
+  eng::AudioSource* PlayMusic(std::string_view name, float volume, int loop);
+  eng::AudioSource* PlayMusic(std::string_view name, float volume, int loop, eng::GameObject* object);
+  eng::AudioSource* PlayMusic(std::string_view bundle, std::string_view name);
+  eng::AudioSource* PlayMusic(std::string_view bundle, std::string_view name, float volume);
+  eng::AudioSource* PlayMusic(std::string_view bundle, std::string_view name, eng::GameObject* object);
+  eng::AudioSource* PlayMusic(std::string_view bundle, std::string_view name, float volume, int loop);
+  eng::AudioSource* PlayMusic(std::string_view bundle, std::string_view name, float volume, int loop,
+                              eng::GameObject* object);
 
   // ---- running players ----
-  void MuteSFX(bool aMuted);
-  void MuteMusic(bool aMuted);
-  void MuteAllAudio(bool aMuted);
+  void MuteSFX(bool muted);
+  void MuteMusic(bool muted);
+  void MuteAllAudio(bool muted);
   // Stops and destroys the newest player of that name.
-  void StopSFX(std::string_view aName);
-  void StopMusic(std::string_view aName);
+  void StopSFX(std::string_view name);
+  void StopMusic(std::string_view name);
   void StopAllSFX();
   void StopAllMusic();
   void StopAllAudio();
-  eng::AudioSource* GetSFX(std::string_view aName);
-  eng::AudioSource* GetMusic(std::string_view aName);
-  // The newest player of that name gets aVolume × Data.sfxVolume (× Data.musicVolume).
-  void SetSFXVolume(std::string_view aName, float aVolume);
-  void SetMusicVolume(std::string_view aName, float aVolume);
-  // Every live player gets exactly aVolume.
-  void SetAllSFXVolume(float aVolume);
-  void SetAllMusicVolume(float aVolume);
-  // Every live music player gets aLevel × Data.musicVolume: for levels from the data ("MusicVolume",
+  eng::AudioSource* GetSFX(std::string_view name);
+  eng::AudioSource* GetMusic(std::string_view name);
+  // The newest player of that name gets volume × Data.sfxVolume (× Data.musicVolume).
+  void SetSFXVolume(std::string_view name, float volume);
+  void SetMusicVolume(std::string_view name, float volume);
+  // Every live player gets exactly volume.
+  void SetAllSFXVolume(float volume);
+  void SetAllMusicVolume(float volume);
+  // Every live music player gets level × Data.musicVolume: for levels from the data ("MusicVolume",
   // "MusicPauseVolume") that must not override the player's own music volume, as pausing and resuming do.
-  void SetAllMusicVolumeScaled(float aLevel);
+  void SetAllMusicVolumeScaled(float level);
   void CleanAudioSourcesList();
   void LogAllAudio();
 
@@ -103,16 +103,16 @@ class AudioManager {
   // A sound name written as base + "_" + count ("BulletImpact_4") becomes the base followed by a random
   // whole number from 1 to count − 1 ("BulletImpact2"); other names are returned unchanged. A count that
   // is not a number raises DataError.
-  static std::string RandomVariant(std::string_view aName);
+  static std::string RandomVariant(std::string_view name);
 
  private:
   std::shared_ptr<const eng::AudioClip> LoadClip(const std::string& path) const;
   // Applies the repeat rule and starts the timer that destroys a counted player.
-  void SetRepeats(eng::AudioSource& player, int aLoop);
+  void SetRepeats(eng::AudioSource& player, int loop);
   static void ApplySoundSet(eng::AudioSource& player, const Dictionary& set);
   static eng::AudioSource* FindNewest(std::vector<eng::Handle<eng::AudioSource>>& list, const std::string& clipName);
-  static void SetMute(std::vector<eng::Handle<eng::AudioSource>>& list, bool aMuted);
-  static void SetVolume(std::vector<eng::Handle<eng::AudioSource>>& list, float aVolume);
+  static void SetMute(std::vector<eng::Handle<eng::AudioSource>>& list, bool muted);
+  static void SetVolume(std::vector<eng::Handle<eng::AudioSource>>& list, float volume);
   static void DestroyAll(std::vector<eng::Handle<eng::AudioSource>>& list);
   void ToggleMuteAllSound();
 };

@@ -98,14 +98,14 @@ void LevelScript::QuitGame() {
   LeaveLevel();
 }
 
-void LevelScript::LoadApplicationLevel(std::string_view aScene) {
+void LevelScript::LoadApplicationLevel(std::string_view scene) {
   flow_audio::StopAllAudio();
   eng::Engine* engine = eng::Engine::Current();
   if (!engine) {
-    eng::Log::Error("[LevelScript] LoadApplicationLevel. No engine is running to load: " + std::string(aScene));
+    eng::Log::Error("[LevelScript] LoadApplicationLevel. No engine is running to load: " + std::string(scene));
     return;
   }
-  engine->scenes().LoadScene(aScene);
+  engine->scenes().LoadScene(scene);
 }
 
 void LevelScript::OnDestroy() {

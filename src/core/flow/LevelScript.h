@@ -36,7 +36,7 @@ class LevelScript : public eng::Component {
   void QuitGame();
 
   // Stops all sound and loads the scene, replacing the current one.
-  static void LoadApplicationLevel(std::string_view aScene);
+  static void LoadApplicationLevel(std::string_view scene);
 
  protected:
   void OnCreate() override;

@@ -28,10 +28,10 @@ bool Holds(const std::list<eng::Handle<eng::GameObject>>& list, const eng::GameO
 
 }  // namespace
 
-void PoolData::Initialize(std::string_view aPath, std::string_view aName, int anAmount) {
+void PoolData::Initialize(std::string_view path, std::string_view name, int amount) {
   eng::Engine* engine = eng::Engine::Current();
   if (!engine) return;
-  templateName = std::string(aName);
+  templateName = std::string(name);
   eng::GameObject& holderObject = engine->CreateObject(templateName + "_Pool");
   holder = holderObject;
   eng::GameObject* root = PoolManager::poolHolder.get();
@@ -40,20 +40,20 @@ void PoolData::Initialize(std::string_view aPath, std::string_view aName, int an
   freeObjects.clear();
   inUseObjects.clear();
 
-  eng::GameObject* loaded = Loader::LoadTemplate(std::string(aPath) + templateName + "_Prefab");
+  eng::GameObject* loaded = Loader::LoadTemplate(std::string(path) + templateName + "_Prefab");
   source = loaded;
   if (loaded) {
     TransformExtensions::ResetToParent(loaded->transform(), &holderObject.transform());
     freeObjects.emplace_back(loaded);
-    for (int i = 1; i < anAmount; ++i) CreateObject(loaded);
+    for (int i = 1; i < amount; ++i) CreateObject(loaded);
   }
   holderObject.SetActive(false);
 }
 
-eng::GameObject* PoolData::CreateObject(eng::GameObject* aSourceObject) {
+eng::GameObject* PoolData::CreateObject(eng::GameObject* sourceObject) {
   eng::GameObject* holderObject = holder.get();
-  if (!aSourceObject || !holderObject) return nullptr;
-  eng::GameObject& clone = aSourceObject->engine().Instantiate(*aSourceObject);
+  if (!sourceObject || !holderObject) return nullptr;
+  eng::GameObject& clone = sourceObject->engine().Instantiate(*sourceObject);
   lastClone = clone;
   if (eng::GameObject* src = source.get()) clone.SetName(src->name());
   TransformExtensions::ResetToParent(clone.transform(), &holderObject->transform());
@@ -79,20 +79,20 @@ eng::GameObject* PoolData::GetObject() {
   return copy;
 }
 
-void PoolData::ReturnObject(eng::GameObject& anObject) {
-  if (Holds(freeObjects, anObject)) {
+void PoolData::ReturnObject(eng::GameObject& object) {
+  if (Holds(freeObjects, object)) {
     eng::Log::Warning("[PoolManager] ReturnObject. This object is already in the pool " + templateName + ": " +
-                      anObject.name() + ". The second return is ignored.");
+                      object.name() + ". The second return is ignored.");
     return;
   }
-  inUseObjects.remove_if([&](const auto& h) { return h.get() == &anObject || !h; });
+  inUseObjects.remove_if([&](const auto& h) { return h.get() == &object || !h; });
 
-  eng::Engine& engine = anObject.engine();
-  for (const auto& component : anObject.components()) {
+  eng::Engine& engine = object.engine();
+  for (const auto& component : object.components()) {
     if (component->destroyed() || Keeps(component->className())) continue;
     engine.Destroy(*component);
   }
-  Store(anObject);
+  Store(object);
 }
 
 void PoolData::Destroy() {

@@ -28,16 +28,16 @@ class PoolData {
   // Component classes a returned copy keeps; every other component is removed.
   std::vector<std::string> ignoreComponents = {"Transform", "MeshFilter", "MeshRenderer", "ParticleSystem"};
 
-  // Builds the holder under the pools root and `anAmount` copies of the template at
-  // "Prefabs/" + aPath + aName + "_Prefab", the loaded instance itself being the first.
-  void Initialize(std::string_view aPath, std::string_view aName, int anAmount);
+  // Builds the holder under the pools root and `amount` copies of the template at
+  // "Prefabs/" + path + name + "_Prefab", the loaded instance itself being the first.
+  void Initialize(std::string_view path, std::string_view name, int amount);
   // A clone of the object named like the source, stored under the holder at the end of the free list.
-  eng::GameObject* CreateObject(eng::GameObject* aSourceObject);
+  eng::GameObject* CreateObject(eng::GameObject* sourceObject);
   // An active copy at the scene root, or nullptr when none can be had.
   eng::GameObject* GetObject();
   // Strips the copy back to its kept components and stores it again. A copy that is already stored
   // is left alone (so it cannot be handed out twice).
-  void ReturnObject(eng::GameObject& anObject);
+  void ReturnObject(eng::GameObject& object);
   // Returns every copy still out (last handed out first) and destroys the holder with all copies.
   void Destroy();
 

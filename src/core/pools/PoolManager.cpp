@@ -25,46 +25,46 @@ void PoolManager::Initialize() {
   poolVisualizer = &root->AddComponent<PoolVisualizer>();
 }
 
-std::shared_ptr<PoolData> PoolManager::CreatePool(std::string_view aPath, std::string_view aName, int anAmount) {
+std::shared_ptr<PoolData> PoolManager::CreatePool(std::string_view path, std::string_view name, int amount) {
   auto pool = std::make_shared<PoolData>();
-  pool->Initialize(aPath, aName, anAmount);
-  const std::string name(aName);
-  availablePools[name] = pool;
-  order_.erase(std::remove(order_.begin(), order_.end(), name), order_.end());
-  order_.push_back(name);
+  pool->Initialize(path, name, amount);
+  const std::string key(name);
+  availablePools[key] = pool;
+  order_.erase(std::remove(order_.begin(), order_.end(), key), order_.end());
+  order_.push_back(key);
   if (PoolVisualizer* visualizer = poolVisualizer.get()) visualizer->allPoolData.push_back(pool);
   return pool;
 }
 
-bool PoolManager::DoesPoolExist(std::string_view aPoolName) {
-  return availablePools.find(aPoolName) != availablePools.end();
+bool PoolManager::DoesPoolExist(std::string_view poolName) {
+  return availablePools.find(poolName) != availablePools.end();
 }
 
-eng::GameObject* PoolManager::GetObjectFromPool(std::string_view aPoolName) {
-  auto it = availablePools.find(aPoolName);
+eng::GameObject* PoolManager::GetObjectFromPool(std::string_view poolName) {
+  auto it = availablePools.find(poolName);
   if (it == availablePools.end()) {
     if (debug) {
       eng::Log::Warning(
           "[PoolManager] GetObjectFromPool. This is a last resort fallback! There is no pool with this name: " +
-          std::string(aPoolName));
+          std::string(poolName));
     }
     return nullptr;
   }
   return it->second->GetObject();
 }
 
-void PoolManager::ReturnObjectToPool(std::string_view aPoolName, eng::GameObject& anObject) {
-  auto it = availablePools.find(aPoolName);
+void PoolManager::ReturnObjectToPool(std::string_view poolName, eng::GameObject& object) {
+  auto it = availablePools.find(poolName);
   if (it == availablePools.end()) {
     if (debug) {
       eng::Log::Warning(
           "[PoolManager] ReturnObjectToPool. This is a last resort fallback! There is no pool with this name: " +
-          std::string(aPoolName) + ". This object will be destroyed instead.");
+          std::string(poolName) + ". This object will be destroyed instead.");
     }
-    anObject.engine().Destroy(anObject);
+    object.engine().Destroy(object);
     return;
   }
-  it->second->ReturnObject(anObject);
+  it->second->ReturnObject(object);
 }
 
 void PoolManager::Reset() {

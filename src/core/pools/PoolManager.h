@@ -30,14 +30,14 @@ class PoolManager {
 
   // Finds or creates "Pools", gives it a PoolVisualizer and starts an empty registry.
   static void Initialize();
-  // A pool of `anAmount` copies of "Prefabs/" + aPath + aName + "_Prefab", registered under aName
+  // A pool of `amount` copies of "Prefabs/" + path + name + "_Prefab", registered under name
   // (replacing a pool of that name in the registry).
-  static std::shared_ptr<PoolData> CreatePool(std::string_view aPath, std::string_view aName, int anAmount);
-  static bool DoesPoolExist(std::string_view aPoolName);
+  static std::shared_ptr<PoolData> CreatePool(std::string_view path, std::string_view name, int amount);
+  static bool DoesPoolExist(std::string_view poolName);
   // An active copy with no parent, or nullptr when the pool is unknown or has nothing to give.
-  static eng::GameObject* GetObjectFromPool(std::string_view aPoolName);
+  static eng::GameObject* GetObjectFromPool(std::string_view poolName);
   // Gives a copy back; an object handed to an unknown pool is destroyed instead.
-  static void ReturnObjectToPool(std::string_view aPoolName, eng::GameObject& anObject);
+  static void ReturnObjectToPool(std::string_view poolName, eng::GameObject& object);
   // Destroys every pool, the last registered first, and starts an empty registry.
   static void Reset();
 

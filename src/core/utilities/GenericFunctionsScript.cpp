@@ -35,10 +35,10 @@ eng::GameObject* FindDescendant(eng::GameObject* object, const Matches& matches)
 
 }  // namespace
 
-void GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& aDictionary, const eng::ClassInfo& info,
+void GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& dictionary, const eng::ClassInfo& info,
                                                     void* instance) {
   for (const eng::FieldInfo& field : info.fields) {
-    const DicEntry* entry = aDictionary.Find(field.name);
+    const DicEntry* entry = dictionary.Find(field.name);
     if (!entry) continue;
     switch (field.kind) {
       case eng::FieldKind::Bool: field.set(instance, entry->b()); break;
@@ -59,87 +59,87 @@ void GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& aDictionar
   }
 }
 
-eng::Component& GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& aDictionary,
-                                                               eng::Component& aComponent) {
-  const eng::ClassInfo& info = aComponent.classInfo();
-  ParseDictionaryToClass(aDictionary, info, info.fromComponent(&aComponent));
-  return aComponent;
+eng::Component& GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& dictionary,
+                                                               eng::Component& component) {
+  const eng::ClassInfo& info = component.classInfo();
+  ParseDictionaryToClass(dictionary, info, info.fromComponent(&component));
+  return component;
 }
 
-eng::Color GenericFunctionsScript::ColorFromList(const List& aList) {
-  if (aList.size() != 3 && aList.size() != 4) {
-    throw DataError("A colour needs 3 or 4 elements, the list has " + std::to_string(aList.size()));
+eng::Color GenericFunctionsScript::ColorFromList(const List& list) {
+  if (list.size() != 3 && list.size() != 4) {
+    throw DataError("A colour needs 3 or 4 elements, the list has " + std::to_string(list.size()));
   }
-  const bool floats = aList[0].type() == EntryType::FLOAT;
+  const bool floats = list[0].type() == EntryType::FLOAT;
   auto component = [&](std::size_t index) {
-    return floats ? aList[index].f() : static_cast<float>(aList[index].i()) / 255.0f;
+    return floats ? list[index].f() : static_cast<float>(list[index].i()) / 255.0f;
   };
-  const float alpha = aList.size() == 3 ? 1.0f : component(3);
+  const float alpha = list.size() == 3 ? 1.0f : component(3);
   return eng::Color(component(0), component(1), component(2), alpha);
 }
 
-eng::Vector3 GenericFunctionsScript::VectorFromList(const List& aList) {
-  return eng::Vector3(Element(aList, 0, "A 3-vector").f(), Element(aList, 1, "A 3-vector").f(),
-                      Element(aList, 2, "A 3-vector").f());
+eng::Vector3 GenericFunctionsScript::VectorFromList(const List& list) {
+  return eng::Vector3(Element(list, 0, "A 3-vector").f(), Element(list, 1, "A 3-vector").f(),
+                      Element(list, 2, "A 3-vector").f());
 }
 
-eng::Vector2 GenericFunctionsScript::Vector2FromList(const List& aList) {
-  return eng::Vector2(Element(aList, 0, "A 2-vector").f(), Element(aList, 1, "A 2-vector").f());
+eng::Vector2 GenericFunctionsScript::Vector2FromList(const List& list) {
+  return eng::Vector2(Element(list, 0, "A 2-vector").f(), Element(list, 1, "A 2-vector").f());
 }
 
-eng::GameObject* GenericFunctionsScript::FindChild(eng::GameObject* aObject, std::string_view aName) {
-  if (aName.empty()) return nullptr;
-  return FindDescendant(aObject, [&](const eng::GameObject& o) { return o.name() == aName; });
+eng::GameObject* GenericFunctionsScript::FindChild(eng::GameObject* object, std::string_view name) {
+  if (name.empty()) return nullptr;
+  return FindDescendant(object, [&](const eng::GameObject& o) { return o.name() == name; });
 }
 
-eng::GameObject* GenericFunctionsScript::FindChildWithTag(eng::GameObject* aObject, std::string_view aTag) {
-  if (aTag.empty()) return nullptr;
-  return FindDescendant(aObject, [&](const eng::GameObject& o) { return o.tag() == aTag; });
+eng::GameObject* GenericFunctionsScript::FindChildWithTag(eng::GameObject* object, std::string_view tag) {
+  if (tag.empty()) return nullptr;
+  return FindDescendant(object, [&](const eng::GameObject& o) { return o.tag() == tag; });
 }
 
-eng::GameObject* GenericFunctionsScript::FindChildSimple(eng::GameObject* aObject, std::string_view aName) {
-  if (!aObject) return nullptr;
-  const auto& children = aObject->transform().children();
+eng::GameObject* GenericFunctionsScript::FindChildSimple(eng::GameObject* object, std::string_view name) {
+  if (!object) return nullptr;
+  const auto& children = object->transform().children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if ((*it)->gameObject().name() == aName) return &(*it)->gameObject();
+    if ((*it)->gameObject().name() == name) return &(*it)->gameObject();
   }
   return nullptr;
 }
 
-eng::Transform* GenericFunctionsScript::GetParentBelow(eng::Vector3 aPosition) {
+eng::Transform* GenericFunctionsScript::GetParentBelow(eng::Vector3 position) {
   eng::Engine* engine = eng::Engine::Current();
   eng::PhysicsWorld* world = engine ? engine->GetSystem<eng::PhysicsWorld>() : nullptr;
   if (!world) return nullptr;
   uint32_t mask = eng::kAllLayers;
   if (int ignore = eng::Layers::NameToLayer("IgnoreRays"); ignore >= 0) mask &= ~(1u << ignore);
-  auto hit = world->Raycast({aPosition + eng::Vector3::Up() * 0.1f, eng::Vector3::Down(), 100.0f, mask});
+  auto hit = world->Raycast({position + eng::Vector3::Up() * 0.1f, eng::Vector3::Down(), 100.0f, mask});
   return hit ? hit->transform() : nullptr;
 }
 
-eng::GameObject* GenericFunctionsScript::FindTopParentInCurrentLayer(eng::GameObject* aObject, int aLayer) {
-  eng::GameObject* current = aObject;
+eng::GameObject* GenericFunctionsScript::FindTopParentInCurrentLayer(eng::GameObject* object, int layer) {
+  eng::GameObject* current = object;
   for (int climbs = 0; current && climbs < 15; ++climbs) {
     eng::Transform* parent = current->transform().parent();
-    if (!parent || parent->gameObject().layer() != aLayer) break;
+    if (!parent || parent->gameObject().layer() != layer) break;
     current = &parent->gameObject();
   }
   return current;
 }
 
-std::string GenericFunctionsScript::AddSeparatorInInt(int tInt, std::string_view aSeperator) {
-  const long long value = tInt;
+std::string GenericFunctionsScript::AddSeparatorInInt(int number, std::string_view separator) {
+  const long long value = number;
   const std::string digits = std::to_string(value < 0 ? -value : value);
   std::string out = value < 0 ? "-" : "";
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += aSeperator;
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
     out += digits[i];
   }
   return out;
 }
 
-std::string GenericFunctionsScript::ConvertTimeToStringMSS(float aTime) {
+std::string GenericFunctionsScript::ConvertTimeToStringMSS(float time) {
   // Negative times (never passed by the game) read as zero.
-  const long long s = aTime > 0.0f ? static_cast<long long>(std::floor(aTime)) : 0;
+  const long long s = time > 0.0f ? static_cast<long long>(std::floor(time)) : 0;
   if (s >= 600) return "9:59";
   const long long seconds = s % 60;
   return std::to_string(s / 60) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
@@ -149,8 +149,8 @@ std::string GenericFunctionsScript::ConvertTimeToStringMSS(int intTime) {
   return ConvertTimeToStringMSS(static_cast<double>(intTime) * 0.001);
 }
 
-const eng::ClassInfo* GenericFunctionsScript::GetType(std::string_view aComponent) {
-  return eng::TypeRegistry::Get().Find(aComponent);
+const eng::ClassInfo* GenericFunctionsScript::GetType(std::string_view component) {
+  return eng::TypeRegistry::Get().Find(component);
 }
 
 }  // namespace tolvar

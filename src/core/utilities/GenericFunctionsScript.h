@@ -28,47 +28,47 @@ class GenericFunctionsScript {
   // (f of the list's elements), enumeration (the member named by s). A wrong kind raises the entry's
   // DataError ("Got uninitialized float"); fields without a key, fields of other kinds and keys
   // without a field are left alone.
-  static void ParseDictionaryToClass(const Dictionary& aDictionary, const eng::ClassInfo& info, void* instance);
-  static eng::Component& ParseDictionaryToClass(const Dictionary& aDictionary, eng::Component& aComponent);
+  static void ParseDictionaryToClass(const Dictionary& dictionary, const eng::ClassInfo& info, void* instance);
+  static eng::Component& ParseDictionaryToClass(const Dictionary& dictionary, eng::Component& component);
   template <class T>
-  static T& ParseDictionaryToClass(const Dictionary& aDictionary, T& aClass) {
+  static T& ParseDictionaryToClass(const Dictionary& dictionary, T& record) {
     if constexpr (std::is_base_of_v<eng::Component, T>) {
-      ParseDictionaryToClass(aDictionary, static_cast<eng::Component&>(aClass));
+      ParseDictionaryToClass(dictionary, static_cast<eng::Component&>(record));
     } else {
       const eng::ClassInfo* info = eng::TypeRegistry::Get().Find<T>();
       if (!info) throw std::logic_error(std::string("record class not registered: ") + typeid(T).name());
-      ParseDictionaryToClass(aDictionary, *info, &aClass);
+      ParseDictionaryToClass(dictionary, *info, &record);
     }
-    return aClass;
+    return record;
   }
 
   // RGBA from 3 or 4 entries: floats 0..1 when element 0 is a FLOAT, otherwise ints 0..255. Alpha is 1
   // with 3 elements.
-  static eng::Color ColorFromList(const List& aList);
-  static eng::Vector3 VectorFromList(const List& aList);
-  static eng::Vector2 Vector2FromList(const List& aList);
+  static eng::Color ColorFromList(const List& list);
+  static eng::Vector3 VectorFromList(const List& list);
+  static eng::Vector2 Vector2FromList(const List& list);
 
   // Children are searched from the last to the first, each child's descendants before the child itself.
-  static eng::GameObject* FindChild(eng::GameObject* aObject, std::string_view aName);
-  static eng::GameObject* FindChildWithTag(eng::GameObject* aObject, std::string_view aTag);
+  static eng::GameObject* FindChild(eng::GameObject* object, std::string_view name);
+  static eng::GameObject* FindChildWithTag(eng::GameObject* object, std::string_view tag);
   // Direct children only, from the last to the first.
-  static eng::GameObject* FindChildSimple(eng::GameObject* aObject, std::string_view aName);
-  // Climbs while the parent is on aLayer (at most 15 times) and returns the highest object reached.
-  static eng::GameObject* FindTopParentInCurrentLayer(eng::GameObject* aObject, int aLayer);
-  // The placement of the first collider straight below aPosition (from 0.1 above it, 100 units down,
+  static eng::GameObject* FindChildSimple(eng::GameObject* object, std::string_view name);
+  // Climbs while the parent is on layer (at most 15 times) and returns the highest object reached.
+  static eng::GameObject* FindTopParentInCurrentLayer(eng::GameObject* object, int layer);
+  // The placement of the first collider straight below position (from 0.1 above it, 100 units down,
   // every layer but "IgnoreRays"), or nullptr.
-  static eng::Transform* GetParentBelow(eng::Vector3 aPosition);
+  static eng::Transform* GetParentBelow(eng::Vector3 position);
 
   // 1234567 with "," gives "1,234,567". A negative number keeps its sign in front of the digits.
-  static std::string AddSeparatorInInt(int tInt, std::string_view aSeperator);
+  static std::string AddSeparatorInInt(int number, std::string_view separator);
   // Seconds as "m:ss"; 600 seconds and more give "9:59".
-  static std::string ConvertTimeToStringMSS(float aTime);
-  static std::string ConvertTimeToStringMSS(double aTime) { return ConvertTimeToStringMSS(static_cast<float>(aTime)); }
+  static std::string ConvertTimeToStringMSS(float time);
+  static std::string ConvertTimeToStringMSS(double time) { return ConvertTimeToStringMSS(static_cast<float>(time)); }
   // The same for milliseconds.
   static std::string ConvertTimeToStringMSS(int intTime);
 
   // The registered class of that name (components and records), or nullptr.
-  static const eng::ClassInfo* GetType(std::string_view aComponent);
+  static const eng::ClassInfo* GetType(std::string_view component);
 };
 
 }  // namespace tolvar

@@ -29,28 +29,28 @@ bool CarriesMesh(const eng::GameObject& object) {
 
 }  // namespace
 
-void ObjectExtensions::SetLayerRecursively(eng::GameObject& aObject, int theLayer) {
-  aObject.SetLayerRecursively(theLayer);
+void ObjectExtensions::SetLayerRecursively(eng::GameObject& object, int theLayer) {
+  object.SetLayerRecursively(theLayer);
 }
 
-std::vector<eng::GameObject*> ObjectExtensions::UnparentChildren(eng::GameObject& aObject, bool onlyMeshes) {
+std::vector<eng::GameObject*> ObjectExtensions::UnparentChildren(eng::GameObject& object, bool onlyMeshes) {
   std::vector<eng::GameObject*> walk;
-  Collect(aObject, walk);
+  Collect(object, walk);
   std::vector<eng::GameObject*> detached;
-  for (eng::GameObject* object : walk) {
-    if (onlyMeshes && !CarriesMesh(*object)) continue;
-    object->transform().SetParent(nullptr, true);
-    detached.push_back(object);
+  for (eng::GameObject* descendant : walk) {
+    if (onlyMeshes && !CarriesMesh(*descendant)) continue;
+    descendant->transform().SetParent(nullptr, true);
+    detached.push_back(descendant);
   }
   return detached;
 }
 
-void ObjectExtensions::SetEmissionInChildren(eng::GameObject& aObject, bool aState) {
-  for (eng::ParticleSystem* p : aObject.GetComponentsInChildren<eng::ParticleSystem>()) p->SetEmissionEnabled(aState);
+void ObjectExtensions::SetEmissionInChildren(eng::GameObject& object, bool state) {
+  for (eng::ParticleSystem* p : object.GetComponentsInChildren<eng::ParticleSystem>()) p->SetEmissionEnabled(state);
 }
 
-void ObjectExtensions::EmitInChildren(eng::GameObject& obj, int anAmount) {
-  for (eng::ParticleSystem* p : obj.GetComponentsInChildren<eng::ParticleSystem>()) p->Emit(anAmount);
+void ObjectExtensions::EmitInChildren(eng::GameObject& obj, int amount) {
+  for (eng::ParticleSystem* p : obj.GetComponentsInChildren<eng::ParticleSystem>()) p->Emit(amount);
 }
 
 void ObjectExtensions::PlayInChildren(eng::GameObject& obj) {
@@ -61,8 +61,8 @@ void ObjectExtensions::StopInChildren(eng::GameObject& obj) {
   for (eng::ParticleSystem* p : obj.GetComponentsInChildren<eng::ParticleSystem>()) p->Stop();
 }
 
-void ObjectExtensions::SetAudioSourcesInChildren(eng::GameObject& aObject, bool aState) {
-  for (eng::AudioSource* a : aObject.GetComponentsInChildren<eng::AudioSource>()) a->SetEnabled(aState);
+void ObjectExtensions::SetAudioSourcesInChildren(eng::GameObject& object, bool state) {
+  for (eng::AudioSource* a : object.GetComponentsInChildren<eng::AudioSource>()) a->SetEnabled(state);
 }
 
 }  // namespace tolvar

@@ -14,19 +14,19 @@ class ObjectExtensions {
   ObjectExtensions() = delete;
 
   // The object and every descendant, active or not.
-  static void SetLayerRecursively(eng::GameObject& aObject, int theLayer);
+  static void SetLayerRecursively(eng::GameObject& object, int theLayer);
   // Walks the object, then its active descendants depth first, and detaches each one (with
   // onlyMeshes, only those carrying a mesh renderer) from its parent, keeping its world placement.
   // Returns them in that order.
-  static std::vector<eng::GameObject*> UnparentChildren(eng::GameObject& aObject, bool onlyMeshes = false);
+  static std::vector<eng::GameObject*> UnparentChildren(eng::GameObject& object, bool onlyMeshes = false);
 
   // Particle systems: emission on or off, emit a burst now, start, stop emitting.
-  static void SetEmissionInChildren(eng::GameObject& aObject, bool aState);
-  static void EmitInChildren(eng::GameObject& obj, int anAmount);
+  static void SetEmissionInChildren(eng::GameObject& object, bool state);
+  static void EmitInChildren(eng::GameObject& obj, int amount);
   static void PlayInChildren(eng::GameObject& obj);
   static void StopInChildren(eng::GameObject& obj);
   // Enables or disables every audio player.
-  static void SetAudioSourcesInChildren(eng::GameObject& aObject, bool aState);
+  static void SetAudioSourcesInChildren(eng::GameObject& object, bool state);
 };
 
 }  // namespace tolvar

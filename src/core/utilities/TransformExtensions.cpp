@@ -4,8 +4,8 @@
 
 namespace tolvar {
 
-void TransformExtensions::ResetToParent(eng::Transform& t, eng::Transform* aParent) {
-  t.SetParent(aParent, false);
+void TransformExtensions::ResetToParent(eng::Transform& t, eng::Transform* parent) {
+  t.SetParent(parent, false);
   t.SetLocalPositionAndRotation(eng::Vector3::Zero(), eng::Quaternion::Identity());
   t.SetLocalScale(eng::Vector3::One());
 }

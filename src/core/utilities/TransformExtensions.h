@@ -10,9 +10,9 @@ class TransformExtensions {
  public:
   TransformExtensions() = delete;
 
-  // Makes t a child of aParent (a root when none) sitting exactly on it: local position zero, no
+  // Makes t a child of parent (a root when none) sitting exactly on it: local position zero, no
   // local rotation, local scale one.
-  static void ResetToParent(eng::Transform& t, eng::Transform* aParent);
+  static void ResetToParent(eng::Transform& t, eng::Transform* parent);
 };
 
 }  // namespace tolvar

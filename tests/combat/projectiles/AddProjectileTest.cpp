@@ -22,9 +22,9 @@ namespace {
 class CountingFigure : public Character {
  public:
   std::vector<float> damages;
-  bool Damage(const ProjectileData& aProjectileData, const HitData&) override {
-    damages.push_back(aProjectileData.damage);
-    return TakeDamage(aProjectileData.damage) == HitResult::Killed;
+  bool Damage(const ProjectileData& shot, const HitData&) override {
+    damages.push_back(shot.damage);
+    return TakeDamage(shot.damage) == HitResult::Killed;
   }
 };
 

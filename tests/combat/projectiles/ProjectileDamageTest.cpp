@@ -25,10 +25,10 @@ class ShotFigure : public Character {
  public:
   int hits = 0;
   int kills = 0;
-  bool Damage(const ProjectileData& aProjectileData, const HitData& aHitData) override {
-    (void)aHitData;
+  bool Damage(const ProjectileData& shot, const HitData& hit) override {
+    (void)hit;
     ++hits;
-    const HitResult result = TakeDamage(aProjectileData.damage);
+    const HitResult result = TakeDamage(shot.damage);
     if (result == HitResult::Killed) ++kills;
     return result == HitResult::Killed;
   }
