@@ -9,17 +9,14 @@
 #include "combat/characters/EnemyRagdoll.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
+#include "support/Matchers.h"
+
+using testsupport::Vector3Near;
 
 namespace tolvar::test {
 namespace {
 
 using eng::Vector3;
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 TEST_F(CharacterFixture, InitializeBuildsColliderAndMotorFromTheRecordAndPlacesTheFigure) {
   CharacterData data;
@@ -32,13 +29,13 @@ TEST_F(CharacterFixture, InitializeBuildsColliderAndMotorFromTheRecordAndPlacesT
 
   EXPECT_EQ(figure.type, "EnemySoldier");
   EXPECT_EQ(figure.specificCalls, 1);
-  ExpectNear(figure.transform().position(), {4, 0, -2});
+  EXPECT_THAT(figure.transform().position(), Vector3Near({4, 0, -2}));
   EXPECT_NEAR(figure.transform().eulerAngles().y, 90, 1e-3);
 
   auto* cc = figure.characterController.get();
   ASSERT_NE(cc, nullptr);
   EXPECT_EQ(cc, figure.gameObject().GetComponent<eng::CharacterController>());
-  ExpectNear(cc->center(), {0, 1.01f, 0});
+  EXPECT_THAT(cc->center(), Vector3Near({0, 1.01f, 0}));
   EXPECT_FLOAT_EQ(cc->slopeLimit(), 90);
   EXPECT_FLOAT_EQ(cc->radius(), 0.25f);
   EXPECT_FLOAT_EQ(cc->height(), 1.85f);
@@ -85,7 +82,7 @@ TEST_F(CharacterFixture, CommandsMoveTheFigureRelativeToItsFacing) {
     moved.y = 0;
     // One second at speed 13, less the frame the command needs to reach the motor.
     EXPECT_NEAR(moved.Magnitude(), 13, 0.5f) << "yaw " << c.yaw;
-    ExpectNear(moved.Normalized(), c.direction, 1e-3f);
+    EXPECT_THAT(moved.Normalized(), Vector3Near(c.direction, 1e-3f));
     figure.gameObject().SetActive(false);
   }
 }
@@ -95,8 +92,8 @@ TEST_F(CharacterFixture, WithoutCommandsTheDirectionPointsStraightUpAndTheFigure
   spawn.rotation = eng::Quaternion::Euler(0, 37, 0);
   TestFigure& figure = Figure(spawn);
   Steps(20);
-  ExpectNear(figure.characterMotor->inputMoveDirection, {0, 1, 0});
-  ExpectNear(figure.transform().position(), {0, 0, 0}, 0.05f);
+  EXPECT_THAT(figure.characterMotor->inputMoveDirection, Vector3Near({0, 1, 0}));
+  EXPECT_THAT(figure.transform().position(), Vector3Near({0, 0, 0}, 0.05f));
 }
 
 TEST_F(CharacterFixture, PauseFrozenInputAndDeathLeaveTheDirectionAlone) {
@@ -113,7 +110,7 @@ TEST_F(CharacterFixture, PauseFrozenInputAndDeathLeaveTheDirectionAlone) {
     figure.characterMotor->inputMoveDirection = {};
     input_->verAxis = 1;
     Steps(3);
-    ExpectNear(figure.characterMotor->inputMoveDirection, {}, 0);
+    EXPECT_THAT(figure.characterMotor->inputMoveDirection, Vector3Near({}, 0));
     Data::pause = false;
     figure.gameObject().SetActive(false);
   }
@@ -126,7 +123,7 @@ TEST_F(CharacterFixture, FreezingStopsAtOnceAndClearsTheHeldCommand) {
   int resetsBefore = input_->resets;
   figure.AllowInput(false);
   EXPECT_FALSE(figure.allowInput);
-  ExpectNear(figure.characterMotor->inputMoveDirection, {});
+  EXPECT_THAT(figure.characterMotor->inputMoveDirection, Vector3Near({}));
   EXPECT_EQ(input_->resets, resetsBefore + 1);
   EXPECT_FALSE(input_->enabled());
   Vector3 frozenAt = figure.transform().position();
@@ -265,7 +262,7 @@ TEST_F(CharacterFixture, ACopyOfAFigureKeepsItsRecords) {
   ASSERT_NE(copied, nullptr);
   EXPECT_FLOAT_EQ(copied->characterData.health, 42);
   EXPECT_EQ(copied->characterData.weapon, "Rpg");
-  ExpectNear(copied->spawnData.position, {1, 0, 2});
+  EXPECT_THAT(copied->spawnData.position, Vector3Near({1, 0, 2}));
   EXPECT_EQ(copied->type, "EnemySoldier");
 }
 

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
+#include "support/Matchers.h"
+
+using testsupport::Vector3Near;
 
 using namespace eng;
 using namespace enginetest;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 class Transforms : public ::testing::Test {
  protected:
@@ -27,17 +24,17 @@ TEST_F(Transforms, WorldPlacementComposesThroughParents) {
   parent.SetLocalScale({2, 2, 2});
   Transform& child = engine.CreateObject("C", &parent).transform();
   child.SetLocalPosition({0, 0, 1});
-  ExpectNear(child.position(), {12, 0, 0});  // forward of a parent turned right, scaled by 2
-  ExpectNear(child.forward(), Vector3::Right());
-  ExpectNear(child.lossyScale(), {2, 2, 2});
-  ExpectNear(parent.InverseTransformPoint(child.position()), {0, 0, 1});
-  ExpectNear(parent.TransformDirection(Vector3::Forward()), Vector3::Right());
-  ExpectNear(parent.InverseTransformDirection(Vector3::Right()), Vector3::Forward());
+  EXPECT_THAT(child.position(), Vector3Near({12, 0, 0}));  // forward of a parent turned right, scaled by 2
+  EXPECT_THAT(child.forward(), Vector3Near(Vector3::Right()));
+  EXPECT_THAT(child.lossyScale(), Vector3Near({2, 2, 2}));
+  EXPECT_THAT(parent.InverseTransformPoint(child.position()), Vector3Near({0, 0, 1}));
+  EXPECT_THAT(parent.TransformDirection(Vector3::Forward()), Vector3Near(Vector3::Right()));
+  EXPECT_THAT(parent.InverseTransformDirection(Vector3::Right()), Vector3Near(Vector3::Forward()));
 
   parent.SetPosition({0, 5, 0});  // moving the parent moves the child
-  ExpectNear(child.position(), {2, 5, 0});
+  EXPECT_THAT(child.position(), Vector3Near({2, 5, 0}));
   child.SetPosition({0, 0, 0});
-  ExpectNear(child.localPosition(), {0, -2.5f, 0}, 1e-3f);
+  EXPECT_THAT(child.localPosition(), Vector3Near({0, -2.5f, 0}, 1e-3f));
 }
 
 TEST_F(Transforms, ReparentingKeepsTheWorldPlacementOrTheLocalOne) {
@@ -49,7 +46,7 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPlacementOrTheLocalOne) {
   b.SetEulerAngles({0, 10, 0});
 
   b.SetParent(&a, true);
-  ExpectNear(b.position(), {1, 2, 3}, 1e-3f);
+  EXPECT_THAT(b.position(), Vector3Near({1, 2, 3}, 1e-3f));
   EXPECT_NEAR(b.eulerAngles().y, 10.0f, 1e-2f);
   EXPECT_EQ(a.childCount(), 1);
 
@@ -57,8 +54,8 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPlacementOrTheLocalOne) {
   Transform& c = engine.CreateObject("C").transform();
   c.SetLocalPosition({1, 0, 0});
   c.SetParent(&a, false);  // local values stay: now one metre in front-right of A
-  ExpectNear(c.localPosition(), {1, 0, 0});
-  ExpectNear(c.position(), a.TransformPoint({1, 0, 0}));
+  EXPECT_THAT(c.localPosition(), Vector3Near({1, 0, 0}));
+  EXPECT_THAT(c.position(), Vector3Near(a.TransformPoint({1, 0, 0})));
   EXPECT_EQ(engine.RootObjects().size(), 2u);  // A and B are roots, C is not
 }
 
@@ -83,7 +80,7 @@ TEST_F(Transforms, LookAtRotateAndTranslate) {
   Transform& t = engine.CreateObject("T").transform();
   t.SetPosition({0, 0, 0});
   t.LookAt({10, 0, 10});
-  ExpectNear(t.forward(), Vector3(1, 0, 1).Normalized());
+  EXPECT_THAT(t.forward(), Vector3Near(Vector3(1, 0, 1).Normalized()));
   EXPECT_NEAR(t.eulerAngles().y, 45.0f, 1e-3f);
   t.LookAt({0, 10, 0.0001f});  // straight up still gives a valid rotation
   EXPECT_NEAR(t.forward().y, 1.0f, 1e-3f);
@@ -91,11 +88,11 @@ TEST_F(Transforms, LookAtRotateAndTranslate) {
   t.SetRotation(Quaternion::Identity());
   t.Rotate({0, 90, 0});
   t.Translate({0, 0, 2});  // in its own frame: along the new forward (world +X)
-  ExpectNear(t.position(), {2, 0, 0});
+  EXPECT_THAT(t.position(), Vector3Near({2, 0, 0}));
   t.Translate({0, 0, 2}, Space::World);
-  ExpectNear(t.position(), {2, 0, 2});
+  EXPECT_THAT(t.position(), Vector3Near({2, 0, 2}));
   t.SetLocalEulerAngles({-30, 370, 0});
-  ExpectNear(t.localEulerAngles(), {330, 10, 0}, 1e-2f);
+  EXPECT_THAT(t.localEulerAngles(), Vector3Near({330, 10, 0}, 1e-2f));
 }
 
 TEST_F(Transforms, VersionChangesWhenAnAncestorMoves) {

@@ -3,27 +3,24 @@
 #include "RenderFixture.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/FreeFlyCamera.h"
+#include "support/Matchers.h"
+
+using testsupport::Vector3Near;
 
 namespace eng::test {
 namespace {
 
 class CameraTest : public RenderFixture {};
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-
 TEST_F(CameraTest, PointAheadLandsInTheMiddleAndTheEdgesMatchTheFieldOfView) {
   Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 1});
   cam.SetFieldOfView(90);
   // 320 × 180 screen.
-  ExpectNear(cam.WorldToScreenPoint({0, 0, 10}), {160, 90, 10});
+  EXPECT_THAT(cam.WorldToScreenPoint({0, 0, 10}), Vector3Near({160, 90, 10}, 1e-3f));
   // At 90° the top edge is as far up as the point is ahead.
-  ExpectNear(cam.WorldToViewportPoint({0, 10, 10}), {0.5f, 1.0f, 10});
+  EXPECT_THAT(cam.WorldToViewportPoint({0, 10, 10}), Vector3Near({0.5f, 1.0f, 10}, 1e-3f));
   float aspect = 320.0f / 180.0f;
-  ExpectNear(cam.WorldToViewportPoint({10 * aspect, 0, 10}), {1.0f, 0.5f, 10});
+  EXPECT_THAT(cam.WorldToViewportPoint({10 * aspect, 0, 10}), Vector3Near({1.0f, 0.5f, 10}, 1e-3f));
   // A point behind the camera has a negative depth.
   EXPECT_LT(cam.WorldToScreenPoint({0, 0, -5}).z, 0);
 }
@@ -38,11 +35,11 @@ TEST_F(CameraTest, ScreenRayRoundTripThroughTurnedCamera) {
     // The ray passes through the point it came from, starting on the near plane.
     Vector3 toPoint = world - ray.origin;
     float along = Vector3::Dot(toPoint, ray.direction);
-    ExpectNear(ray.GetPoint(along), world, 2e-3f);
+    EXPECT_THAT(ray.GetPoint(along), Vector3Near(world, 2e-3f));
     EXPECT_NEAR(Vector3::Dot(ray.origin - cam.transform().position(), cam.transform().forward()), cam.nearClipPlane(),
                 1e-3f);
     // Back from the screen point at its depth.
-    ExpectNear(cam.ScreenToWorldPoint(s), world, 2e-3f);
+    EXPECT_THAT(cam.ScreenToWorldPoint(s), Vector3Near(world, 2e-3f));
   }
   // The viewport rectangle maps viewport (0, 0) to its own corner in pixels.
   Vector3 corner = cam.ViewportToScreenPoint({0, 0, 1});
@@ -89,7 +86,7 @@ TEST_F(CameraTest, FreeFlyCameraTurnsWithThePointerAndFliesFasterWithShift) {
   engine_->RunFrame(0.1);  // Start reads the current heading
   in.MoveMouse(600, 0);    // 0.15 degrees per pixel: a quarter turn to the right
   engine_->RunFrame(0.1);
-  ExpectNear(cam.transform().forward(), {1, 0, 0});
+  EXPECT_THAT(cam.transform().forward(), Vector3Near({1, 0, 0}, 1e-3f));
   in.KeyDown(KeyCode::W);
   engine_->RunFrame(0.1);
   Vector3 slow = cam.transform().position();

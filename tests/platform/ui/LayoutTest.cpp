@@ -1,4 +1,7 @@
 #include "UiTestFixture.h"
+#include "support/Matchers.h"
+
+using testsupport::Vector2Near;
 
 using namespace eng;
 using namespace uitest;
@@ -6,11 +9,6 @@ using namespace uitest;
 namespace {
 
 class Layout : public UiTest {};
-
-void ExpectNear(Vector2 got, Vector2 want, const std::string& what) {
-  EXPECT_NEAR(got.x, want.x, 0.01f) << what;
-  EXPECT_NEAR(got.y, want.y, 0.01f) << what;
-}
 
 }  // namespace
 
@@ -79,8 +77,8 @@ TEST_F(Layout, AnchorsAndPivotsPlaceTheRectangleUnderTwoScreenSizes) {
       Vector2 corners[4];
       rts[i]->GetScreenCorners(corners);
       std::string what = std::string(c.name) + (pass == 0 ? " at 800x600" : " at 1600x600");
-      ExpectNear(corners[0], pass == 0 ? c.min800x600 : c.min1600x600, what + " min");
-      ExpectNear(corners[2], pass == 0 ? c.max800x600 : c.max1600x600, what + " max");
+      EXPECT_THAT(corners[0], Vector2Near(pass == 0 ? c.min800x600 : c.min1600x600, 0.01f)) << what + " min";
+      EXPECT_THAT(corners[2], Vector2Near(pass == 0 ? c.max800x600 : c.max1600x600, 0.01f)) << what + " max";
     }
   }
 }
@@ -92,7 +90,7 @@ TEST_F(Layout, ChildrenFollowTheirParentsRectangleRotationAndScale) {
   child.SetAnchorMax({1, 1});  // the parent's top-right corner
   ui->UpdateLayout();
   Vector2 centre = child.localToScreen().Apply({0, 0});
-  ExpectNear(centre, {400 + 100 + 100, 300 + 50}, "child at the parent's corner");
+  EXPECT_THAT(centre, Vector2Near({400 + 100 + 100, 300 + 50}, 0.01f)) << "child at the parent's corner";
 
   // Turning the parent by 90 degrees about z turns the corner with it; scaling doubles the offsets.
   parent.transform().SetLocalEulerAngles({0, 0, 90});
@@ -103,7 +101,7 @@ TEST_F(Layout, ChildrenFollowTheirParentsRectangleRotationAndScale) {
   EXPECT_NEAR((turned - pivot).Magnitude(), 2 * Vector2(100, 50).Magnitude(), 0.01f);
   EXPECT_NEAR(child.localToScreen().UniformScale(), 2.0f, 1e-4f);
   Vector2 corner = (Quaternion::Euler(0, 0, 90) * Vector3(200, 100, 0) + Vector3(pivot)).XY();
-  ExpectNear(turned, corner, "turned with the parent");
+  EXPECT_THAT(turned, Vector2Near(corner, 0.01f)) << "turned with the parent";
 }
 
 TEST_F(Layout, ReparentingKeepsLocalValues) {
@@ -114,7 +112,8 @@ TEST_F(Layout, ReparentingKeepsLocalValues) {
   EXPECT_EQ(item.anchoredPosition(), Vector2(10, 20));
   EXPECT_EQ(item.sizeDelta(), Vector2(30, 30));
   ui->UpdateLayout();
-  ExpectNear(item.localToScreen().Apply({0, 0}), {400 + 200 + 10, 300 + 20}, "moved with its new parent");
+  EXPECT_THAT(item.localToScreen().Apply({0, 0}), Vector2Near({400 + 200 + 10, 300 + 20}, 0.01f))
+      << "moved with its new parent";
 }
 
 TEST_F(Layout, DrawOrderIsDepthFirstInSiblingOrder) {
