@@ -1,5 +1,6 @@
 #include "combat/characters/Character.h"
 
+#include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
@@ -92,10 +93,13 @@ std::string Character::GetImpactType(float damage) const {
   return "EnemyHitLarge";
 }
 
-bool Character::Damage(const ProjectileData& shot, const HitData& hit) {
-  (void)shot;
+DamageResult Character::Damage(const ProjectileData& shot, const HitData& hit) {
   (void)hit;
-  return false;
+  return HitOutcome(false, shot.damage);
+}
+
+DamageResult Character::HitOutcome(bool killed, float damage) const {
+  return {killed, GameData::mobile ? "EnemyHitLQ" : GetImpactType(damage)};
 }
 
 Character::HitResult Character::TakeDamage(float damage) {

@@ -10,6 +10,7 @@
 #include "combat/characters/CharacterData.h"
 #include "combat/characters/CharacterInputController.h"
 #include "combat/characters/SpawnData.h"
+#include "combat/damage/Damageable.h"
 #include "combat/motor/CharacterMotor.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/CharacterController.h"
@@ -18,13 +19,10 @@
 
 namespace tolvar {
 
-struct HitData;         // where a shot hit; defined with the projectiles
-struct ProjectileData;  // one shot's record; defined with the projectiles
-
 // Layers that aiming casts hit: 0, 10, 11, 13, 14 and 15.
 inline constexpr int kShotLayerMask = 60417;
 
-class Character : public eng::Component {
+class Character : public eng::Component, public Damageable {
  public:
   // What one hit did to the figure.
   enum class HitResult {
@@ -55,9 +53,10 @@ class Character : public eng::Component {
   virtual void AllowInput(bool state);
   // The impact effect to show where this figure was hit.
   virtual std::string GetImpactType(float damage) const;
-  // Applies one hit; true when it killed. The base does nothing. Overrides take the shot's damage
-  // through TakeDamage and run their death on Killed or their hit reaction on Hurt.
-  virtual bool Damage(const ProjectileData& shot, const HitData& hit);
+  // Applies one hit and names its impact. The base takes no damage and shows the impact of the shot's
+  // damage. Overrides take the shot's damage through TakeDamage, run their death on Killed or their
+  // hit reaction on Hurt, and report through HitOutcome.
+  DamageResult Damage(const ProjectileData& shot, const HitData& hit) override;
   // Animation clip events: the animator's boolean parameter of that name on or off.
   virtual void SetAnimation(const std::string& animation);
   virtual void ResetAnimation(const std::string& animation);
@@ -77,6 +76,9 @@ class Character : public eng::Component {
   // Copies the movement commands into the animator's "Horizontal" and "Vertical" floats; figures
   // call it from their per-frame step.
   void UpdateMovementAnimation();
+  // What a hit of that damage reports: killed or not, and the impact to show (the light one on
+  // phones, otherwise GetImpactType's, read after the hit so a kill shows the death impact).
+  DamageResult HitOutcome(bool killed, float damage) const;
 
  private:
   friend void RegisterCharacterTypes(eng::TypeRegistry&);

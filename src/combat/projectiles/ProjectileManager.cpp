@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/pools/PoolManager.h"
-#include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "core/utilities/GenericFunctionsScript.h"
 #include "platform/scene/Engine.h"
@@ -64,33 +63,23 @@ HitData ProjectileManager::RayCastHitToHitData(const eng::RaycastHit& rayCastHit
 void ProjectileManager::ProjectileDamage(const ProjectileData& projectileData, const HitData& hitData) {
   eng::GameObject* hitObject = hitData.gameObject.get();
   if (!hitObject) return;
-  const std::string& layer = eng::Layers::LayerToName(hitObject->layer());
-
-  if (layer == "Tolvar" || layer == "Enemies") {
-    if (layer == "Tolvar" && hitObject->name() != "Tolvar_Prefab") return;
-    Character* character = hitObject->GetComponent<Character>();
-    if (!character) return;
-    const eng::Handle<Character> handle(character);
-    character->Damage(projectileData, hitData);
-    std::string impact;
-    if (GameData::mobile) {
-      impact = "EnemyHitLQ";
-    } else if (Character* still = handle.get()) {
-      impact = still->GetImpactType(projectileData.damage);
-    } else {
-      impact = "EnemyDie";  // the death removed the figure's component
-    }
-    ShowImpact(impact, hitData);
-  } else if (layer == "Vehicles") {
-    if (!damageVehicle) return;
-    eng::GameObject* vehicle = GenericFunctionsScript::FindTopParentInCurrentLayer(hitObject, hitObject->layer());
-    if (auto impact = damageVehicle(*vehicle, projectileData, hitData)) ShowImpact(*impact, hitData);
-  } else if (layer == "Buildings" || layer == "Destructibles") {
-    if (!damageDestructible) return;
-    if (auto impact = damageDestructible(*hitObject, projectileData, hitData)) ShowImpact(*impact, hitData);
-  } else if (layer == "Default") {
+  if (eng::Layers::LayerToName(hitObject->layer()) == "Default") {
     ShowImpact("RicochetConcrete", hitData);
+    return;
   }
+  eng::GameObject* owner = DamagedObject(*hitObject);
+  Damageable* receiver = owner ? owner->GetComponent<Damageable>() : nullptr;
+  if (!receiver) return;
+  const DamageResult result = receiver->Damage(projectileData, hitData);
+  if (!result.impact.empty()) ShowImpact(result.impact, hitData);
+}
+
+eng::GameObject* ProjectileManager::DamagedObject(eng::GameObject& hitObject) {
+  const std::string& layer = eng::Layers::LayerToName(hitObject.layer());
+  if (layer == "Tolvar") return hitObject.name() == "Tolvar_Prefab" ? &hitObject : nullptr;
+  if (layer == "Enemies" || layer == "Buildings" || layer == "Destructibles") return &hitObject;
+  if (layer == "Vehicles") return GenericFunctionsScript::FindTopParentInCurrentLayer(&hitObject, hitObject.layer());
+  return nullptr;
 }
 
 void ProjectileManager::ShowImpact(const std::string& impact, const HitData& hitData) {
@@ -101,8 +90,6 @@ void ProjectileManager::Reset() {
   projectileLayer = -1;
   projectileLayerMask = kProjectileLayerMask;
   projectileHolder.reset();
-  damageVehicle = nullptr;
-  damageDestructible = nullptr;
   addImpact = nullptr;
   launchProjectile = nullptr;
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The one damage dispatch of the game: a hit found by a flying shot, an immediate hit or a gun that
-// casts its own ray is turned into a Damage call on what was hit, chosen by the hit object's layer.
-// Vehicles, destructibles and impact effects are reached through hooks that their own managers set;
-// an unset hook means that kind of target is not in the game yet and the hit on it does nothing.
+// casts its own ray is turned into a Damage call on what was hit. The hit object's layer says which
+// object owns the hit (the collider's own object, or a vehicle's root); whatever Damageable that
+// object carries takes the damage and names the impact to show.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "combat/characters/Character.h"
@@ -29,13 +28,6 @@ class ProjectileManager {
   inline static uint32_t projectileLayerMask = kProjectileLayerMask;
   inline static eng::Handle<eng::GameObject> projectileHolder;  // parent of flying projectiles
 
-  // Damages the vehicle owning the hit object (the topmost ancestor of the hit collider on its layer) and
-  // gives the impact to show; nullopt when the object has no vehicle (nothing happens then).
-  using TargetDamage =
-      std::function<std::optional<std::string>(eng::GameObject& target, const ProjectileData&, const HitData&)>;
-  inline static TargetDamage damageVehicle;
-  // The same for a destructible (or building) hit directly.
-  inline static TargetDamage damageDestructible;
   // Shows the impact effect of that name at the hit.
   inline static std::function<void(const std::string& impact, const HitData& hitData)> addImpact;
   // Makes the flying object of a shot that was not resolved at once (pooled or loaded object, the
@@ -63,8 +55,13 @@ class ProjectileManager {
 
   // Applies one hit. The projectile record is passed on unchanged: whatever is hit decides what the
   // damage does to it. A hit on the player counts only on the player's root object (its child
-  // colliders, the weapon for instance, do nothing).
+  // colliders, the weapon for instance, do nothing); a hit on any part of a vehicle goes to the
+  // vehicle's root; figures, buildings and destructibles take hits on their own object; the ground
+  // and walls ("Default") show a ricochet.
   static void ProjectileDamage(const ProjectileData& projectileData, const HitData& hitData);
+
+  // The object that owns a hit on that collider's object, or nullptr when hits there damage nothing.
+  static eng::GameObject* DamagedObject(eng::GameObject& hitObject);
 
   // Clears the class-wide values and hooks (between levels and tests).
   static void Reset();

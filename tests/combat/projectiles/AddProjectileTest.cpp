@@ -22,9 +22,9 @@ namespace {
 class CountingFigure : public Character {
  public:
   std::vector<float> damages;
-  bool Damage(const ProjectileData& shot, const HitData&) override {
+  DamageResult Damage(const ProjectileData& shot, const HitData&) override {
     damages.push_back(shot.damage);
-    return TakeDamage(shot.damage) == HitResult::Killed;
+    return HitOutcome(TakeDamage(shot.damage) == HitResult::Killed, shot.damage);
   }
 };
 

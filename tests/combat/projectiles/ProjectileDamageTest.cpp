@@ -1,7 +1,6 @@
 // The damage dispatch: hits resolved by the hit object's layer, shots cast through the physics world.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,25 @@ class ShotFigure : public Character {
  public:
   int hits = 0;
   int kills = 0;
-  bool Damage(const ProjectileData& shot, const HitData& hit) override {
+  DamageResult Damage(const ProjectileData& shot, const HitData& hit) override {
     (void)hit;
     ++hits;
     const HitResult result = TakeDamage(shot.damage);
     if (result == HitResult::Killed) ++kills;
-    return result == HitResult::Killed;
+    return HitOutcome(result == HitResult::Killed, shot.damage);
+  }
+};
+
+// Something that is not a figure (a vehicle, a destructible): writes down that it was damaged and
+// names its impact.
+class RecordingTarget : public eng::Component, public Damageable {
+ public:
+  std::vector<std::string>* damaged = nullptr;
+  std::string impact;
+  DamageResult Damage(const ProjectileData& shot, const HitData&) override {
+    EXPECT_FLOAT_EQ(shot.damage, 40);
+    damaged->push_back(gameObject().name());
+    return {false, impact};
   }
 };
 
@@ -47,6 +59,7 @@ class ProjectileDamageTest : public ::testing::Test {
     RegisterProjectileTypes(registry);
     registry.RegisterComponent<ShotFigure>("ProjectileTestFigure",
                                            [](eng::ClassBuilder<ShotFigure>& b) { b.Base<Character>(); });
+    registry.RegisterComponent<RecordingTarget>("ProjectileTestTarget", [](eng::ClassBuilder<RecordingTarget>&) {});
     eng::Layers::Load(std::string(TOLVAR_TEST_ASSETS) + "/Settings/Layers.json");
     eng::EnablePhysics(engine_);
     ProjectileManager::Reset();
@@ -79,6 +92,12 @@ class ProjectileDamageTest : public ::testing::Test {
     return go;
   }
 
+  void Target(eng::GameObject& go, const std::string& impact) {
+    auto& target = go.AddComponent<RecordingTarget>();
+    target.damaged = &damaged_;
+    target.impact = impact;
+  }
+
   HitData HitOn(eng::GameObject& go) {
     HitData hit;
     hit.result = true;
@@ -97,6 +116,7 @@ class ProjectileDamageTest : public ::testing::Test {
   eng::Engine engine_;
   ProjectileData shot_;
   std::vector<Impact> impacts_;
+  std::vector<std::string> damaged_;
 };
 
 TEST_F(ProjectileDamageTest, TheMaskIsTheShotLayersOfTheLayerTable) {
@@ -187,48 +207,81 @@ TEST_F(ProjectileDamageTest, OnPhonesEveryFigureHitShowsTheLightImpact) {
   EXPECT_EQ(figure.kills, 1);
 }
 
-TEST_F(ProjectileDamageTest, VehiclesAndDestructiblesGetTheHitThroughTheirHooks) {
-  std::vector<std::string> damaged;
-  auto record = [&damaged](std::optional<std::string> impact) {
-    return [&damaged, impact](eng::GameObject& target, const ProjectileData& data, const HitData&) {
-      EXPECT_FLOAT_EQ(data.damage, 40);
-      damaged.push_back(target.name());
-      return impact;
-    };
-  };
-  ProjectileManager::damageVehicle = record("CarHit");
-  ProjectileManager::damageDestructible = record(std::nullopt);  // hit object without a destructible
-
+TEST_F(ProjectileDamageTest, EachLayerHandsTheHitToTheObjectThatOwnsIt) {
   eng::GameObject& garage = Object("Garage", "Default");
   eng::GameObject& car = Object("Car", "Vehicles", &garage);
   eng::GameObject& body = Object("Body", "Vehicles", &car);
   eng::GameObject& door = Object("Door", "Vehicles", &body);
   eng::GameObject& crate = Object("Crate", "Destructibles");
   eng::GameObject& tower = Object("Tower", "Buildings", &crate);
+  for (eng::GameObject* go : {&car, &body, &door, &crate, &tower}) Target(*go, go->name() + "Hit");
 
-  ProjectileManager::ProjectileDamage(shot_, HitOn(door));
-  ProjectileManager::ProjectileDamage(shot_, HitOn(tower));
-  ProjectileManager::ProjectileDamage(shot_, HitOn(crate));
-  EXPECT_EQ(damaged, (std::vector<std::string>{"Car", "Tower", "Crate"}));
-  ASSERT_EQ(impacts_.size(), 1u);
-  EXPECT_EQ(impacts_[0].name, "CarHit");
+  const struct {
+    eng::GameObject* hit;
+    const char* owner;
+  } cases[] = {
+      {&door, "Car"},     // a vehicle's part: the vehicle's root on its layer, not the garage below
+      {&body, "Car"},     //
+      {&car, "Car"},      //
+      {&tower, "Tower"},  // a building or a destructible: its own object, not its parent
+      {&crate, "Crate"},  //
+  };
+  for (const auto& c : cases) {
+    damaged_.clear();
+    impacts_.clear();
+    ProjectileManager::ProjectileDamage(shot_, HitOn(*c.hit));
+    EXPECT_EQ(damaged_, std::vector<std::string>{c.owner}) << c.hit->name();
+    ASSERT_EQ(impacts_.size(), 1u) << c.hit->name();
+    EXPECT_EQ(impacts_[0].name, std::string(c.owner) + "Hit");
+  }
 }
 
-TEST_F(ProjectileDamageTest, HitsThatReachNothingDoNothing) {
+TEST_F(ProjectileDamageTest, AReceiverWithoutAnImpactShowsNone) {
+  eng::GameObject& crate = Object("Crate", "Destructibles");
+  Target(crate, "");
+  ProjectileManager::ProjectileDamage(shot_, HitOn(crate));
+  EXPECT_EQ(damaged_, std::vector<std::string>{"Crate"});
+  EXPECT_TRUE(impacts_.empty());
+}
+
+TEST_F(ProjectileDamageTest, HitsThatReachNothingDamageNothing) {
+  // Every object here carries a receiver that would record a hit.
   eng::GameObject& unit = Object("Unit", "Units");
-  eng::GameObject& car = Object("Car", "Vehicles");
+  Target(unit, "UnitHit");
+  eng::GameObject& player = Object("Tolvar_Prefab", "Tolvar");
+  Target(player, "PlayerHit");
+  eng::GameObject& holster = Object("Holster", "Tolvar", &player);
+  Target(holster, "HolsterHit");
   eng::GameObject& gone = Object("Gone", "Enemies");
-  gone.AddComponent<ShotFigure>();
+  Target(gone, "GoneHit");
   const HitData goneHit = HitOn(gone);
   engine_.Destroy(gone);
   engine_.RunFrame(0.02f);
+  eng::GameObject& car = Object("Car", "Vehicles");  // a vehicle without a receiver
+  eng::GameObject& ghost = Object("Ghost", "Enemies");
 
-  ProjectileManager::ProjectileDamage(shot_, HitData{});                          // no object
-  ProjectileManager::ProjectileDamage(shot_, HitOn(unit));                        // a layer shots do not damage
-  ProjectileManager::ProjectileDamage(shot_, HitOn(car));                         // no vehicles in the game yet
-  ProjectileManager::ProjectileDamage(shot_, goneHit);                            // destroyed since the hit
-  ProjectileManager::ProjectileDamage(shot_, HitOn(Object("Ghost", "Enemies")));  // no figure on it
+  ProjectileManager::ProjectileDamage(shot_, HitData{});       // no object
+  ProjectileManager::ProjectileDamage(shot_, HitOn(unit));     // a layer shots do not damage
+  ProjectileManager::ProjectileDamage(shot_, HitOn(holster));  // the player's child collider
+  ProjectileManager::ProjectileDamage(shot_, goneHit);         // destroyed since the hit
+  ProjectileManager::ProjectileDamage(shot_, HitOn(car));      // nothing to damage on it
+  ProjectileManager::ProjectileDamage(shot_, HitOn(ghost));    // no figure on it
+  EXPECT_TRUE(damaged_.empty());
   EXPECT_TRUE(impacts_.empty());
+
+  // The same dispatch reaches the player's root.
+  ProjectileManager::ProjectileDamage(shot_, HitOn(player));
+  EXPECT_EQ(damaged_, std::vector<std::string>{"Tolvar_Prefab"});
+}
+
+TEST_F(ProjectileDamageTest, AFigureWithoutItsOwnDamageTakesNoneAndShowsTheShotsImpact) {
+  eng::GameObject& go = Object("Bystander", "Enemies");
+  auto& figure = go.AddComponent<Character>();
+  figure.Initialize("Civilian", 1, CharacterData{}, SpawnData{});
+  ProjectileManager::ProjectileDamage(shot_, HitOn(go));
+  EXPECT_FLOAT_EQ(figure.characterData.health, 100);
+  ASSERT_EQ(impacts_.size(), 1u);
+  EXPECT_EQ(impacts_[0].name, "EnemyHitLarge");
 }
 
 }  // namespace
