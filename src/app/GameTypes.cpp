@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "app/DataCommands.h"
+#include "combat/cameras/CameraTypes.h"
 #include "combat/characters/CharacterTypes.h"
 #include "combat/input/InputManager.h"
 #include "combat/input/PlayerInputTypes.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterMotorTypes(registry);
   RegisterCharacterTypes(registry);
+  RegisterCameraTypes(registry);
   RegisterPlayerInputTypes(registry);
   RegisterProjectileTypes(registry);
   InstallAudioServices();

@@ -5,6 +5,7 @@
 #include "combat/characters/CharacterBossData.h"
 #include "combat/characters/CharacterRecords.h"
 #include "combat/characters/EnemyRagdoll.h"
+#include "core/flow/FlowHooks.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
@@ -134,6 +135,12 @@ void RegisterCharacterTypes(eng::TypeRegistry& registry) {
         .Method("ResetAnimation", &Catcher::ResetAnimation)
         .Method("PlaySFX", &Catcher::PlaySFX);
   });
+
+  // The first entrance names the opening mission's cut-scene through this.
+  FlowHooks::Get().setCutScene = [](const std::string& name, bool available) {
+    CharacterMissionData::cutSceneName = name;
+    CharacterMissionData::cutSceneAvalivable = available;
+  };
 }
 
 }  // namespace tolvar

@@ -84,8 +84,7 @@ void CharacterUserInput::Turn(float look) {
 }
 
 void CharacterUserInput::ReadVehicleKeys() {
-  const auto& isBought = PlayerInputHooks::Get().isBought;
-  if (!isBought || !isBought("ShopItem5")) return;
+  if (!PlayerInputHooks::Get().isBought("ShopItem5")) return;
   selectedVehicle = -1;
   buildVehicle = false;
   // Alpha1..Alpha9 are consecutive codes, Alpha0 follows them.

@@ -16,8 +16,7 @@ int DragTresholdUtil::ScaledThreshold(int threshold, float dpi) {
 void DragTresholdUtil::Start() {
   eng::EventSystem* events = eng::EventSystem::current();
   if (!events) return;
-  const auto& screenDpi = PlayerInputHooks::Get().screenDpi;
-  const float dpi = screenDpi ? screenDpi() : 0.0f;
+  const float dpi = PlayerInputHooks::Get().screenDpi();
   events->SetPixelDragThreshold(ScaledThreshold(events->pixelDragThreshold(), dpi));
 }
 

@@ -27,8 +27,6 @@ void Drive(const std::string& axis, float value) {
   if (!axis.empty()) eng::Input::SetAxis(axis, value);
 }
 
-eng::Vector2 Read(const std::function<eng::Vector2()>& stick) { return stick ? stick() : eng::Vector2(); }
-
 }  // namespace
 
 void TouchToTolvarMobileControls::OnEnable() {
@@ -48,7 +46,7 @@ void TouchToTolvarMobileControls::Update() {
   if (!GameData::mobile) return;
   const PlayerInputHooks& device = PlayerInputHooks::Get();
 
-  const eng::Vector2 look = Read(device.rightStick);
+  const eng::Vector2 look = device.rightStick();
   x = look.x;
   y = look.y;
   if (clampValues) {
@@ -65,7 +63,7 @@ void TouchToTolvarMobileControls::Update() {
     Drive(m_VerticalVirtualAxis, y);
   }
 
-  const bool action = device.actionButton1 && device.actionButton1();
+  const bool action = device.actionButton1();
   if (action && !actionHeld_) eng::Input::SetButtonDown("Fire1");
   if (!action && actionHeld_) eng::Input::SetButtonUp("Fire1");
   actionHeld_ = action;
@@ -75,7 +73,7 @@ void TouchToTolvarMobileControls::Update() {
   if (!away && lookAway_) eng::Input::SetButtonUp("Action2");
   lookAway_ = away;
 
-  const eng::Vector2 move = Read(device.leftStick);
+  const eng::Vector2 move = device.leftStick();
   if (!disableMove) {
     Drive(m_HorizontalVirtualAxisMove, move.x);
     Drive(m_VerticalVirtualAxisMove, move.y);

@@ -47,7 +47,7 @@ void ProjectileManager::AddProjectile(const std::string& type, eng::Vector3 posi
     ProjectileDamage(record, hitData);
     return;
   }
-  if (launchProjectile) launchProjectile(type, record, hitData);
+  launchProjectile(type, record, hitData);
 }
 
 HitData ProjectileManager::RayCastHitToHitData(const eng::RaycastHit& rayCastHit) {
@@ -82,9 +82,7 @@ eng::GameObject* ProjectileManager::DamagedObject(eng::GameObject& hitObject) {
   return nullptr;
 }
 
-void ProjectileManager::ShowImpact(const std::string& impact, const HitData& hitData) {
-  if (addImpact) addImpact(impact, hitData);
-}
+void ProjectileManager::ShowImpact(const std::string& impact, const HitData& hitData) { addImpact(impact, hitData); }
 
 void ProjectileManager::Reset() {
   projectileLayer = -1;

@@ -4,12 +4,12 @@
 // object owns the hit (the collider's own object, or a vehicle's root); whatever Damageable that
 // object carries takes the damage and names the impact to show.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "combat/characters/Character.h"
 #include "combat/projectiles/HitData.h"
 #include "combat/projectiles/ProjectileData.h"
+#include "core/utilities/Seam.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -29,10 +29,11 @@ class ProjectileManager {
   inline static eng::Handle<eng::GameObject> projectileHolder;  // parent of flying projectiles
 
   // Shows the impact effect of that name at the hit.
-  inline static std::function<void(const std::string& impact, const HitData& hitData)> addImpact;
+  inline static Seam<void(const std::string& impact, const HitData& hit)> addImpact{"ProjectileManager.addImpact"};
   // Makes the flying object of a shot that was not resolved at once (pooled or loaded object, the
   // flight component of its kind, parented to the holder).
-  inline static std::function<void(const std::string& type, const ProjectileData&, const HitData&)> launchProjectile;
+  inline static Seam<void(const std::string& type, const ProjectileData&, const HitData&)> launchProjectile{
+      "ProjectileManager.launchProjectile"};
 
   // How far in front of the launch point a flying projectile starts.
   static constexpr float kLaunchOffset = 2.2f;

@@ -28,12 +28,12 @@ void FirstEntranceLoader::Start() {
   try {
     if (IsFirstEntrance()) {
       FlowHooks& hooks = FlowHooks::Get();
-      if (hooks.setSelectedMission) hooks.setSelectedMission(1);
+      hooks.setSelectedMission(1);
       const Dictionary& mission = Data::Shared["Missions"].d()["Mission1"].d();
       const std::string cutSceneName = mission["cutSceneName"].s();
       const bool isCutScene = mission["isCutScene"].b();
-      if (hooks.setCutScene) hooks.setCutScene(cutSceneName, isCutScene);
-      if (hooks.loadMission) hooks.loadMission();
+      hooks.setCutScene(cutSceneName, isCutScene);
+      hooks.loadMission();
     }
   } catch (...) {
     // A data fault aborts the entrance, but the visit still counts.

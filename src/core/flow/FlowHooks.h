@@ -1,37 +1,37 @@
 #pragma once
 // How scene flow reaches the parts of the game built above the core (missions, cameras, interface,
 // analytics, the pointer, mission select, the browser, the per-frame steps of the input and cheat
-// managers). Each subsystem installs its entries when the game's types are registered; an empty entry
-// means that part is not in the game yet and the call is skipped.
-#include <functional>
+// managers). Each subsystem installs its entries when the game's types are registered; a call to an
+// entry nobody installed does nothing (and says so once in the log).
 #include <string>
+#include "core/utilities/Seam.h"
 
 namespace tolvar {
 
 struct FlowHooks {
   // MissionManager.SetupMission(mission number).
-  std::function<void(int)> setupMission;
+  Seam<void(int)> setupMission{"FlowHooks.setupMission"};
   // CameraManager.Initialize() followed by CameraManager.AddCamera().
-  std::function<void()> initializeCameras;
+  Seam<void()> initializeCameras{"FlowHooks.initializeCameras"};
   // AnalyticsMain.MenuLoaded().
-  std::function<void()> menuLoaded;
+  Seam<void()> menuLoaded{"FlowHooks.menuLoaded"};
   // The input manager's per-frame step (the pause key among others).
-  std::function<void()> inputStep;
+  Seam<void()> inputStep{"FlowHooks.inputStep"};
   // The cheat manager's per-frame step.
-  std::function<void()> cheatStep;
+  Seam<void()> cheatStep{"FlowHooks.cheatStep"};
   // CursorManager.SetCursor(free and visible).
-  std::function<void(bool)> setCursor;
+  Seam<void(bool)> setCursor{"FlowHooks.setCursor"};
   // InterfaceScript.PauseGame() and UnPauseGame().
-  std::function<void()> interfacePause;
-  std::function<void()> interfaceUnPause;
+  Seam<void()> interfacePause{"FlowHooks.interfacePause"};
+  Seam<void()> interfaceUnPause{"FlowHooks.interfaceUnPause"};
   // MissionSelectPanel.selectedMission = n.
-  std::function<void(int)> setSelectedMission;
+  Seam<void(int)> setSelectedMission{"FlowHooks.setSelectedMission"};
   // CharacterMissionData.cutSceneName and cutSceneAvalivable.
-  std::function<void(const std::string&, bool)> setCutScene;
+  Seam<void(const std::string&, bool)> setCutScene{"FlowHooks.setCutScene"};
   // MissionSelectPanel.LoadMission().
-  std::function<void()> loadMission;
+  Seam<void()> loadMission{"FlowHooks.loadMission"};
   // Opens an outside link with the platform's browser.
-  std::function<void(const std::string&)> openUrl;
+  Seam<void(const std::string&)> openUrl{"FlowHooks.openUrl"};
 
   static FlowHooks& Get();
 };

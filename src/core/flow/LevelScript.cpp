@@ -28,19 +28,19 @@ void LevelScript::OnCreate() {
   eng::Log::Info("[LevelScript] Created on '" + gameObject().name() + "'.");
   Scripts::levelScript = this;
   FlowHooks& hooks = FlowHooks::Get();
-  if (hooks.initializeCameras) hooks.initializeCameras();
-  if (hooks.menuLoaded) hooks.menuLoaded();
+  hooks.initializeCameras();
+  hooks.menuLoaded();
 }
 
 void LevelScript::Update() {
   flow_audio::Step();
   FlowHooks& hooks = FlowHooks::Get();
-  if (acceptUserInput && hooks.inputStep) hooks.inputStep();
-  if (hooks.cheatStep) hooks.cheatStep();
+  if (acceptUserInput) hooks.inputStep();
+  hooks.cheatStep();
 }
 
 void LevelScript::StartLevel() {
-  if (auto& setup = FlowHooks::Get().setupMission) setup(GameData::mission);
+  FlowHooks::Get().setupMission(GameData::mission);
   acceptUserInput = true;
 }
 
@@ -48,24 +48,24 @@ void LevelScript::PauseGame() {
   if (Data::pause) return;
   eng::Log::Info("[LevelScript] Game paused");
   FlowHooks& hooks = FlowHooks::Get();
-  if (hooks.setCursor) hooks.setCursor(true);
+  hooks.setCursor(true);
   eng::Time& time = engine().time();
   pTimeScale = time.timeScale();
   time.SetTimeScale(0.0f);
   if (EffectsFollowPause()) flow_audio::MuteSFX(true);
   flow_audio::SetAllMusicVolume(MiscVolume("MusicPauseVolume"));
-  if (hooks.interfacePause) hooks.interfacePause();
+  hooks.interfacePause();
   Data::pause = true;
 }
 
 void LevelScript::UnPauseGame() {
   if (!Data::pause) return;
   FlowHooks& hooks = FlowHooks::Get();
-  if (hooks.setCursor) hooks.setCursor(false);
+  hooks.setCursor(false);
   engine().time().SetTimeScale(pTimeScale);
   if (EffectsFollowPause()) flow_audio::MuteSFX(false);
   flow_audio::SetAllMusicVolume(MiscVolume("MusicVolume"));
-  if (hooks.interfaceUnPause) hooks.interfaceUnPause();
+  hooks.interfaceUnPause();
   Data::pause = false;
 }
 

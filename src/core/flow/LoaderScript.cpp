@@ -134,7 +134,7 @@ void LoaderScript::OpenURL(std::string url) {
   }
   // Logged only, never run: it shows what a browser page would do with the link.
   eng::Log::Info("[LoaderScript] OpenURL called,  evaluate: window.open('" + url + "', '_blank');");
-  if (auto& open = FlowHooks::Get().openUrl) open(url);
+  FlowHooks::Get().openUrl(url);
 }
 
 }  // namespace tolvar

@@ -87,8 +87,8 @@ void GameData::Start() {
   mobile = Data::platform == "iOS" || Data::platform == "Android";
   medalProgression = TheGlobals()["MedalProgression"].DictPtr();
   ServiceFactories& services = Scripts::Factories();
-  if (services.medalsManager) Scripts::medalsManager = services.medalsManager();
-  if (services.setVisuals) services.setVisuals();
+  Scripts::medalsManager = services.medalsManager();
+  services.setVisuals();
   Languages::Init();
   eng::Engine* engine = eng::Engine::Current();
   if (!engine) throw std::logic_error("GameData::Start needs a running engine to load the scene \"Loading\"");

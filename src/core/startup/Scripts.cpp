@@ -12,9 +12,9 @@ ServiceFactories& Scripts::Factories() {
 void Scripts::Initialize() {
   eng::Log::Info("[Scripts] Initialize()");
   ServiceFactories& f = Factories();
-  if (f.audioManager) audioManager = f.audioManager();
-  if (f.inputManager) inputManager = f.inputManager();
-  if (f.cheatManager) cheatManager = f.cheatManager();
+  audioManager = f.audioManager();
+  inputManager = f.inputManager();
+  cheatManager = f.cheatManager();
 }
 
 void Scripts::ResetState() {

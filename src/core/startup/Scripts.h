@@ -7,10 +7,10 @@
 // The services live in subsystems built on top of this one (input, debug tools, medals), so this
 // registry cannot construct them itself: each subsystem installs its factory in ServiceFactories()
 // when the game's types are registered, and Scripts::Initialize / GameData::Start call the factories.
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/utilities/Seam.h"
 #include "platform/scene/Object.h"
 
 namespace tolvar {
@@ -28,22 +28,22 @@ class Tolvar;
 class Map;
 class CharacterSwipe;
 
-// How the start-up sequence makes the services and reaches the subsystems above this one. An empty
-// entry means that subsystem is not part of the game yet; start-up then goes on without it.
+// How the start-up sequence makes the services and reaches the subsystems above this one. An entry
+// nobody installed makes nothing (and says so once in the log); start-up then goes on without it.
 struct ServiceFactories {
-  std::function<std::shared_ptr<AudioManager>()> audioManager;
-  std::function<std::shared_ptr<InputManager>()> inputManager;
-  std::function<std::shared_ptr<CheatManager>()> cheatManager;
-  std::function<std::shared_ptr<MedalsBaseManager>()> medalsManager;
+  Seam<std::shared_ptr<AudioManager>()> audioManager{"ServiceFactories.audioManager"};
+  Seam<std::shared_ptr<InputManager>()> inputManager{"ServiceFactories.inputManager"};
+  Seam<std::shared_ptr<CheatManager>()> cheatManager{"ServiceFactories.cheatManager"};
+  Seam<std::shared_ptr<MedalsBaseManager>()> medalsManager{"ServiceFactories.medalsManager"};
   // MissionManager.LoadMissionProgress: hands the saved mission progress text to the mission manager.
-  std::function<void(const std::string&)> loadMissionProgress;
+  Seam<void(const std::string&)> loadMissionProgress{"ServiceFactories.loadMissionProgress"};
   // Options.SetVisuals: applies the visual settings.
-  std::function<void()> setVisuals;
+  Seam<void()> setVisuals{"ServiceFactories.setVisuals"};
   // AnalyticsMain.GameStarted: reports the start of the game.
-  std::function<void()> gameStarted;
+  Seam<void()> gameStarted{"ServiceFactories.gameStarted"};
   // MissionManager.missionInProgress and LevelScript.PauseGame, for the pause on a focus change.
-  std::function<bool()> missionInProgress;
-  std::function<void()> pauseLevel;
+  Seam<bool()> missionInProgress{"ServiceFactories.missionInProgress"};
+  Seam<void()> pauseLevel{"ServiceFactories.pauseLevel"};
 };
 
 class Scripts {

@@ -50,7 +50,7 @@ void StartUpCode::OnCreate() {
   dataLoaded_ = true;
   // Outside an editor there is no run-in-background choice to make.
   engine().time().SetTargetFrameRate(Data::targetFrameRate);
-  if (auto& gameStarted = Scripts::Factories().gameStarted) gameStarted();
+  Scripts::Factories().gameStarted();
 }
 
 void StartUpCode::Update() {
@@ -69,7 +69,7 @@ void StartUpCode::Initialize() {
   try {
     if (Data::loadUserData) {
       UserData::Load();
-      if (auto& load = Scripts::Factories().loadMissionProgress) load(GameData::missionProgress);
+      Scripts::Factories().loadMissionProgress(GameData::missionProgress);
     }
     Scripts::Initialize();
     GameData::Start();
@@ -82,8 +82,8 @@ void StartUpCode::OnApplicationFocus(const eng::MessageArg& hasFocus) {
   (void)hasFocus;  // gaining and losing the focus both pause a running mission
   const ServiceFactories& services = Scripts::Factories();
   if (Data::pause || Data::scene != "Level") return;
-  if (!services.missionInProgress || !services.missionInProgress()) return;
-  if (services.pauseLevel) services.pauseLevel();
+  if (!services.missionInProgress()) return;
+  services.pauseLevel();
 }
 
 void StartUpCode::Fail(const std::string& message) {

@@ -1,0 +1,85 @@
+// The shipped game's registration wires every part that exists into the seams that call it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/GameTypes.h"
+#include "combat/input/PlayerInputHooks.h"
+#include "combat/projectiles/ProjectileManager.h"
+#include "core/flow/FlowHooks.h"
+#include "core/startup/Scripts.h"
+#include "core/utilities/Seam.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace tolvar {
+namespace {
+
+// Every seam of the game and what installs it. An empty installer means the part that would install
+// it is not built yet; when it is, its row names the installer and the game must install it.
+const std::map<std::string, std::string>& Installers() {
+  static const std::map<std::string, std::string> installers = {
+      {"FlowHooks.setupMission", ""},                             // the mission manager
+      {"FlowHooks.initializeCameras", "RegisterCameraTypes"},     //
+      {"FlowHooks.menuLoaded", ""},                               // analytics
+      {"FlowHooks.inputStep", "InstallFlowServices"},             //
+      {"FlowHooks.cheatStep", ""},                                // the cheat manager
+      {"FlowHooks.setCursor", ""},                                // the cursor manager
+      {"FlowHooks.interfacePause", ""},                           // the interface hub
+      {"FlowHooks.interfaceUnPause", ""},                         // the interface hub
+      {"FlowHooks.setSelectedMission", ""},                       // mission select
+      {"FlowHooks.setCutScene", "RegisterCharacterTypes"},        //
+      {"FlowHooks.loadMission", ""},                              // mission select
+      {"FlowHooks.openUrl", ""},                                  // the platform's browser
+      {"ServiceFactories.audioManager", "InstallAudioServices"},  //
+      {"ServiceFactories.inputManager", "InstallFlowServices"},   //
+      {"ServiceFactories.cheatManager", ""},                      // the cheat manager
+      {"ServiceFactories.medalsManager", ""},                     // medals
+      {"ServiceFactories.loadMissionProgress", ""},               // the mission manager
+      {"ServiceFactories.setVisuals", ""},                        // the settings
+      {"ServiceFactories.gameStarted", ""},                       // analytics
+      {"ServiceFactories.missionInProgress", ""},                 // the mission manager
+      {"ServiceFactories.pauseLevel", "InstallFlowServices"},     //
+      {"PlayerInputHooks.isBought", ""},                          // the shop
+      {"PlayerInputHooks.screenDpi", ""},                         // the platform's display
+      {"PlayerInputHooks.leftStick", ""},                         // the touch overlay
+      {"PlayerInputHooks.rightStick", ""},                        // the touch overlay
+      {"PlayerInputHooks.actionButton1", ""},                     // the touch overlay
+      {"ProjectileManager.addImpact", ""},                        // the impact effects
+      {"ProjectileManager.launchProjectile", ""},                 // the projectiles' flight
+  };
+  return installers;
+}
+
+TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
+  // Make sure every holder of seams exists before they are listed.
+  FlowHooks::Get();
+  PlayerInputHooks::Get();
+  Scripts::Factories();
+  (void)ProjectileManager::addImpact.installed();
+
+  RegisterGameTypes(eng::TypeRegistry::Get());
+
+  std::set<std::string> seen;
+  for (const SeamBase* seam : SeamBase::All()) {
+    seen.insert(seam->name());
+    const auto row = Installers().find(seam->name());
+    if (row == Installers().end()) {
+      ADD_FAILURE() << seam->name() << " is missing from the table of seams";
+      continue;
+    }
+    if (!row->second.empty()) {
+      EXPECT_TRUE(seam->installed()) << seam->name() << " is left unset; " << row->second << " should install it";
+    } else {
+      EXPECT_FALSE(seam->installed()) << seam->name()
+                                      << " is installed now: name what installs it in the table of seams";
+    }
+  }
+  for (const auto& [name, installer] : Installers()) {
+    EXPECT_TRUE(seen.count(name)) << name << " is in the table but no longer a seam of the game";
+  }
+}
+
+}  // namespace
+}  // namespace tolvar
