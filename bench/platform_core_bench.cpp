@@ -55,7 +55,9 @@ void FrameWithObjects(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
   state.counters["callbacks_per_frame"] = count * 3.0 * 2.0;
 }
-BENCHMARK(FrameWithObjects)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// From a small level to a very large one; repetitions come from the command line
+// (--benchmark_repetitions), the iterations from Google Benchmark.
+BENCHMARK(FrameWithObjects)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // Physics costs in a city of 2,000 static boxes and 200 dynamic boxes, each measured twice in the
 // same run: through the engine (components, StaticBoxSet, PhysicsWorld) and with Bullet used
-// directly for the same work. The program ends with the medians and the overhead ratios.
+// directly for the same work. The raw character move is our own short collide-and-slide written with
+// Bullet calls, not a full controller. Then the steady frame of a city of blocks (2,456 static boxes,
+// resting crates and a character) with the city's boxes grouped into compound objects and with one
+// object per box. The program ends with the medians and the ratios.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -95,6 +98,24 @@ struct EngineCity {
 
 // ---- Bullet on its own --------------------------------------------------------------------------------
 
+// The engine puts its material rules into Bullet's process-wide callbacks while one of its worlds
+// lives (the settled engine city below lives to the end). Raw runs use Bullet's own rules.
+class BulletOwnRules {
+ public:
+  BulletOwnRules()
+      : friction_(gCalculateCombinedFrictionCallback), restitution_(gCalculateCombinedRestitutionCallback) {
+    gCalculateCombinedFrictionCallback = &btManifoldResult::calculateCombinedFriction;
+    gCalculateCombinedRestitutionCallback = &btManifoldResult::calculateCombinedRestitution;
+  }
+  ~BulletOwnRules() {
+    gCalculateCombinedFrictionCallback = friction_;
+    gCalculateCombinedRestitutionCallback = restitution_;
+  }
+
+ private:
+  CalculateCombinedCallback friction_, restitution_;
+};
+
 struct RawCity {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -184,6 +205,7 @@ void BM_Step_Engine(benchmark::State& state) {
 }
 
 void BM_Step_Bullet(benchmark::State& state) {
+  BulletOwnRules rules;
   for (auto _ : state) {
     state.PauseTiming();
     auto city = std::make_unique<RawCity>();
@@ -228,6 +250,7 @@ EngineCity& SettledEngineCity() {
 }
 RawCity& SettledRawCity() {
   static RawCity* city = [] {
+    BulletOwnRules rules;
     auto* c = new RawCity();
     for (int i = 0; i < kSteps; ++i) c->Step();
     return c;
@@ -251,6 +274,7 @@ void BM_Rays_Engine(benchmark::State& state) {
 }
 
 void BM_Rays_Bullet(benchmark::State& state) {
+  BulletOwnRules rules;
   RawCity& city = SettledRawCity();
   const RaySet& rays = Rays();
   int hits = 0;
@@ -298,8 +322,9 @@ void BM_Moves_Engine(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The same collide-and-slide done with Bullet calls only: a penetration check, up to four sweeps
-// sliding along what is hit, and a sweep down.
+// A short collide-and-slide of our own, done with Bullet calls only: a penetration check, up to four
+// sweeps sliding along what is hit, and a sweep down. It has no step up, slope limit, contact reports
+// or skipping of triggers, so it is a floor for the engine's move rather than a full controller.
 struct RawSweep : btCollisionWorld::ClosestConvexResultCallback {
   const btCollisionObject* self;
   RawSweep(const btVector3& a, const btVector3& b, const btCollisionObject* s)
@@ -358,6 +383,7 @@ void RawMove(RawCity& city, btVector3& pos, btVector3 motion) {
 }
 
 void BM_Moves_Bullet(benchmark::State& state) {
+  BulletOwnRules rules;
   RawCity& city = SettledRawCity();
   for (auto _ : state) {
     btVector3 pos(-196, 1.0f, -156);
@@ -371,12 +397,112 @@ void BM_Moves_Bullet(benchmark::State& state) {
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// ---- the steady frame of a city of blocks ---------------------------------------------------------------
+
+// Eight by eight blocks of 50 m, each with its pavement (5 boxes), buildings (20) and lamps (12) as
+// three sets, and the lane markings of the streets as one more set: 2,456 static boxes. Crates rest
+// in the streets and a character stands at a corner; after settling, everything sleeps.
+constexpr int kBlocks = 8;
+constexpr int kCrates = 10;
+
+struct BlockCity {
+  Engine engine;
+  PhysicsWorld* world;
+  int boxes = 0;
+
+  explicit BlockCity(float groupSize) {
+    world = &EnablePhysics(engine);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto addSet = [&](Transform& parent, const char* name, std::vector<Vector3> centers, std::vector<Vector3> sizes) {
+      GameObject& go = engine.CreateObject(name, &parent);
+      auto& set = go.AddComponent<StaticBoxSet>();
+      set.SetGroupSize(groupSize);
+      boxes += static_cast<int>(centers.size());
+      set.SetBoxes(std::move(centers), std::move(sizes));
+    };
+    GameObject& city = engine.CreateObject("City");
+    GameObject& ground = engine.CreateObject("Ground", &city.transform());
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({kBlocks * 50.0f + 40, 1, kBlocks * 50.0f + 40});
+    for (int bx = 0; bx < kBlocks; ++bx) {
+      for (int bz = 0; bz < kBlocks; ++bz) {
+        GameObject& block = engine.CreateObject("Block", &city.transform());
+        block.transform().SetPosition({(bx - kBlocks / 2 + 0.5f) * 50, 0, (bz - kBlocks / 2 + 0.5f) * 50});
+        Transform& t = block.transform();
+        addSet(t, "Pavement", {{0, 0.1f, 0}, {-19.9f, 0.1f, 0}, {19.9f, 0.1f, 0}, {0, 0.1f, -19.9f}, {0, 0.1f, 19.9f}},
+               {{38, 0.2f, 38}, {2, 0.2f, 40}, {2, 0.2f, 40}, {40, 0.2f, 2}, {40, 0.2f, 2}});
+        std::vector<Vector3> centers, sizes;
+        for (int i = 0; i < 20; ++i) {
+          float h = 5 + 35 * unit(rng);
+          centers.push_back({(i % 5 - 2) * 7.0f, 0.2f + h / 2, (i / 5 - 1.5f) * 8.0f});
+          sizes.push_back({4 + 2 * unit(rng), h, 4 + 2 * unit(rng)});
+        }
+        addSet(t, "Buildings", centers, sizes);
+        centers.clear();
+        sizes.clear();
+        for (int i = 0; i < 12; ++i) {
+          float along = (i % 3 - 1) * 15.0f;
+          Vector3 side = i / 3 == 0   ? Vector3{along, 0, -20.5f}
+                         : i / 3 == 1 ? Vector3{along, 0, 20.5f}
+                         : i / 3 == 2 ? Vector3{-20.5f, 0, along}
+                                      : Vector3{20.5f, 0, along};
+          centers.push_back(side + Vector3{0, 2.2f, 0});
+          sizes.push_back({0.2f, 4, 0.2f});
+        }
+        addSet(t, "Lamps", centers, sizes);
+      }
+    }
+    std::vector<Vector3> marks, markSizes;
+    for (int i = 0; marks.size() < 2456u - static_cast<size_t>(boxes); ++i) {
+      int street = i % (kBlocks + 1);
+      float along = (i / (kBlocks + 1) % 11 - 5) * 36.0f;
+      float across = (street - kBlocks / 2) * 50.0f;
+      bool northSouth = (i / (kBlocks + 1) / 11) % 2 == 0;
+      marks.push_back(northSouth ? Vector3{across, 0.01f, along} : Vector3{along, 0.01f, across});
+      markSizes.push_back(northSouth ? Vector3{0.15f, 0.02f, 3} : Vector3{3, 0.02f, 0.15f});
+    }
+    addSet(city.transform(), "LaneMarkings", marks, markSizes);
+    for (int i = 0; i < kCrates; ++i) {
+      GameObject& go = engine.CreateObject("Crate");
+      go.SetLayer(kBodyLayer);
+      int street = i % (kBlocks + 1);
+      go.transform().SetPosition({(street - kBlocks / 2) * 50.0f + 1.5f, 0.6f, (i / (kBlocks + 1) - 5) * 17.0f + 3});
+      go.AddComponent<BoxCollider>();
+      go.AddComponent<Rigidbody>();
+    }
+    GameObject& hero = engine.CreateObject("Hero");
+    hero.transform().SetPosition({-kBlocks * 25.0f, 0.1f, -kBlocks * 25.0f});
+    auto& walker = hero.AddComponent<CharacterController>();
+    walker.SetCenter({0, 1, 0});
+    const double frame = engine.time().fixedDeltaTime();
+    for (int i = 0; i < 300; ++i) engine.RunFrame(frame);  // settle: every crate asleep
+  }
+};
+
+// Arg: the sets' group size in metres; 0 is one Bullet object per box.
+void BM_SteadyFrame(benchmark::State& state) {
+  BlockCity city(static_cast<float>(state.range(0)));
+  const double frame = city.engine.time().fixedDeltaTime();
+  uint64_t steps = city.world->stepCount();
+  for (auto _ : state) city.engine.RunFrame(frame);
+  if (city.world->stepCount() - steps != static_cast<uint64_t>(state.iterations()))
+    state.SkipWithError("not one physics step per frame");
+  state.counters["static_boxes"] = city.boxes;
+  state.counters["bullet_objects"] = static_cast<double>(city.world->bodyCount());
+}
+
 BENCHMARK(BM_Step_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Step_Bullet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Rays_Engine)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Rays_Bullet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Moves_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Moves_Bullet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SteadyFrame)
+    ->ArgName("group_m")
+    ->Arg(0)
+    ->Arg(StaticBoxSet::kDefaultGroupSize)
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps the medians and prints the engine/Bullet ratio of each pair at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -386,7 +512,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
-      if (median || single) times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (median || single)
+        times_[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+            r.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
@@ -396,6 +524,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       double ours = times_["BM_" + std::string(what) + "_Engine"];
       double raw = times_["BM_" + std::string(what) + "_Bullet"];
       if (ours > 0 && raw > 0) std::printf("  %-6s %.3fx\n", what, ours / raw);
+    }
+    double perBox = times_["BM_SteadyFrame/group_m:0"];
+    double grouped =
+        times_["BM_SteadyFrame/group_m:" + std::to_string(static_cast<int>(StaticBoxSet::kDefaultGroupSize))];
+    if (perBox > 0 && grouped > 0) {
+      std::printf("steady city frame, one object per box / grouped (median wall time): %.2fx\n", perBox / grouped);
     }
   }
 

@@ -25,7 +25,7 @@ class StaticBoxSet : public Collider {
   // an object of its own (the same results, at a higher cost per physics step).
   float groupSize() const { return groupSize_; }
   void SetGroupSize(float size);
-  static constexpr float kDefaultGroupSize = 0;
+  static constexpr float kDefaultGroupSize = 64;
 
   float Volume() const override;
   ColliderShape Describe() const override;

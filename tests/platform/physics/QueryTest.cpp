@@ -195,7 +195,9 @@ TEST_F(QueryTest, StaticBoxSetBuildsManyBoxesAndReportsWhichWasHit) {
   }
   set.SetBoxes(centers, sizes, rotations);
   world_->SyncTransforms();
-  EXPECT_EQ(world_->bodyCount(), 1000u);
+  // 195 m by 120 m of boxes: four by two squares of 64 m, one object each.
+  EXPECT_EQ(set.groupSize(), 64.0f);
+  EXPECT_EQ(world_->bodyCount(), 8u);
   auto hit = world_->Raycast({{100 + 5 * 3, 50, 5 * 2}, Vector3::Down()});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->GetCollider(), &set);
@@ -204,6 +206,13 @@ TEST_F(QueryTest, StaticBoxSetBuildsManyBoxesAndReportsWhichWasHit) {
   Bounds turned = set.BoxBounds(7);
   EXPECT_NEAR(turned.extents.x, 1.4142f, 1e-3f);
   EXPECT_NEAR(set.bounds().Max().x, 100 + 39 * 5 + 1, 1e-3f);
+  // One object per box, on request; the same box is found.
+  set.SetGroupSize(0);
+  world_->SyncTransforms();
+  EXPECT_EQ(world_->bodyCount(), 1000u);
+  hit = world_->Raycast({{100 + 5 * 3, 50, 5 * 2}, Vector3::Down()});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->subIndex, 2 * 40 + 3);
 }
 
 TEST_F(QueryTest, MeshCollidersAsHullAndTriangles) {
