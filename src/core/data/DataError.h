@@ -19,4 +19,25 @@ class DataError : public std::runtime_error {
   int line_;
 };
 
+// A fault of one named entry of a dictionary, for example a globals entry read as another kind. what()
+// is "<key>: <message of the cause>"; Key() names the entry so that callers can act on it alone.
+class DataEntryError : public DataError {
+ public:
+  DataEntryError(std::string key, const std::string& message, int line = 0)
+      : DataError(key + ": " + message, line), key_(std::move(key)) {}
+
+  // The error of an entry that is not there; its message already names the key and is kept as it is.
+  static DataEntryError Missing(std::string key, const std::string& message) {
+    return DataEntryError(std::move(key), message, Unprefixed{});
+  }
+
+  const std::string& Key() const { return key_; }
+
+ private:
+  struct Unprefixed {};
+  DataEntryError(std::string key, const std::string& message, Unprefixed) : DataError(message), key_(std::move(key)) {}
+
+  std::string key_;
+};
+
 }  // namespace tolvar

@@ -27,7 +27,11 @@ Json ToJson(const DicEntry& entry);
 
 Json ToJson(const Dictionary& dictionary) {
   Json object = Json::object();
-  for (const auto& [key, value] : dictionary) object[key] = ToJson(value);
+  // Appended to the object's storage directly: its operator[] searches the keys in order, which made a
+  // large dictionary cost the square of its size. The dictionary's keys are already unique.
+  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+  members.reserve(dictionary.Size());
+  for (const auto& [key, value] : dictionary) members.emplace_back(key, ToJson(value));
   return object;
 }
 

@@ -2,8 +2,13 @@
 // Dictionary: the game data's map from names to entries. Keys keep the order in which they were first
 // added; replacing an entry keeps its place. Small dictionaries (most inline ones) are searched in order,
 // larger ones through an index of positions.
+//
+// Each entry lives at a fixed address for as long as its key is in the dictionary: a reference to it
+// stays valid, and stays the same entry, whatever is added, replaced or removed around it. The game holds
+// entries this way (medal progress writes through them).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,13 +28,13 @@ class Dictionary {
   template <bool Const>
   class BasicIterator {
    public:
-    using ItemType = std::conditional_t<Const, const Item, Item>;
+    using Slot = std::conditional_t<Const, const std::unique_ptr<Item>, std::unique_ptr<Item>>;
     struct Ref {
       const std::string& key;
       std::conditional_t<Const, const DicEntry&, DicEntry&> value;
     };
-    explicit BasicIterator(ItemType* item) : item_(item) {}
-    Ref operator*() const { return {item_->key, item_->value}; }
+    explicit BasicIterator(Slot* item) : item_(item) {}
+    Ref operator*() const { return {(*item_)->key, (*item_)->value}; }
     BasicIterator& operator++() {
       ++item_;
       return *this;
@@ -37,12 +42,18 @@ class Dictionary {
     bool operator==(const BasicIterator& other) const { return item_ == other.item_; }
 
    private:
-    ItemType* item_;
+    Slot* item_;
   };
   using iterator = BasicIterator<false>;
   using const_iterator = BasicIterator<true>;
 
   Dictionary() = default;
+  // Copies hold copies of the entries (which share nested dictionaries and lists, as entries do).
+  Dictionary(const Dictionary& other);
+  Dictionary& operator=(const Dictionary& other);
+  Dictionary(Dictionary&& other) noexcept = default;
+  Dictionary& operator=(Dictionary&& other) noexcept = default;
+  ~Dictionary() = default;
 
   std::size_t Size() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }
@@ -64,9 +75,9 @@ class Dictionary {
   void Clear();
 
   // By position, in the order keys were first added.
-  const std::string& KeyAt(std::size_t index) const { return items_.at(index).key; }
-  DicEntry& ValueAt(std::size_t index) { return items_.at(index).value; }
-  const DicEntry& ValueAt(std::size_t index) const { return items_.at(index).value; }
+  const std::string& KeyAt(std::size_t index) const { return items_.at(index)->key; }
+  DicEntry& ValueAt(std::size_t index) { return items_.at(index)->value; }
+  const DicEntry& ValueAt(std::size_t index) const { return items_.at(index)->value; }
 
   iterator begin() { return iterator(items_.data()); }
   iterator end() { return iterator(items_.data() + items_.size()); }
@@ -82,7 +93,7 @@ class Dictionary {
   std::ptrdiff_t IndexOf(std::string_view key) const;
   void Reindex();
 
-  std::vector<Item> items_;
+  std::vector<std::unique_ptr<Item>> items_;
   // Open addressing over positions in items_: 0 is a free slot, otherwise position + 1. Empty while the
   // dictionary is small.
   std::vector<std::uint32_t> slots_;

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kPastEnd =
     "Unexpected end of the text (every line, the last one included, must end with a line break)";
+constexpr std::string_view kEmptyDictionary = "Attempted to write an empty dictionary, this is currently not possible.";
 
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -119,6 +120,11 @@ class Reader {
       lineStart_ = pos_;
       ParseLine();
     }
+    if (block_) {
+      // Without its end line the block would silently take in every line after it.
+      lineStart_ = blockStart_;
+      Fail("The block " + std::string(blockName_) + " is never closed (no line " + std::string(blockName_) + "_End)");
+    }
   }
 
  private:
@@ -216,12 +222,13 @@ class Reader {
     }
   }
 
-  // Up to a space, a tab, a "," or the stop character; line breaks do not end it.
+  // Up to a space, a tab, a ",", a line break or the stop character. A key alone on its line thus
+  // ends at the line break and is reported as having no value, instead of taking in the next line.
   std::string_view GetIdentifier(char stop) {
     const std::size_t start = pos_;
     while (pos_ < text_.size()) {
       const char c = text_[pos_];
-      if (c == ' ' || c == '\t' || c == ',' || (stop != '\0' && c == stop)) break;
+      if (c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r' || (stop != '\0' && c == stop)) break;
       ++pos_;
     }
     if (pos_ == start) Fail("Failed to read identifier at character ");
@@ -251,9 +258,14 @@ class Reader {
     if (CharAt(pos_) == '[') {
       if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '#') {
         ++pos_;
+        // Each level costs stack; a hostile text must not be able to exhaust it.
+        if (++depth_ > TextLoader::kMaxNesting) {
+          Fail("Inline dictionaries nest deeper than " + std::to_string(TextLoader::kMaxNesting) + " levels");
+        }
         auto inner = std::make_shared<Dictionary>();
         dictionary.Set(key, DicEntry(inner));
         ParseInlineDictionary(*inner);
+        --depth_;
       } else {
         ++pos_;
         auto list = std::make_shared<List>();
@@ -327,6 +339,7 @@ class Reader {
         const std::string_view name = GetIdentifier('_');
         ReadString("_Begin");
         blockName_ = name;
+        blockStart_ = lineStart_;
         block_ = std::make_shared<Dictionary>();
         target_.Set(name, DicEntry(block_));
         SkipUntilNewLine();
@@ -360,7 +373,9 @@ class Reader {
   std::size_t pos_ = 0;
   std::size_t lineStart_ = 0;
   std::string_view blockName_;
+  std::size_t blockStart_ = 0;         // where the open block's first line starts
   std::shared_ptr<Dictionary> block_;  // the open block's dictionary, null when none is open
+  int depth_ = 0;                      // inline dictionaries open at the position
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -425,7 +440,7 @@ class Writer {
     bool isIndex;
   };
 
-  [[noreturn]] void Refuse(const std::string& reason) const {
+  std::string Where() const {
     std::string where;
     for (const PathPart& part : path_) {
       if (part.isIndex) {
@@ -435,7 +450,11 @@ class Writer {
         where += part.key;
       }
     }
-    throw DataError("TextLoader::saveText, property " + where + " cannot be written: " + reason);
+    return where;
+  }
+
+  [[noreturn]] void Refuse(const std::string& reason) const {
+    throw DataError("TextLoader::saveText, property " + Where() + " cannot be written: " + reason);
   }
 
   void CheckKey(std::string_view key, bool topLevel) const {
@@ -467,6 +486,7 @@ class Writer {
 
   void SaveMainProp(const std::string& name, const DicEntry& entry) {
     path_.assign(1, PathPart{name, 0, false});
+    depth_ = 0;
     CheckKey(name, true);
     const std::size_t lineStart = out_.size();
     out_ += name;
@@ -487,7 +507,11 @@ class Writer {
   }
 
   void SaveDict(const Dictionary& dictionary) {
-    if (dictionary.Empty()) throw DataError("Attempted to write an empty dictionary, this is currently not possible.");
+    if (dictionary.Empty()) throw DataError(std::string(kEmptyDictionary) + " (property " + Where() + ")");
+    // What the reader would refuse is not written either.
+    if (++depth_ > TextLoader::kMaxNesting) {
+      Refuse("dictionaries nest deeper than " + std::to_string(TextLoader::kMaxNesting) + " levels");
+    }
     out_ += '[';
     bool first = true;
     for (const auto& [key, value] : dictionary) {
@@ -502,6 +526,7 @@ class Writer {
       path_.pop_back();
     }
     out_ += ']';
+    --depth_;
   }
 
   void SaveList(const List& list) {
@@ -550,6 +575,7 @@ class Writer {
 
   std::string out_;
   std::vector<PathPart> path_;
+  int depth_ = 0;
 };
 
 }  // namespace

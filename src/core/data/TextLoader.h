@@ -5,6 +5,10 @@
 // "Name_End" whose lines form the dictionary Name. A value is a scalar (typed INT, FLOAT, BOOL or STRING
 // by its text), a list "[a, b, c]" of scalars, or an inline dictionary "[#x: 1.0, #y: [1,2]]". Texts are
 // UTF-8; every piece of syntax is ASCII. Lines end in LF or CR LF, the last one included.
+//
+// A key ends at a line break as well as at white space, so a key alone on its line is an error ("Missing
+// value for ..."), and a block whose "Name_End" line never comes is an error naming the block's first
+// line: neither fault can quietly swallow the lines that follow.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +19,9 @@ namespace tolvar {
 
 class TextLoader {
  public:
+  // Inline dictionaries nest at most this deep; a deeper one is refused when read and when written.
+  static constexpr int kMaxNesting = 256;
+
   // Everything here is static; constructing one raises a DataError saying so.
   TextLoader();
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/data/NamedEntries.h"
 #include "core/localization/Languages.h"
 #include "core/startup/Data.h"
 #include "core/startup/GamePreferences.h"
@@ -30,29 +31,33 @@ void GameData::Init() {
 }
 
 void GameData::CopyFromGlobalsToGameData() {
-  Dictionary& g = TheGlobals();
-  cash = g["Cash"].i();
-  invertMouse = g["InvertMouse"].b();
-  mouseSensitivity = g["MouseSensitivity"].f();
-  mobileSensitivity = GamePreferences().GetFloat("SENS", 0.5f);
-  mission = g["Mission"].i();
-  missionProgress = g["MissionProgress"].s();
-  missionEnds = g["MissionEnds"].b();
-  unlockedMissions = g["UnlockedMissions"].i();
-  loopMissionsAt = g["LoopMissionsAt"].i();
-  skipMissionSelect = g["SkipMissionSelect"].b();
-  // Replaced, not appended: this runs at start-up and again after a save is restored.
-  std::vector<std::string> items;
-  for (const DicEntry& item : g["BoughtShopItems"].l()) items.push_back(item.s());
-  boughtShopItems = std::move(items);
-  godMode = g["GodMode"].b();
-  cheatText = g["CheatText"].s();
-  highscore = g["Highscore"].i();
-  buildAI = g["BuildAI"].b();
-  AIController = g["AIController"].b();
-  createDestructibles = g["CreateDestructibles"].b();
-  createVehicles = g["CreateVehicles"].b();
-  skipGetReady = g["SkipGetReady"].b();
+  NamedEntries g(TheGlobals());
+  try {
+    cash = g["Cash"].i();
+    invertMouse = g["InvertMouse"].b();
+    mouseSensitivity = g["MouseSensitivity"].f();
+    mobileSensitivity = GamePreferences().GetFloat("SENS", 0.5f);
+    mission = g["Mission"].i();
+    missionProgress = g["MissionProgress"].s();
+    missionEnds = g["MissionEnds"].b();
+    unlockedMissions = g["UnlockedMissions"].i();
+    loopMissionsAt = g["LoopMissionsAt"].i();
+    skipMissionSelect = g["SkipMissionSelect"].b();
+    // Replaced, not appended: this runs at start-up and again after a save is restored.
+    std::vector<std::string> items;
+    for (const DicEntry& item : g["BoughtShopItems"].l()) items.push_back(item.s());
+    boughtShopItems = std::move(items);
+    godMode = g["GodMode"].b();
+    cheatText = g["CheatText"].s();
+    highscore = g["Highscore"].i();
+    buildAI = g["BuildAI"].b();
+    AIController = g["AIController"].b();
+    createDestructibles = g["CreateDestructibles"].b();
+    createVehicles = g["CreateVehicles"].b();
+    skipGetReady = g["SkipGetReady"].b();
+  } catch (const DataError& e) {
+    g.Rethrow(e);
+  }
 }
 
 void GameData::CopyFromGameDataToGlobals() {
@@ -62,7 +67,6 @@ void GameData::CopyFromGameDataToGlobals() {
   g["MouseSensitivity"].SetF(mouseSensitivity);
   eng::PreferenceStore& preferences = GamePreferences();
   preferences.SetFloat("SENS", mobileSensitivity);
-  preferences.Flush();
   g["Mission"].SetI(mission);
   g["MissionProgress"].SetS(missionProgress);
   g["MissionEnds"].SetB(missionEnds);

@@ -59,7 +59,8 @@ class GameData {
   static void Init();
   // Globals (and the preference "SENS") into the fields. The bought items replace the list.
   static void CopyFromGlobalsToGameData();
-  // The fields back into the existing Globals entries, "SENS" into the preferences.
+  // The fields back into the existing Globals entries, "SENS" into the preferences (flushed by the save
+  // that follows).
   static void CopyFromGameDataToGlobals();
   // The last start-up step: mobile flag, medal progress, medals manager, visual settings, language,
   // then the scene "Loading".

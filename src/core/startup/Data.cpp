@@ -1,5 +1,6 @@
 #include "core/startup/Data.h"
 
+#include "core/data/NamedEntries.h"
 #include "core/data/TextLoader.h"
 #include "core/progress/GameData.h"
 #include "core/startup/DataFileError.h"
@@ -12,6 +13,54 @@ namespace {
 std::string CutAfterLastSlash(const std::string& address) {
   const std::size_t slash = address.rfind('/');
   return slash == std::string::npos ? std::string() : address.substr(0, slash + 1);
+}
+
+// Every name of "SaveList" must be a globals entry, "VersionNumber" among them. Otherwise each save
+// lacks the name, and every later start would find the save incomplete and throw the progress away.
+void CheckSaveList(const Dictionary& globals) {
+  const DicEntry* list = globals.Find("SaveList");
+  if (!list || list->type() != EntryType::LIST) return;  // the copy below reports these
+  bool namesVersion = false;
+  for (std::size_t i = 0; i < list->l().size(); ++i) {
+    const DicEntry& name = list->l()[i];
+    if (name.type() != EntryType::STRING) {
+      throw DataEntryError("SaveList", "element " + std::to_string(i + 1) + " is " + ToString(name.type()) +
+                                           ", not the name of an entry");
+    }
+    if (!globals.Contains(name.s())) {
+      throw DataEntryError("SaveList", "names \"" + name.s() + "\", which is not an entry of the globals");
+    }
+    if (name.s() == "VersionNumber") namesVersion = true;
+  }
+  if (!namesVersion) {
+    throw DataEntryError("SaveList", "does not name \"VersionNumber\", which loading a save compares");
+  }
+}
+
+// The line (from 1) of the top-level entry `key` in a data text, 0 when not found. Lines inside blocks
+// are skipped; a block's own first line counts as its entry.
+int LineOfEntry(std::string_view text, std::string_view key) {
+  int line = 0;
+  std::string_view block;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view content = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line;
+    while (!content.empty() && (content.front() == ' ' || content.front() == '\t')) content.remove_prefix(1);
+    if (!block.empty()) {
+      if (content.starts_with(block) && content.substr(block.size()).starts_with("_End")) block = {};
+      continue;
+    }
+    if (content.starts_with(key)) {
+      const std::string_view rest = content.substr(key.size());
+      if (rest.starts_with("_Begin") || (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))) return line;
+    }
+    const std::size_t begin = content.find("_Begin");
+    if (begin != std::string_view::npos && content.find("//") > begin) block = content.substr(0, content.find('_'));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -35,38 +84,47 @@ void Data::Initialize(std::string_view globalsText, std::string_view sharedText,
     const DicEntry* base = Globals.Find("BasePath");
     basePath = base ? base->s() : CutAfterLastSlash(launchAddress);
     GameData::Init();
+    CheckSaveList(Globals);
     CopyFromGlobalsToData();
+  } catch (const DataEntryError& e) {
+    throw DataFileError(std::string(globalsName),
+                        DataError(e.what(), e.Line() > 0 ? e.Line() : LineOfEntry(globalsText, e.Key())));
   } catch (const DataError& e) {
     throw DataFileError(std::string(globalsName), e);
   }
 }
 
 void Data::CopyFromGlobalsToData() {
-  scene = Globals["Scene"].s();
-  versionNumber = Globals["VersionNumber"].s();
-  loadUserData = Globals["LoadUserData"].b();
-  std::vector<std::string> names;
-  for (const DicEntry& name : Globals["SaveList"].l()) names.push_back(name.s());
-  saveList = std::move(names);
-  sfx = Globals["SFX"].b();
-  music = Globals["Music"].b();
-  sfxVolume = Globals["SFXVolume"].f();
-  musicVolume = Globals["MusicVolume"].f();
-  autofire = GamePreferences().GetInt("AUTO", 1) != 0;
-  quality = Globals["Quality"].s();
-  fullScreenWidth = Globals["FullScreenWidth"].i();
-  fullScreenHeight = Globals["FullScreenHeight"].i();
-  targetFrameRate = Globals["TargetFrameRate"].i();
-  if (const DicEntry* base = Globals.Find("BasePath")) basePath = base->s();
-  clickLinks = Globals["ClickLinks"].b();
-  branding = Globals["Branding"].s();
-  platform = Globals["Platform"].s();
-  preloader = Globals["Preloader"].b();
-  splash = Globals["Splash"].b();
-  debug = Globals["Debug"].b();
-  cheats = Globals["Cheats"].b();
-  muteAllSound = !sfx && !music;
-  GameData::CopyFromGlobalsToGameData();
+  NamedEntries g(Globals);
+  try {
+    scene = g["Scene"].s();
+    versionNumber = g["VersionNumber"].s();
+    loadUserData = g["LoadUserData"].b();
+    std::vector<std::string> names;
+    for (const DicEntry& name : g["SaveList"].l()) names.push_back(name.s());
+    saveList = std::move(names);
+    sfx = g["SFX"].b();
+    music = g["Music"].b();
+    sfxVolume = g["SFXVolume"].f();
+    musicVolume = g["MusicVolume"].f();
+    autofire = GamePreferences().GetInt("AUTO", 1) != 0;
+    quality = g["Quality"].s();
+    fullScreenWidth = g["FullScreenWidth"].i();
+    fullScreenHeight = g["FullScreenHeight"].i();
+    targetFrameRate = g["TargetFrameRate"].i();
+    if (Globals.Find("BasePath")) basePath = g["BasePath"].s();
+    clickLinks = g["ClickLinks"].b();
+    branding = g["Branding"].s();
+    platform = g["Platform"].s();
+    preloader = g["Preloader"].b();
+    splash = g["Splash"].b();
+    debug = g["Debug"].b();
+    cheats = g["Cheats"].b();
+    muteAllSound = !sfx && !music;
+    GameData::CopyFromGlobalsToGameData();
+  } catch (const DataError& e) {
+    g.Rethrow(e);
+  }
 }
 
 void Data::CopyFromDataToGlobals() {
@@ -93,7 +151,6 @@ void Data::CopyFromDataToGlobals() {
   Globals["Cheats"].SetB(cheats);
   eng::PreferenceStore& preferences = GamePreferences();
   preferences.SetInt("AUTO", autofire ? 1 : 0);
-  preferences.Flush();
   GameData::CopyFromGameDataToGlobals();
 }
 

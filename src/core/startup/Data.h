@@ -55,7 +55,8 @@ class Data {
   // Globals (and the preference "AUTO") into the fields, then the progress fields of GameData.
   static void CopyFromGlobalsToData();
   // The fields back into the existing Globals entries (each keeps its kind), "AUTO" into the
-  // preferences, then the progress fields of GameData. "BasePath" is not written back.
+  // preferences, then the progress fields of GameData. "BasePath" is not written back. The preferences
+  // are not flushed here: the save that follows writes them once, together with the saved text.
   static void CopyFromDataToGlobals();
 
   static Dictionary& GetGlobals() { return Globals; }

@@ -136,6 +136,24 @@ bool PreferenceStore::SetAside(const std::string& problem, const std::string& ou
   return !ec;
 }
 
+std::optional<std::filesystem::path> PreferenceStore::KeepAside(std::string_view name, std::string_view text) const {
+  if (path_.empty()) return std::nullopt;
+  std::filesystem::path aside = path_;
+  aside += "." + std::string(name);
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
+    aside = path_;
+    aside += "." + std::string(name) + "." + std::to_string(n);
+  }
+  try {
+    WriteFileAtomically(aside, text);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Cannot keep a copy beside the preferences: ") + e.what());
+    return std::nullopt;
+  }
+  return aside;
+}
+
 std::string PreferenceStore::Serialize() const {
   Json root = Json::object();
   for (const auto& [key, value] : values_) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,6 +50,11 @@ class PreferenceStore {
   // logged and returns false; the changes stay in memory and the next flush tries again. True when
   // there was nothing to write, and always true in memory.
   bool Flush();
+
+  // Writes `text` beside the preference file as "preferences.json.<name>" (".1", ".2", ... when that
+  // name is taken) and returns where, so that data the game has to discard is not lost. Nothing for an
+  // in-memory store, or when the file cannot be written (the reason is logged).
+  std::optional<std::filesystem::path> KeepAside(std::string_view name, std::string_view text) const;
 
   // Empty for an in-memory store.
   const std::filesystem::path& FilePath() const { return path_; }

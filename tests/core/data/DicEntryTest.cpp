@@ -125,5 +125,29 @@ TEST(DictionaryTest, LargeDictionariesFindReplaceAndRemove) {
   EXPECT_EQ(dictionary.KeyAt(dictionary.Size() - 1), "key0");
 }
 
+TEST(DictionaryTest, HeldEntriesStayTheSameEntryWhateverIsAddedOrRemoved) {
+  Dictionary dictionary;
+  dictionary.Set("Medal1", DicEntry(0));
+  DicEntry& held = dictionary.At("Medal1");
+  DicEntry& alsoHeld = dictionary.Set("Medal2", DicEntry(0));
+  // Enough inserts to outgrow any storage the first entries were placed in, and to build the index.
+  for (int n = 0; n < 500; ++n) dictionary.Set("Other" + std::to_string(n), DicEntry(n));
+  dictionary.Remove("Other3");
+  held.SetI(3);
+  alsoHeld.SetI(2);
+  EXPECT_EQ(&dictionary.At("Medal1"), &held);
+  EXPECT_EQ(dictionary.At("Medal1").i(), 3);
+  EXPECT_EQ(dictionary.At("Medal2").i(), 2);
+  // Replacing the value keeps the entry: the holder sees the new value.
+  dictionary.Set("Medal1", DicEntry(7));
+  EXPECT_EQ(held.i(), 7);
+  // A copy of the dictionary has entries of its own.
+  Dictionary copy = dictionary;
+  copy.At("Medal1").SetI(9);
+  EXPECT_EQ(held.i(), 7);
+  EXPECT_EQ(copy.At("Other499").i(), 499);
+  EXPECT_FALSE(copy.Contains("Other3"));
+}
+
 }  // namespace
 }  // namespace tolvar

@@ -64,8 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"Odd.Key#1 x\n", R"({"Odd.Key#1":{"STRING":"x"}})"},
                     // A key given twice keeps the later value in its first place.
                     ReadCase{"A 1\nB 2\nA 3\n", R"({"A":{"INT":3},"B":{"INT":2}})"},
-                    // Line breaks do not end a key.
-                    ReadCase{"Foo\nBar 5\n", "{\"Foo\\nBar\":{\"INT\":5}}"},
                     // A final lone character, or white space on a last line without line break, is ignored.
                     ReadCase{"A 1\nX", R"({"A":{"INT":1}})"}, ReadCase{"A 1\n   X", R"({"A":{"INT":1}})"},
                     ReadCase{"A 1\n \t ", R"({"A":{"INT":1}})"}, ReadCase{"A 1\né", R"({"A":{"INT":1}})"},
@@ -94,10 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"S_Begin\nInner_Begin x\nS_End\n", R"({"S":{"DICT":{"Inner_Begin":{"STRING":"x"}}}})"},
         // A block name used again replaces the entry by a fresh dictionary, in its first place.
         ReadCase{"S_Begin\nA 1\nS_End\nB 2\nS_Begin\nC 3\nS_End\n", R"({"S":{"DICT":{"C":{"INT":3}}},"B":{"INT":2}})"},
-        // A text ending inside a block keeps what the block read.
-        ReadCase{"S_Begin\nA 1\n", R"({"S":{"DICT":{"A":{"INT":1}}}})"},
         // "_Begin" anywhere in a top-level line before a comment makes it a block start...
-        ReadCase{"Start_Begin of the set\n", R"({"Start":{"DICT":{}}})"},
+        ReadCase{"Start_Begin of the set\nStart_End\n", R"({"Start":{"DICT":{}}})"},
         // ...but not after a comment.
         ReadCase{"Note x // Start_Begin\n", R"({"Note":{"STRING":"x"}})"}));
 
@@ -174,6 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"L [1, 2,]\n", "Empty element in the list L", 1},
         ErrorCase{"L [[1], 2]\n", "A list cannot hold a list or dictionary (the list L)", 1},
         ErrorCase{"L [1, [#a:1]]\n", "A list cannot hold a list or dictionary (the list L)", 1},
+        // A key alone on its line is reported there, not joined to the next line's key.
+        ErrorCase{"Cheats\nScene Menu\n", "Missing value for Cheats", 1},
+        ErrorCase{"A 1\r\nCheats\r\nScene Menu\r\n", "Missing value for Cheats", 2},
+        ErrorCase{"P [#a\n:1]\n", "Did not read : in the following P [#a\n:1]\n", 1},
+        // Blocks do not nest: a second "_Begin" inside a block is a key without a value.
+        ErrorCase{"S_Begin\nT_Begin\nS_End\n", "Missing value for T_Begin", 2},
+        // A block without its end line would take in the rest of the text.
+        ErrorCase{"A 1\nBlk_Begin\n  X 1\nY 2\n", "The block Blk is never closed (no line Blk_End)", 2},
+        ErrorCase{"Blk_Begin\nBlk_Begin\n", "Missing value for Blk_Begin", 2},
+        ErrorCase{"S_Begin\nA 1\n", "The block S is never closed (no line S_End)", 1},
         // The message's context counts text units, not bytes: "ä" and "✓" are one each, "😀" two.
         ErrorCase{"Käse✓😀 [#x 1]\n", "Did not read : in the following se✓😀 [#x 1]\n", 1},
         // A character that would be cut in half is left out.

@@ -96,3 +96,59 @@ TEST(TextLoaderRobustnessTest, WhatTheWriterAcceptsReadsBackTheSame) {
 
 }  // namespace
 }  // namespace tolvar
+
+namespace tolvar {
+namespace {
+
+// "P [#a:[#a:...1]...]" with `depth` inline dictionaries.
+std::string Nested(int depth) {
+  std::string text = "P ";
+  for (int i = 0; i < depth; ++i) text += "[#a:";
+  text += '1';
+  text.append(static_cast<std::size_t>(depth), ']');
+  return text + "\n";
+}
+
+TEST(TextLoaderRobustnessTest, InlineDictionariesNestOnlySoDeep) {
+  // At the limit the text loads, dumps and writes back as it was.
+  Dictionary deepest;
+  ASSERT_NO_THROW(TextLoader::LoadText("A 1\n" + Nested(TextLoader::kMaxNesting), deepest));
+  EXPECT_NE(DumpAsJson(deepest).find(R"({"INT":1})"), std::string::npos);
+  const std::string line = Nested(TextLoader::kMaxNesting);
+  EXPECT_EQ(ResaveText(deepest), "A 1\r\n" + line.substr(0, line.size() - 1) + "\r\n");
+
+  // One past it, or a hostile depth that would overflow the stack, is a DataError on its line; what was
+  // read before stays.
+  for (int depth : {TextLoader::kMaxNesting + 1, 100000}) {
+    Dictionary dictionary;
+    try {
+      TextLoader::LoadText("A 1\n" + Nested(depth), dictionary);
+      FAIL() << depth << " levels loaded";
+    } catch (const DataError& error) {
+      EXPECT_STREQ(error.what(), "Inline dictionaries nest deeper than 256 levels");
+      EXPECT_EQ(error.Line(), 2);
+    }
+    EXPECT_EQ(dictionary.At("A").i(), 1);
+  }
+
+  // The writer refuses what the reader would refuse.
+  DicEntry tooDeep(1);
+  for (int i = 0; i <= TextLoader::kMaxNesting; ++i) {
+    Dictionary level;
+    level.Set("a", tooDeep);
+    tooDeep = DicEntry(std::move(level));
+  }
+  Dictionary holder;
+  holder.Set("P", tooDeep);
+  try {
+    ResaveText(holder);
+    FAIL() << "wrote a text the reader refuses";
+  } catch (const DataError& error) {
+    EXPECT_NE(std::string(error.what()).find("cannot be written: dictionaries nest deeper than 256 levels"),
+              std::string::npos)
+        << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace tolvar

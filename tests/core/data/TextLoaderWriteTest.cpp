@@ -180,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTest,
     testing::Values(
         RefusalCase{"D", DicEntry(Dictionary{}),
-                    "Attempted to write an empty dictionary, this is currently not possible."},
+                    "Attempted to write an empty dictionary, this is currently not possible. (property D)"},
         RefusalCase{"D", DicEntry(MakeDictionary({{"in", DicEntry(Dictionary{})}})),
-                    "Attempted to write an empty dictionary, this is currently not possible."},
+                    "Attempted to write an empty dictionary, this is currently not possible. (property D.in)"},
         RefusalCase{"V", DicEntry(""), kCannot + "V cannot be written: an empty STRING reads back as a missing value"},
         RefusalCase{
             "V", DicEntry(" a"),

@@ -1,10 +1,15 @@
 // Saving and restoring progress across launches, through a preference file in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "core/CoreTestSupport.h"
+#include "core/data/DataError.h"
 #include "core/data/TextLoader.h"
 #include "core/progress/GameData.h"
 #include "core/progress/UserData.h"
@@ -47,6 +52,12 @@ std::string SaveOf(const std::string& globals) {
   TempFolder scratch;
   auto engine = Launch(scratch, globals);
   return engine->preferences().GetString("Save");
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
 }
 
 std::string WithSavedLine(const std::string& save, const std::string& key, const std::string& line) {
@@ -141,7 +152,13 @@ TEST(UserDataTest, UnusableSavesAreReplacedByTheCurrentState) {
        WithSavedLine(goodWithItems, "BoughtShopItems", "BoughtShopItems [1,2]"),
        "[UserData] Loading: Property BoughtShopItems holds INT elements in the saved text but STRING elements"},
       {"elements the copy cannot read", globals, WithSavedLine(good, "BoughtShopItems", "BoughtShopItems [1,2]"),
-       "[UserData] Loading: the saved values cannot be used (Got uninitialized string)"},
+       "[UserData] Loading: Property BoughtShopItems cannot be used (BoughtShopItems: Got uninitialized string)"},
+      {"nested entry of another kind", globals,
+       WithSavedLine(good, "MedalProgression", "MedalProgression [#Medal1:1.5,#Medal2:0]"),
+       "[UserData] Loading: Property MedalProgression.Medal1 is FLOAT in the saved text but INT in the globals"},
+      {"nesting past the limit", globals,
+       WithSavedLine(good, "Highscore", "Highscore " + Repeated("[#a:", 100000) + "1"),
+       "[UserData] Loading: the saved text is damaged (Save, line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,17 +181,49 @@ TEST(UserDataTest, UnusableSavesAreReplacedByTheCurrentState) {
   }
 }
 
-TEST(UserDataTest, MissingSavedNameResetsTheSave) {
+// The saved progress with one bad piece: the rest is restored, the bad entry keeps the globals value, and
+// the text as it was is kept beside the preferences.
+TEST(UserDataTest, OneBadEntryKeepsTheGoodOnesAndTheTextGoesBeside) {
   const std::string globals = WithLine(GameGlobals(), "Cash", "Cash 250");
-  const std::string expected = SaveOf(globals);
-  TempFolder data;
-  StoreSave(data, WithoutSavedLine(WithSavedLine(expected, "Cash", "Cash 9"), "Highscore"));
-  eng::LogCapture log;
-  auto engine = Launch(data, globals);
-  EXPECT_TRUE(log.Contains("[UserData] Loading: Property Highscore not found in loaded text"));
-  // The saved cash reached Globals before the missing name was noticed; the typed field wins at the save.
-  EXPECT_EQ(GameData::cash, 250);
-  EXPECT_EQ(engine->preferences().GetString("Save"), expected);
+  const std::string progress =
+      WithSavedLine(WithSavedLine(SaveOf(globals), "Cash", "Cash 5000"), "Mission", "Mission 4");
+  struct Case {
+    const char* name;
+    std::string save;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"entry of another kind", WithSavedLine(progress, "Highscore", "Highscore [1,2]"),
+       "Property Highscore is LIST in the saved text but INT in the globals"},
+      {"damaged line", WithSavedLine(progress, "Highscore", "Highscore [#a:1"),
+       "the lines that read well are kept, these are discarded: line "},
+      {"text cut short", progress.substr(0, progress.find("\nHighscore ") + 8), "line 14: "},
+      {"missing entry", WithoutSavedLine(progress, "Highscore"), "Property Highscore not found in loaded text"},
+      {"nested entry of another kind",
+       WithSavedLine(progress, "MedalProgression", "MedalProgression [#Medal1:true,#Medal2:2]"),
+       "Property MedalProgression.Medal1 is BOOL in the saved text but INT in the globals"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    StoreSave(data, c.save);
+    eng::LogCapture log;
+    {
+      auto engine = Launch(data, globals);
+      EXPECT_TRUE(log.Contains(c.logged)) << ::testing::PrintToString(log.Messages());
+      EXPECT_EQ(GameData::cash, 5000);
+      EXPECT_EQ(GameData::mission, 4);
+      EXPECT_EQ(GameData::highscore, 0);
+      const std::filesystem::path aside = data.path() / "preferences.json.save.discarded";
+      EXPECT_EQ(ReadFile(aside), c.save);
+      EXPECT_TRUE(log.Contains(aside.string()));
+    }
+    // The save written after the repair holds the restored progress and loads cleanly.
+    log.Clear();
+    Launch(data, globals);
+    EXPECT_EQ(GameData::cash, 5000);
+    EXPECT_FALSE(log.Contains("[UserData] Loading: "));
+  }
 }
 
 TEST(UserDataTest, SaveWritesTheTypedFieldsAndFlushes) {
@@ -188,6 +237,73 @@ TEST(UserDataTest, SaveWritesTheTypedFieldsAndFlushes) {
   EXPECT_NE(onDisk.find("\r\nCash 42\r\n"), std::string::npos) << onDisk;
   EXPECT_NE(onDisk.find("\r\nBoughtShopItems [Rpg]\r\n"), std::string::npos) << onDisk;
   EXPECT_EQ(eng::PreferenceStore(data.path()).GetInt("AUTO", -1), 0);
+}
+
+// How many times `change` replaced the preference file in the folder, seen from outside the store.
+int FileWritesDuring(const TempFolder& data, const std::function<void()>& change) {
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  EXPECT_GE(watch, 0);
+  EXPECT_GE(::inotify_add_watch(watch, data.path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  change();
+  int writes = 0;
+  alignas(inotify_event) char buffer[8192];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* at = buffer; at < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if ((event->mask & IN_MOVED_TO) && event->len > 0 && std::string(event->name) == "preferences.json") ++writes;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  return writes;
+}
+
+TEST(UserDataTest, ASaveWritesThePreferenceFileOnceAndComplete) {
+  TempFolder data;
+  auto engine = Launch(data, GameGlobals());
+  GameData::cash = 77;
+  GameData::mobileSensitivity = 0.7f;
+  Data::autofire = false;
+  EXPECT_EQ(FileWritesDuring(data, [] { UserData::Save(); }), 1);
+  {
+    eng::PreferenceStore onDisk(data.path());
+    EXPECT_NE(onDisk.GetString("Save").find("\r\nCash 77\r\n"), std::string::npos);
+    EXPECT_FLOAT_EQ(onDisk.GetFloat("SENS"), 0.7f);
+    EXPECT_EQ(onDisk.GetInt("AUTO", -1), 0);
+  }
+  GameData::cash = 78;
+  EXPECT_EQ(FileWritesDuring(data, [] { UserData::Reset(); }), 1);
+  EXPECT_NE(eng::PreferenceStore(data.path()).GetString("Save").find("\r\nCash 78\r\n"), std::string::npos);
+}
+
+TEST(UserDataTest, AnUnwritableValueStopsTheSaveAndKeepsThePreviousOne) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"text the reader would take apart", [] { GameData::missionProgress = "{\"a\":1,\"b\":2}"; },
+       "TextLoader::saveText, property MissionProgress cannot be written: the STRING"},
+      {"empty dictionary", [] { Data::GetGlobals().At("MedalProgression").d().Clear(); },
+       "Attempted to write an empty dictionary, this is currently not possible. (property MedalProgression)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    auto engine = Launch(data, GameGlobals());
+    GameData::cash = 10;
+    UserData::Save();
+    const std::string previous = eng::PreferenceStore(data.path()).GetString("Save");
+    GameData::cash = 20;
+    c.spoil();
+    eng::LogCapture log;
+    EXPECT_THROW(UserData::Save(), DataError);
+    EXPECT_TRUE(log.Contains("[UserData] Saving stopped, the previous save is kept: " + c.logged))
+        << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(engine->preferences().GetString("Save"), previous);
+    EXPECT_EQ(eng::PreferenceStore(data.path()).GetString("Save"), previous);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/CoreTestSupport.h"
@@ -86,6 +87,30 @@ TEST(StartUpTest, BootsToLoadingAndRestoresTheSaveNextTime) {
   EXPECT_NE(engine->scenes().activeScene().name(), "StartUp");
 }
 
+// Medal progress is the globals' own dictionary: an entry held from it stays the game's entry while
+// medals are added, and what is written through it is saved and restored.
+TEST(StartUpTest, MedalProgressWritesThroughHeldEntriesIntoTheSave) {
+  TempFolder data;
+  for (int launch = 1; launch <= 2; ++launch) {
+    SCOPED_TRACE(launch);
+    auto engine = Boot(kAssets, data.path());
+    ASSERT_EQ(StartUpCode::StartUpError(), "");
+    ASSERT_TRUE(GameData::medalProgression);
+    EXPECT_EQ(GameData::medalProgression.get(), &Data::GetGlobals().At("MedalProgression").d());
+    if (launch == 2) {
+      EXPECT_EQ(GameData::medalProgression->At("Medal1").i(), 3);
+      EXPECT_EQ(GameData::medalProgression->At("Medal20").i(), 20);
+      break;
+    }
+    DicEntry& medal = GameData::medalProgression->At("Medal1");
+    for (int n = 8; n <= 40; ++n) GameData::medalProgression->Set("Medal" + std::to_string(n), DicEntry(n));
+    medal.SetI(3);
+    EXPECT_EQ(Data::GetGlobals().At("MedalProgression").d().At("Medal1").i(), 3);
+    UserData::Save();
+    EXPECT_NE(engine->preferences().GetString("Save").find("MedalProgression [#Medal1:3,#Medal2:0"), std::string::npos);
+  }
+}
+
 TEST(StartUpTest, EnteringTheStartUpSceneAgainReadsNothing) {
   TempFolder data;
   auto engine = Boot(kAssets, data.path());
@@ -118,33 +143,53 @@ TEST(StartUpTest, WithoutLoadUserDataTheSaveIsNeitherReadNorKept) {
   EXPECT_EQ(engine->preferences().GetString("Save").find("Cash 777"), std::string::npos);
 }
 
-TEST(StartUpTest, ABrokenDataTextStopsStartUpNamingTheFileAndLine) {
+// The line (from 1) of the first line of the text that starts with `start`.
+int LineStarting(const std::string& text, const std::string& start) {
+  const std::size_t at = text.rfind(start, 0) == 0 ? 0 : text.find("\n" + start) + 1;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// Globals that would load but lose the progress, or be read as the wrong kind, stop start-up with the
+// file, the line and the entry.
+std::vector<std::pair<std::string, std::string>> BadGlobals() {
   const std::string globals = ReadFile(kAssets / "Data/Globals.txt");
-  struct Case {
-    const char* name;
-    std::string globals;
-    std::string error;
+  auto at = [&](const std::string& key) { return "Globals.txt, line " + std::to_string(LineStarting(globals, key)); };
+  const std::string saveList = "SaveList [VersionNumber, Cash, Coins]";
+  return {
+      {WithLine(globals, "Cash", "Cash [1, 2"), "Globals.txt, line"},
+      {WithLine(globals, "GodMode", "// no god mode"), "Globals.txt: No entry \"GodMode\" in the dictionary"},
+      {WithLine(globals, "MouseSensitivity", "MouseSensitivity 1"),
+       at("MouseSensitivity") + ": MouseSensitivity: Got uninitialized float (the entry is INT)"},
+      {WithLine(globals, "VersionNumber", "VersionNumber 1.0"),
+       at("VersionNumber") + ": VersionNumber: Got uninitialized string (the entry is FLOAT)"},
+      {WithLine(globals, "Cash", "Cash 99999999999"),
+       at("Cash") + ": Cash: Got uninitialized int (the entry is FLOAT)"},
+      {WithLine(globals, "SaveList", saveList),
+       at("SaveList") + ": SaveList: names \"Coins\", which is not an entry of the globals"},
+      {WithLine(globals, "SaveList", "SaveList [Cash, Highscore]"),
+       at("SaveList") + ": SaveList: does not name \"VersionNumber\", which loading a save compares"},
+      {WithLine(globals, "SaveList", "SaveList [VersionNumber, 3]"),
+       at("SaveList") + ": SaveList: element 2 is INT, not the name of an entry"},
+      // A key alone on its line no longer takes in the next line as part of its name.
+      {WithLine(globals, "Cheats", "Cheats"), at("Cheats") + ": Missing value for Cheats"},
   };
-  const std::vector<Case> cases = {
-      {"format", WithLine(globals, "Cash", "Cash [1, 2"), "Globals.txt, line"},
-      {"missing key", WithLine(globals, "Cash", "// no cash"), "Globals.txt: No entry \"Cash\" in the dictionary"},
-      {"float without a point", WithLine(globals, "MouseSensitivity", "MouseSensitivity 1"),
-       "Globals.txt: Got uninitialized float"},
-      {"version read as a float", WithLine(globals, "VersionNumber", "VersionNumber 1.0"),
-       "Globals.txt: Got uninitialized string"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+}
+
+TEST(StartUpTest, ABrokenDataTextStopsStartUpNamingTheFileAndLine) {
+  for (const auto& [globals, error] : BadGlobals()) {
+    SCOPED_TRACE(error);
     TempFolder content;
     TempFolder data;
-    CopyContent(content.path(), c.globals);
+    CopyContent(content.path(), globals);
     eng::LogCapture log;
     auto engine = Boot(content.path(), data.path());
-    EXPECT_NE(StartUpCode::StartUpError().find(c.error), std::string::npos) << StartUpCode::StartUpError();
-    EXPECT_TRUE(log.Contains(c.error));
+    EXPECT_NE(StartUpCode::StartUpError().find(error), std::string::npos) << StartUpCode::StartUpError();
+    EXPECT_TRUE(log.Contains(error));
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_EQ(engine->scenes().activeScene().name(), "StartUp");
     EXPECT_FALSE(log.Contains("[StartUpCode] Initialize() called."));
+    // Nothing was saved: the player's preferences do not change because of broken game data.
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "preferences.json"));
   }
 }
 
@@ -250,6 +295,11 @@ TEST(DataCheckTest, ReportsTheFirstFaultWithFileAndLine) {
   ASSERT_TRUE(fault);
   EXPECT_EQ(*fault, (content.path() / "Data/Shared.txt").string() +
                         ", line 3: Did not read : in the following   Pos [#x 1.0]\nMisc_");
+  for (const auto& [globals, error] : BadGlobals()) {
+    TempFolder other;
+    CopyContent(other.path(), globals);
+    EXPECT_NE(CheckGameData(other.path()).value_or("").find(error), std::string::npos) << error;
+  }
   std::filesystem::remove(content.path() / "Data/Globals.txt");
   EXPECT_NE(CheckGameData(content.path()).value_or("").find("Globals.txt: The data text Data/Globals does not exist"),
             std::string::npos);
