@@ -1,7 +1,11 @@
 #pragma once
-// Localizes the widget on its own object by key. The text, picture and raw-picture widgets come with
-// the interface; until then LoadKey looks the text up (registering the object for language changes)
-// and keeps it in localizedText().
+// Localizes the widget on its own object by key, and registers the object so that a change of language
+// localizes it again:
+//   - a text widget shows the text of Key;
+//   - a picture widget (Image) shows the sprite at filePath + the text of Key, and a raw-picture widget
+//     (RawImage) the texture there; filePath is the text of the key "FilePath".
+// A picture that cannot be found leaves the widget's picture as it was (the sprite library logs the
+// path it looked for).
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -15,13 +19,9 @@ class XLocalize : public eng::Component {
   std::string filePath;
 
   void LoadKey();
-  const std::string& localizedText() const { return localizedText_; }
 
  protected:
   void Start() override { LoadKey(); }
-
- private:
-  std::string localizedText_;
 };
 
 }  // namespace tolvar
