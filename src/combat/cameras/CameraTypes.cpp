@@ -6,6 +6,8 @@
 #include "combat/cameras/CameraScript.h"
 #include "combat/cameras/CameraSettings.h"
 #include "core/flow/FlowHooks.h"
+#include "core/utilities/ObjectExtensions.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tolvar {
@@ -72,6 +74,12 @@ void RegisterCameraTypes(eng::TypeRegistry& registry) {
   registry.RegisterComponent<CameraScript>("CameraScript", [](eng::ClassBuilder<CameraScript>& b) {
     b.Field("cameraObject", &CameraScript::cameraObject).Field("audioObject", &CameraScript::audioObject);
   });
+
+  // Visibility checks look through the active camera.
+  ObjectExtensions::activeCamera = []() -> eng::Camera* {
+    eng::GameObject* camera = CameraManager::activeCamera.get();
+    return camera ? camera->GetComponent<eng::Camera>() : nullptr;
+  };
 
   // The level's set-up makes its camera through this.
   FlowHooks::Get().initializeCameras = [] {

@@ -1,6 +1,7 @@
 #include "core/utilities/ObjectExtensions.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
@@ -63,6 +64,22 @@ void ObjectExtensions::StopInChildren(eng::GameObject& obj) {
 
 void ObjectExtensions::SetAudioSourcesInChildren(eng::GameObject& object, bool state) {
   for (eng::AudioSource* a : object.GetComponentsInChildren<eng::AudioSource>()) a->SetEnabled(state);
+}
+
+bool ObjectExtensions::IsInView(const eng::GameObject& object) {
+  return IsInView(object, activeCamera ? activeCamera() : nullptr);
+}
+
+bool ObjectExtensions::IsInView(const eng::GameObject& object, const eng::Camera* camera) {
+  if (!camera) return false;
+  const eng::Vector3 screen = camera->WorldToScreenPoint(object.transform().position());
+  int width = 0;
+  int height = 0;
+  camera->TargetSize(width, height);
+  // z is the distance in front of the camera: a point behind it would otherwise project, mirrored,
+  // onto the screen.
+  return screen.z > 0.0f && screen.x >= 0.0f && screen.x <= static_cast<float>(width) && screen.y >= 0.0f &&
+         screen.y <= static_cast<float>(height);
 }
 
 }  // namespace tolvar

@@ -1,11 +1,13 @@
 #pragma once
 // Operations on a scene object and its descendants. Unless said otherwise they reach the object and
 // its active descendants (nothing when the object itself is inactive).
+#include <functional>
 #include <vector>
 
 namespace eng {
+class Camera;
 class GameObject;
-}
+}  // namespace eng
 
 namespace tolvar {
 
@@ -27,6 +29,13 @@ class ObjectExtensions {
   static void StopInChildren(eng::GameObject& obj);
   // Enables or disables every audio player.
   static void SetAudioSourcesInChildren(eng::GameObject& object, bool state);
+
+  // Whether the object's position is in front of the active camera and inside the screen (edges
+  // included) as that camera sees it; false while there is no active camera.
+  static bool IsInView(const eng::GameObject& object);
+  static bool IsInView(const eng::GameObject& object, const eng::Camera* camera);
+  // The level's active camera; the camera manager installs it (empty, or answering nullptr: none).
+  inline static std::function<eng::Camera*()> activeCamera;
 };
 
 }  // namespace tolvar

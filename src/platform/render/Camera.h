@@ -55,6 +55,8 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> targetTexture() const { return targetTexture_; }
   void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
 
+  // Size of what the camera draws into (its picture, or the screen), in pixels.
+  void TargetSize(int& w, int& h) const;
   // Pixels of the target (screen or picture) covered by the viewport rectangle.
   Rect pixelRect() const;
   int pixelWidth() const { return static_cast<int>(pixelRect().width); }
@@ -83,8 +85,6 @@ class Camera : public Component {
  private:
   friend void RegisterRenderTypes(::eng::TypeRegistry&);
   friend class RenderSystem;
-  // Size of what the camera draws into, in pixels.
-  void TargetSize(int& w, int& h) const;
 
   float fieldOfView_ = 60;
   float nearClipPlane_ = 0.3f;

@@ -12,6 +12,7 @@
 #include "core/flow/FlowHooks.h"
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
+#include "core/utilities/ObjectExtensions.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
@@ -85,6 +86,23 @@ TEST_F(AddCameraTest, TheFirstCameraIsActiveAndLaterOnesWaitInactive) {
 
   CameraManager::Reset();
   EXPECT_EQ(CameraManager::activeCameraData(), nullptr);
+}
+
+TEST_F(AddCameraTest, VisibilityIsJudgedThroughTheActiveCamera) {
+  eng::GameObject& thing = engine_->CreateObject("Thing");
+  EXPECT_FALSE(ObjectExtensions::IsInView(thing)) << "no camera yet";
+  FlowHooks::Get().initializeCameras();
+  eng::GameObject* active = CameraManager::activeCamera.get();
+  ASSERT_NE(active, nullptr);
+  active->transform().SetPosition({0, 0, 0});
+  active->transform().SetEulerAngles({0, 0, 0});
+  thing.transform().SetPosition(active->GetComponent<eng::Camera>()->ViewportToWorldPoint({0.5f, 0.5f, 20}));
+  EXPECT_TRUE(ObjectExtensions::IsInView(thing));
+  thing.transform().SetPosition(active->GetComponent<eng::Camera>()->ViewportToWorldPoint({0.5f, 0.5f, -20}));
+  EXPECT_FALSE(ObjectExtensions::IsInView(thing));
+  thing.transform().SetPosition(active->GetComponent<eng::Camera>()->ViewportToWorldPoint({0.5f, 0.5f, 20}));
+  CameraManager::Reset();
+  EXPECT_FALSE(ObjectExtensions::IsInView(thing)) << "the cameras are gone";
 }
 
 TEST_F(AddCameraTest, PhonesTakeTheLightTemplateAndFantasticSwitchesEffectsOn) {

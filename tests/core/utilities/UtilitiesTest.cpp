@@ -16,6 +16,7 @@
 #include "core/utilities/MainThreadQueue.h"
 #include "core/utilities/ObjectExtensions.h"
 #include "core/utilities/TransformExtensions.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 
 namespace tolvar {
@@ -272,6 +273,51 @@ TEST_F(ObjectTest, ResetToParentSitsExactlyOnTheParent) {
   EXPECT_EQ(t.transform().localPosition(), eng::Vector3::Zero());
   EXPECT_EQ(t.transform().localScale(), eng::Vector3::One());
   EXPECT_LT((t.transform().position() - eng::Vector3(1, 2, 3)).Magnitude(), 1e-5f);
+}
+
+TEST_F(ObjectTest, InViewMeansInFrontOfTheActiveCameraAndInsideTheScreen) {
+  eng::RegisterRenderTypes(eng::TypeRegistry::Get());
+  eng::GameObject& holder = Make("Camera");
+  holder.transform().SetPosition({5, 2, -3});
+  holder.transform().SetEulerAngles({0, 30, 0});
+  eng::Camera& camera = holder.AddComponent<eng::Camera>();
+  eng::GameObject& thing = Make("Thing");
+  // Points given where the camera sees them: viewport x and y (0..1 across the screen), z the
+  // distance in front.
+  struct Case {
+    const char* name;
+    eng::Vector3 viewport;
+    bool inView;
+  };
+  const Case cases[] = {
+      {"in front", {0.5f, 0.5f, 10}, true},
+      {"far in front", {0.3f, 0.7f, 900}, true},
+      {"just inside the left edge", {0.001f, 0.5f, 10}, true},
+      {"just inside the right edge", {0.999f, 0.5f, 10}, true},
+      {"just inside the bottom edge", {0.5f, 0.001f, 10}, true},
+      {"just inside the top edge", {0.5f, 0.999f, 10}, true},
+      {"just inside a corner", {0.999f, 0.001f, 10}, true},
+      {"past the left edge", {-0.001f, 0.5f, 10}, false},
+      {"past the right edge", {1.001f, 0.5f, 10}, false},
+      {"below the bottom edge", {0.5f, -0.001f, 10}, false},
+      {"above the top edge", {0.5f, 1.001f, 10}, false},
+      {"off to the side", {3.0f, 0.5f, 10}, false},
+      {"behind", {0.5f, 0.5f, -10}, false},
+      {"behind and off to the side", {1.5f, -0.5f, -10}, false},
+  };
+  ObjectExtensions::activeCamera = [&camera] { return &camera; };
+  for (const Case& c : cases) {
+    thing.transform().SetPosition(camera.ViewportToWorldPoint(c.viewport));
+    EXPECT_EQ(ObjectExtensions::IsInView(thing), c.inView) << c.name;
+  }
+  thing.transform().SetPosition(holder.transform().position());
+  EXPECT_FALSE(ObjectExtensions::IsInView(thing)) << "at the camera itself";
+
+  thing.transform().SetPosition(camera.ViewportToWorldPoint({0.5f, 0.5f, 10}));
+  ObjectExtensions::activeCamera = [] { return nullptr; };
+  EXPECT_FALSE(ObjectExtensions::IsInView(thing)) << "without an active camera";
+  ObjectExtensions::activeCamera = nullptr;
+  EXPECT_FALSE(ObjectExtensions::IsInView(thing)) << "before any camera manager";
 }
 
 // ---- main-thread queue ------------------------------------------------------------------------
