@@ -20,6 +20,17 @@ float MiscVolume(std::string_view key) { return Data::Shared["Misc"].d()[key].f(
 
 bool EffectsFollowPause() { return Data::sfx && !Data::muteAllSound; }
 
+// One step of undoing a half-done pause or resume. Its own failure is logged, so that the other steps
+// still run and the caller hears of the first failure.
+template <class F>
+void UndoQuietly(F&& undo) {
+  try {
+    undo();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[LevelScript] Could not undo a pause step: ") + e.what());
+  }
+}
+
 }  // namespace
 
 void LevelScript::OnCreate() {
@@ -46,26 +57,57 @@ void LevelScript::StartLevel() {
 
 void LevelScript::PauseGame() {
   if (Data::pause) return;
+  // Game data is read before anything changes: a broken setting must not leave the clock stopped.
+  const float pauseVolume = MiscVolume("MusicPauseVolume");
   eng::Log::Info("[LevelScript] Game paused");
   FlowHooks& hooks = FlowHooks::Get();
-  hooks.setCursor(true);
   eng::Time& time = engine().time();
-  pTimeScale = time.timeScale();
-  time.SetTimeScale(0.0f);
-  if (EffectsFollowPause()) flow_audio::MuteSFX(true);
-  flow_audio::SetAllMusicVolume(MiscVolume("MusicPauseVolume"));
-  hooks.interfacePause();
+  const float scaleBefore = time.timeScale();
+  const float savedBefore = pTimeScale;
+  const bool muteEffects = EffectsFollowPause();
+  try {
+    hooks.setCursor(true);
+    pTimeScale = scaleBefore;
+    time.SetTimeScale(0.0f);
+    if (muteEffects) flow_audio::MuteSFX(true);
+    flow_audio::SetAllMusicVolume(pauseVolume);
+    hooks.interfacePause();
+  } catch (...) {
+    // Back to running as before; the failure itself goes on to the caller.
+    pTimeScale = savedBefore;
+    time.SetTimeScale(scaleBefore);
+    UndoQuietly([&] { hooks.setCursor(false); });
+    UndoQuietly([&] {
+      if (muteEffects) flow_audio::MuteSFX(false);
+    });
+    UndoQuietly([] { flow_audio::SetAllMusicVolume(MiscVolume("MusicVolume")); });
+    throw;
+  }
   Data::pause = true;
 }
 
 void LevelScript::UnPauseGame() {
   if (!Data::pause) return;
+  const float runVolume = MiscVolume("MusicVolume");
   FlowHooks& hooks = FlowHooks::Get();
-  hooks.setCursor(false);
-  engine().time().SetTimeScale(pTimeScale);
-  if (EffectsFollowPause()) flow_audio::MuteSFX(false);
-  flow_audio::SetAllMusicVolume(MiscVolume("MusicVolume"));
-  hooks.interfaceUnPause();
+  eng::Time& time = engine().time();
+  const bool unmuteEffects = EffectsFollowPause();
+  try {
+    hooks.setCursor(false);
+    time.SetTimeScale(pTimeScale);
+    if (unmuteEffects) flow_audio::MuteSFX(false);
+    flow_audio::SetAllMusicVolume(runVolume);
+    hooks.interfaceUnPause();
+  } catch (...) {
+    // Still paused: the clock stays stopped and pTimeScale keeps the scale to go back to.
+    time.SetTimeScale(0.0f);
+    UndoQuietly([&] { hooks.setCursor(true); });
+    UndoQuietly([&] {
+      if (unmuteEffects) flow_audio::MuteSFX(true);
+    });
+    UndoQuietly([] { flow_audio::SetAllMusicVolume(MiscVolume("MusicPauseVolume")); });
+    throw;
+  }
   Data::pause = false;
 }
 

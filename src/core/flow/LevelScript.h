@@ -5,7 +5,9 @@
 //
 // Pausing stops the clock (time scale 0, the scale before it kept in pTimeScale), frees the pointer,
 // silences the effects unless the settings keep them off anyway, and turns the music down; resuming
-// undoes each step. Destroying the component (leaving the game scene) always leaves normal time
+// undoes each step. A pause or resume that fails part-way (a setting missing from the game data, a
+// failing interface step) undoes what it did and passes the failure on, so the game stays running, or
+// paused, exactly as before. Destroying the component (leaving the game scene) always leaves normal time
 // behind: time scale 1 and the normal physics step, even when the level was left in bullet time.
 #include <string_view>
 

@@ -70,22 +70,39 @@ eng::Routine LoaderScript::LoadLevelSequence() {
   co_await eng::EndOfFrame();
 
   eng::Log::Info("[LoaderScript] LoadLevel...");
-  engine().scenes().LoadScene("Game");
+  ShowGameScene();
 }
 
 eng::Routine LoaderScript::WaitForGameScene() {
   const eng::Time& time = engine().time();
   const double shownSince = time.unscaledTime();
   for (;;) {
-    // Our scenes are whole on disk: the game scene is either there (1) or not yet (0).
-    const float streamed = engine().scenes().CanStreamedLevelBeLoaded(kGameSceneBuildNumber) ? 1.0f : 0.0f;
-    const float shown =
-        minimumShowTime > 0.0f ? static_cast<float>((time.unscaledTime() - shownSince) / minimumShowTime) : 1.0f;
-    if (streamed >= 1.0f && shown >= 1.0f) co_return;
-    loadingProgress = std::clamp(std::min(streamed, shown), 0.0f, 1.0f);
+    // The game scene is built behind the panel, a step per frame; the bar shows the share done.
+    if (!gameSceneLoad_ && engine().scenes().CanStreamedLevelBeLoaded(kGameSceneBuildNumber)) {
+      gameSceneLoad_ = engine().scenes().LoadSceneAsync(kGameSceneBuildNumber);
+      gameSceneLoad_->allowSceneActivation = false;
+    }
+    const float built = gameSceneLoad_ ? BuiltShare(*gameSceneLoad_) : 0.0f;
+    loadingProgress = std::max(loadingProgress, built);
     SetFill(loadingProgress);
+    const bool shownLongEnough = time.unscaledTime() - shownSince >= minimumShowTime;
+    if (built >= 1.0f && shownLongEnough) co_return;
     eng::Log::Info("[LoaderScript] WaitingFor_CanStreamedLevelBeLoaded");
     co_await eng::NextFrame();
+  }
+}
+
+float LoaderScript::BuiltShare(const eng::SceneLoadOperation& load) {
+  // A load is ready to be shown at 0.9; one that is over (even failed) has nothing left to wait for.
+  if (load.isDone()) return 1.0f;
+  return std::clamp(load.progress() / 0.9f, 0.0f, 1.0f);
+}
+
+void LoaderScript::ShowGameScene() {
+  if (gameSceneLoad_ && !gameSceneLoad_->isDone()) {
+    gameSceneLoad_->allowSceneActivation = true;
+  } else {
+    engine().scenes().LoadScene("Game");
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The loading scene's component. On its first frame it loads the game scene at once, or, when the
 // globals ask for the preloader, shows the loading panel (child "PreloaderPanel" with "LoadingBar/Fill",
-// "LoadingBar/Text", "FadeIn" and "FadeOut") and runs the loading sequence one step per frame, the
-// bar's fill scaled along x by the game scene's streaming progress. Buttons below the object report
+// "LoadingBar/Text", "FadeIn" and "FadeOut") and runs the loading sequence one step per frame. Behind
+// the panel the game scene is built a step per frame; the bar's fill, scaled along x, shows the share
+// of that work done, and the panel stays at least minimumShowTime. Buttons below the object report
 // their names; "BrandingButton" opens the branding link.
+#include <memory>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -11,6 +13,7 @@
 
 namespace eng {
 class GameObject;
+class SceneLoadOperation;
 class Text;
 }  // namespace eng
 
@@ -21,9 +24,10 @@ class LoaderScript : public eng::Component {
   eng::Handle<eng::GameObject> preloaderPanel;
   eng::Handle<eng::GameObject> loadingBarFillTransform;
   eng::Handle<eng::Text> loadingBarText;
+  // Share of the game scene built, 0 to 1; it never goes back.
   float loadingProgress = 0.0f;
-  // Real seconds the bar takes at least to fill, so that the panel can be seen when the game scene
-  // is at hand at once (set by the scene; 0 waits only for the scene).
+  // Real seconds the panel waits at least for the game scene, so that it can be seen when the scene
+  // is built at once (set by the scene; 0 waits only for the scene).
   float minimumShowTime = 0.0f;
 
   // Opens an outside link; a text without "." is a localization key whose text is the link.
@@ -38,11 +42,15 @@ class LoaderScript : public eng::Component {
  private:
   eng::Routine LoadLevelSequence();
   eng::Routine WaitForGameScene();
+  static float BuiltShare(const eng::SceneLoadOperation& load);
+  // Switches to the game scene built meanwhile (or loads it now when that load failed).
+  void ShowGameScene();
   void SetFill(float progress);
   void SetBarText(const char* key);
   void ShowChild(const char* name, bool shown);
   void WireButtons();
   bool guardPassed_ = false;
+  std::shared_ptr<eng::SceneLoadOperation> gameSceneLoad_;
 };
 
 }  // namespace tolvar

@@ -1,5 +1,6 @@
 #include "platform/scene/ObjectFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -100,6 +101,7 @@ struct ObjectFileBuilder {
   std::vector<PendingRef> refs;
   std::vector<GameObject*> roots;
   std::vector<bool> rootActive;
+  bool outsideScene = false;  // roots wait outside any scene until Activate
 
   [[noreturn]] void Fail(const std::string& where, const std::string& message) const {
     throw ObjectFileError(options.fileName + ": object '" + where + "': " + message);
@@ -317,6 +319,7 @@ struct ObjectFileBuilder {
       }
     }
     if (isRoot) {
+      if (outsideScene) engine.RemoveRoot(*go);
       roots.push_back(go);
       rootActive.push_back(jo.contains("template") ? go->templateActive_ : true);
     }
@@ -339,6 +342,7 @@ struct ObjectFileBuilder {
   void Activate() {
     for (size_t i = 0; i < roots.size(); ++i) {
       GameObject* go = roots[i];
+      if (outsideScene) engine.AddRoot(*go);
       go->activeSelf_ = rootActive[i];
       if (options.asTemplate) {
         go->templateActive_ = rootActive[i];
@@ -382,7 +386,7 @@ struct ObjectFileBuilder {
 };
 
 std::vector<GameObject*> BuildObjects(Engine& engine, const json& file, const ObjectFileOptions& options) {
-  ObjectFileBuilder builder{engine, options, {}, {}, {}};
+  ObjectFileBuilder builder{engine, options, {}, {}, {}, false};
   auto objects = file.find("objects");
   if (!file.is_object() || objects == file.end() || !objects->is_array()) {
     throw ObjectFileError(options.fileName + ": expected an object with a list \"objects\"");
@@ -396,6 +400,75 @@ std::vector<GameObject*> BuildObjects(Engine& engine, const json& file, const Ob
   }
   builder.Activate();
   return builder.roots;
+}
+
+namespace {
+
+void CollectTemplates(const json& object, std::vector<std::string>& out) {
+  if (!object.is_object()) return;
+  if (auto t = object.find("template"); t != object.end() && t->is_string()) {
+    const std::string path = t->get<std::string>();
+    if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+  }
+  if (auto children = object.find("children"); children != object.end() && children->is_array()) {
+    for (const json& child : *children) CollectTemplates(child, out);
+  }
+}
+
+}  // namespace
+
+StepwiseObjectBuild::StepwiseObjectBuild(Engine& engine, const json& file, ObjectFileOptions options)
+    : engine_(engine), options_(std::move(options)) {
+  auto objects = file.find("objects");
+  if (!file.is_object() || objects == file.end() || !objects->is_array()) {
+    throw ObjectFileError(options_.fileName + ": expected an object with a list \"objects\"");
+  }
+  for (const json& jo : *objects) {
+    CollectTemplates(jo, templates_);
+    rootFiles_.push_back(&jo);
+  }
+  builder_.reset(new ObjectFileBuilder{engine_, options_, {}, {}, {}, true});
+}
+
+StepwiseObjectBuild::~StepwiseObjectBuild() = default;
+
+void StepwiseObjectBuild::Step() {
+  if (built()) return;
+  const size_t step = static_cast<size_t>(stepsDone_);
+  try {
+    if (step < templates_.size()) {
+      // Loaded into the cache; a missing one is reported by the object that names it.
+      engine_.resources().LoadTemplate(templates_[step]);
+    } else {
+      builder_->Build(*rootFiles_[step - templates_.size()], options_.parent, "", true);
+    }
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+  ++stepsDone_;
+}
+
+std::vector<GameObject*> StepwiseObjectBuild::Finish() {
+  while (!built()) Step();
+  try {
+    builder_->ResolveRefs();
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+  builder_->Activate();
+  std::vector<GameObject*> roots = std::move(builder_->roots);
+  builder_->roots.clear();
+  return roots;
+}
+
+void StepwiseObjectBuild::Abandon() {
+  for (GameObject* go : builder_->roots) engine_.DestroyImmediate(*go);
+  builder_->roots.clear();
+  builder_->rootActive.clear();
+  builder_->refs.clear();
+  stepsDone_ = stepCount();
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 // "#RRGGBB"; enumerations by member name; object references as a path of names from the file's roots
 // ("Mission3/Units"); component references as the path of the object holding the component.
 // Unknown classes and fields are errors that name the file and the object.
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,41 @@ struct ObjectFileOptions {
 // Builds every object of the file. The roots are activated (their lifecycle runs) only after the whole
 // file is built and its references resolved. Returns the roots in file order.
 std::vector<GameObject*> BuildObjects(Engine& engine, const nlohmann::json& file, const ObjectFileOptions& options);
+
+struct ObjectFileBuilder;
+
+// Builds a scene file's objects a step at a time, so that a large scene can be built across frames
+// while another one is still shown. The steps: load each template the file names (once per template),
+// then build each root object of the file with everything below it. What is built stays inactive and
+// in no scene: no callbacks run, and only look-ups that include inactive objects see it. Finish then makes the roots
+// roots of the active scene, resolves the references and activates them in file order, as BuildObjects does.
+class StepwiseObjectBuild {
+ public:
+  // `file` must outlive the build.
+  StepwiseObjectBuild(Engine& engine, const nlohmann::json& file, ObjectFileOptions options);
+  ~StepwiseObjectBuild();
+  StepwiseObjectBuild(const StepwiseObjectBuild&) = delete;
+  StepwiseObjectBuild& operator=(const StepwiseObjectBuild&) = delete;
+
+  int stepCount() const { return static_cast<int>(templates_.size() + rootFiles_.size()); }
+  int stepsDone() const { return stepsDone_; }
+  bool built() const { return stepsDone_ == stepCount(); }
+  // Runs the next step. A broken file throws ObjectFileError naming the file and the object, and
+  // destroys what was built.
+  void Step();
+  // Runs the steps left, then activates the roots in the active scene; returns them in file order.
+  std::vector<GameObject*> Finish();
+  // Destroys what was built (never started, so without callbacks).
+  void Abandon();
+
+ private:
+  Engine& engine_;
+  ObjectFileOptions options_;
+  std::vector<std::string> templates_;
+  std::vector<const nlohmann::json*> rootFiles_;
+  std::unique_ptr<ObjectFileBuilder> builder_;
+  int stepsDone_ = 0;
+};
 
 // Reads and parses a JSON file; throws ObjectFileError naming the file, line and column.
 nlohmann::json ReadJsonFile(const std::string& path);

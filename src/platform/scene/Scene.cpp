@@ -14,7 +14,15 @@ struct SceneManager::Pending {
   bool parsed = false;
   nlohmann::json file;
   std::string fileName;
+  std::unique_ptr<StepwiseObjectBuild> build;  // asynchronous loads build a step per frame
 };
+
+namespace {
+
+// An asynchronous load stops here until its scene may be activated.
+constexpr float kReadyProgress = 0.9f;
+
+}  // namespace
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine), active_(std::make_unique<Scene>()) {
   active_->name_ = "";
@@ -71,6 +79,7 @@ void SceneManager::Request(std::string name, std::shared_ptr<SceneLoadOperation>
     if (op) op->done_ = true;
     return;
   }
+  DropPending();
   pending_ = std::make_unique<Pending>();
   pending_->name = std::move(name);
   pending_->op = std::move(op);
@@ -109,37 +118,56 @@ void SceneManager::RegisterSettingsHandler(std::string section, SettingsHandler 
   settingsHandlers_.emplace_back(std::move(section), std::move(handler));
 }
 
+void SceneManager::DropPending() {
+  if (pending_ && pending_->build) pending_->build->Abandon();
+  if (pending_ && pending_->op) pending_->op->done_ = true;
+  pending_.reset();
+}
+
 void SceneManager::ProcessPending() {
   if (!pending_) return;
   Pending& p = *pending_;
-  if (!p.parsed) {
-    auto file = engine_.resources().Find("Scenes/" + p.name, ResourceKind::Scene);
-    p.fileName = file ? file->string() : p.name;
-    try {
+  bool worked = false;
+  try {
+    if (!p.parsed) {
+      auto file = engine_.resources().Find("Scenes/" + p.name, ResourceKind::Scene);
+      p.fileName = file ? file->string() : p.name;
       p.file = ReadJsonFile(p.fileName);
-    } catch (const std::exception& e) {
-      Log::Error(e.what());
-      if (p.op) p.op->done_ = true;
-      pending_.reset();
-      return;
+      p.parsed = true;
+      worked = true;
+      if (p.op) {
+        ObjectFileOptions options;
+        options.fileName = p.fileName;
+        p.build = std::make_unique<StepwiseObjectBuild>(engine_, p.file, options);
+      }
+    } else if (p.build && !p.build->built()) {
+      p.build->Step();
+      worked = true;
     }
-    p.parsed = true;
-    if (p.op) {
-      // An asynchronous load shows its progress for at least one frame before the switch.
-      p.op->progress_ = 0.9f;
-      return;
-    }
+  } catch (const std::exception& e) {
+    // The scene shown now stays; the failed load is over.
+    Log::Error(e.what());
+    DropPending();
+    return;
   }
-  if (p.op && !p.op->allowSceneActivation) return;
+  if (p.build) {
+    // Reading the file counts as one step.
+    const float done = static_cast<float>(1 + p.build->stepsDone()) / static_cast<float>(1 + p.build->stepCount());
+    p.op->progress_ = kReadyProgress * done;
+    // One step per frame, so that every frame can show how far the load has come.
+    if (worked) return;
+    if (!p.op->allowSceneActivation) return;
+  }
   auto owned = std::move(pending_);
-  Replace(owned->name, owned->file, owned->fileName);
+  Replace(owned->name, owned->file, owned->fileName, owned->build.get());
   if (owned->op) {
     owned->op->progress_ = 1.0f;
     owned->op->done_ = true;
   }
 }
 
-void SceneManager::Replace(const std::string& name, const nlohmann::json& file, const std::string& fileName) {
+void SceneManager::Replace(const std::string& name, const nlohmann::json& file, const std::string& fileName,
+                           StepwiseObjectBuild* built) {
   // The old scene's objects go first (with their callbacks); kept-alive objects stay.
   // OnDestroy handlers may make new roots meanwhile: they belong to the old scene and go with it.
   for (int pass = 0; !active_->roots_.empty(); ++pass) {
@@ -158,7 +186,11 @@ void SceneManager::Replace(const std::string& name, const nlohmann::json& file, 
   ObjectFileOptions options;
   options.fileName = fileName;
   try {
-    BuildObjects(engine_, file, options);
+    if (built) {
+      built->Finish();
+    } else {
+      BuildObjects(engine_, file, options);
+    }
     for (auto& [section, handler] : settingsHandlers_) {
       if (file.contains(section)) handler(engine_, file[section]);
     }

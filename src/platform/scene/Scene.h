@@ -14,6 +14,7 @@ namespace eng {
 
 class Engine;
 class GameObject;
+class StepwiseObjectBuild;
 
 class Scene {
  public:
@@ -32,7 +33,11 @@ class Scene {
   std::vector<GameObject*> roots_;
 };
 
-// Progress of a scene load started with LoadSceneAsync.
+// Progress of a scene load started with LoadSceneAsync. The new scene is built a step per frame while
+// the old one stays: the file is read, each template it names is loaded, each of its root objects is
+// built. progress() grows with the steps done up to 0.9 (everything built), and is 1 once the new
+// scene has replaced the old one. A load that fails, or that another load replaces, is done without
+// reaching 1.
 class SceneLoadOperation {
  public:
   float progress() const { return progress_; }
@@ -63,7 +68,8 @@ class SceneManager {
   bool CanStreamedLevelBeLoaded(std::string_view name) const;
   bool CanStreamedLevelBeLoaded(int buildIndex) const;
 
-  // Replaces the current scene at the end of this frame. Unknown scenes are logged and ignored.
+  // Replaces the current scene at the end of this frame, and cancels a load in progress. Unknown
+  // scenes are logged and ignored.
   void LoadScene(std::string_view name);
   void LoadScene(int buildIndex);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
@@ -83,7 +89,11 @@ class SceneManager {
   void Request(std::string name, std::shared_ptr<SceneLoadOperation> op);
   // Called by the engine at the end of the frame.
   void ProcessPending();
-  void Replace(const std::string& name, const nlohmann::json& file, const std::string& fileName);
+  // Forgets the pending load, destroying what it has built so far.
+  void DropPending();
+  // `built`: the objects built step by step (none: build the file now).
+  void Replace(const std::string& name, const nlohmann::json& file, const std::string& fileName,
+               StepwiseObjectBuild* built);
 
   Engine& engine_;
   std::unique_ptr<Scene> active_;

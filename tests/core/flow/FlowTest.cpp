@@ -2,6 +2,9 @@
 // leaving the level, the first visit and the cut-scene return.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +13,8 @@
 #include "core/CoreTestSupport.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioServices.h"
+#include "core/data/DicEntry.h"
+#include "core/data/Dictionary.h"
 #include "core/data/TextLoader.h"
 #include "core/flow/CutSceneLoader.h"
 #include "core/flow/FirstEntranceLoader.h"
@@ -24,6 +29,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/ObjectFile.h"
 #include "platform/ui/Text.h"
 
 namespace tolvar {
@@ -143,44 +149,95 @@ TEST_F(FlowTest, WithoutPreloaderTheLoadingSceneMovesOnAtItsFirstFrame) {
   EXPECT_FALSE(log_.Contains("[LoaderScript] LoadLevelSequence started"));
 }
 
-TEST_F(FlowTest, WithPreloaderTheBarFillsAndTheSequenceRunsInOrder) {
-  TempFolder content;
-  auto engine = MakeEngine(ContentWith(content, "Preloader", "Preloader true"), data_.path(), "StartUp");
-  ASSERT_GE(RunUntilScene(*engine, "Loading"), 0);
-  eng::Handle<LoaderScript> loader(engine->FindObjectOfType<LoaderScript>());
-  ASSERT_TRUE(loader);
-  ASSERT_TRUE(loader->loadingBarFillTransform);
-  ASSERT_TRUE(loader->loadingBarText);
-  EXPECT_FALSE(loader->preloaderPanel->activeSelf());
-  EXPECT_EQ(loader->loadingBarFillTransform->transform().localScale().x, 0.0f);
-
-  std::vector<float> fills;
-  bool panelShown = false;
-  bool fadeInShownOnce = false;
-  std::string lastText;
-  while (engine->scenes().activeScene().name() == "Loading" && fills.size() < 300) {
-    engine->RunFrame(kFrame);
-    if (!loader) break;  // the game scene replaced the loading scene
-    fills.push_back(loader->loadingBarFillTransform->transform().localScale().x);
-    panelShown = panelShown || loader->preloaderPanel->activeSelf();
-    if (eng::Transform* fadeIn = loader->preloaderPanel->transform().Find("FadeIn")) {
-      fadeInShownOnce = fadeInShownOnce || fadeIn->gameObject().activeSelf();
+// The steps of building the game scene behind the loading panel: reading its file, loading each
+// template it names, building each of its root objects.
+int GameSceneBuildSteps() {
+  const nlohmann::json file = eng::ReadJsonFile((kAssets / "Scenes/Game.json").string());
+  std::vector<std::string> templates;
+  std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& object) {
+    if (object.contains("template") &&
+        std::find(templates.begin(), templates.end(), object["template"]) == templates.end()) {
+      templates.push_back(object["template"]);
     }
-    lastText = loader->loadingBarText->text();
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) collect(child);
+  };
+  for (const nlohmann::json& root : file["objects"]) collect(root);
+  return 1 + static_cast<int>(templates.size()) + static_cast<int>(file["objects"].size());
+}
+
+TEST_F(FlowTest, WithPreloaderTheBarFollowsTheGameSceneBuildAndThePanelStaysItsTime) {
+  const int steps = GameSceneBuildSteps();
+  ASSERT_GE(steps, 4) << "the game scene is built in several steps";
+  struct Case {
+    float minimumShowTime;  // negative: as the loading scene sets it
+  };
+  for (const Case c : {Case{-1.0f}, Case{0.0f}, Case{2.0f}}) {
+    SCOPED_TRACE(c.minimumShowTime);
+    TempFolder content;
+    log_.Clear();
+    auto engine = MakeEngine(ContentWith(content, "Preloader", "Preloader true"), data_.path(), "StartUp");
+    ASSERT_GE(RunUntilScene(*engine, "Loading"), 0);
+    eng::Handle<LoaderScript> loader(engine->FindObjectOfType<LoaderScript>());
+    ASSERT_TRUE(loader);
+    ASSERT_TRUE(loader->loadingBarFillTransform);
+    ASSERT_TRUE(loader->loadingBarText);
+    EXPECT_FALSE(loader->preloaderPanel->activeSelf());
+    EXPECT_EQ(loader->loadingBarFillTransform->transform().localScale().x, 0.0f);
+    if (c.minimumShowTime >= 0.0f) loader->minimumShowTime = c.minimumShowTime;
+    const float showTime = loader->minimumShowTime;
+
+    std::vector<float> fills;  // while the panel waits for the game scene
+    bool panelShown = false;
+    bool fadeInShownOnce = false;
+    std::string lastText;
+    double waitStarted = -1.0;
+    double waitEnded = -1.0;
+    while (engine->scenes().activeScene().name() == "Loading" && fills.size() < 600) {
+      engine->RunFrame(kFrame);
+      if (!loader) break;  // the game scene replaced the loading scene
+      const bool waiting = log_.Contains("[LoaderScript] WaitForLevelStreamed....");
+      if (waiting && waitStarted < 0.0) waitStarted = engine->time().unscaledTime() - kFrame;
+      if (waiting && waitEnded < 0.0) {
+        fills.push_back(loader->loadingBarFillTransform->transform().localScale().x);
+        EXPECT_EQ(engine->Find("Level"), nullptr) << "the game scene stays hidden while it is built";
+      }
+      if (loader->loadingBarText->text() == "Tap to continue") {
+        if (waitEnded < 0.0) waitEnded = engine->time().unscaledTime();
+      }
+      panelShown = panelShown || loader->preloaderPanel->activeSelf();
+      if (eng::Transform* fadeIn = loader->preloaderPanel->transform().Find("FadeIn")) {
+        fadeInShownOnce = fadeInShownOnce || fadeIn->gameObject().activeSelf();
+      }
+      lastText = loader->loadingBarText->text();
+    }
+    EXPECT_EQ(engine->scenes().activeScene().name(), "Game");
+    EXPECT_NE(engine->Find("Level"), nullptr);
+    EXPECT_TRUE(panelShown);
+    EXPECT_EQ(lastText, "Tap to continue");
+
+    // The bar moves with the steps done: one step a frame, each showing the share done so far.
+    ASSERT_FALSE(fills.empty());
+    for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]) << "frame " << i;
+    std::vector<float> distinct;
+    for (float f : fills) {
+      if (f > 0.0f && (distinct.empty() || f != distinct.back())) distinct.push_back(f);
+    }
+    ASSERT_EQ(distinct.size(), static_cast<size_t>(steps)) << ::testing::PrintToString(fills);
+    for (int k = 1; k <= steps; ++k) {
+      EXPECT_NEAR(distinct[static_cast<size_t>(k - 1)], static_cast<float>(k) / static_cast<float>(steps), 1e-5f);
+    }
+
+    // The panel waits for the slower of the two: the build or the minimum show time.
+    ASSERT_GE(waitStarted, 0.0);
+    ASSERT_GE(waitEnded, 0.0);
+    const double waited = waitEnded - waitStarted;
+    EXPECT_GE(waited + 1e-9, static_cast<double>(showTime));
+    EXPECT_LE(waited, std::max(static_cast<double>(showTime), (steps + 2) * kFrame) + 2 * kFrame);
+    EXPECT_TRUE(InOrder(log_, {"[StartUpCode] Initialize() called.", "[LoaderScript] Start called",
+                               "[LoaderScript] LoadLevelSequence started", "[LoaderScript] WaitForLevelStreamed....",
+                               "[LoaderScript] WaitingFor_CanStreamedLevelBeLoaded", "[LoaderScript] LoadLevel..."}));
+    EXPECT_EQ(log_.Count("[LoaderScript] LoadLevel..."), 1);
   }
-  EXPECT_EQ(engine->scenes().activeScene().name(), "Game");
-  EXPECT_TRUE(panelShown);
-  EXPECT_EQ(lastText, "Tap to continue");
-  ASSERT_FALSE(fills.empty());
-  EXPECT_EQ(fills.back(), 1.0f);
-  for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]) << "frame " << i;
-  int partial = 0;
-  for (float f : fills) partial += f > 0.0f && f < 1.0f;
-  EXPECT_GT(partial, 10) << "the bar fills over the panel's showing time";
-  EXPECT_TRUE(InOrder(log_, {"[StartUpCode] Initialize() called.", "[LoaderScript] Start called",
-                             "[LoaderScript] LoadLevelSequence started", "[LoaderScript] WaitForLevelStreamed....",
-                             "[LoaderScript] WaitingFor_CanStreamedLevelBeLoaded", "[LoaderScript] LoadLevel..."}));
-  EXPECT_EQ(log_.Count("[LoaderScript] LoadLevel..."), 1);
 }
 
 TEST_F(FlowTest, LeavingTheLevelGoesThroughLoadingAndSetsRetried) {
@@ -234,6 +291,68 @@ TEST_F(FlowTest, PauseStopsTheClockAndResumeRestoresTheScaleBeforeIt) {
   Level().UnPauseGame();
   EXPECT_FALSE(Data::pause);
   EXPECT_EQ(engine.time().timeScale(), 0.1f);
+}
+
+TEST_F(FlowTest, APauseOrResumeThatFailsPartWayLeavesTheGameAsItWas) {
+  // Each case breaks one step; the game data is whole again after each.
+  struct Case {
+    const char* name;
+    bool failResume;  // false: the pause fails
+    std::function<void()> breakIt;
+  };
+  eng::Engine& engine = BootToGame();
+  const DicEntry misc = Data::Shared["Misc"];
+  auto miscWithout = [misc](const char* key) {
+    Dictionary copy = misc.d();
+    copy.Remove(key);
+    Data::Shared.Set("Misc", DicEntry(std::move(copy)));
+  };
+  const Case cases[] = {
+      {"no Misc section", false, [] { Data::Shared.Remove("Misc"); }},
+      {"no pause volume", false, [&] { miscWithout("MusicPauseVolume"); }},
+      {"interface pause fails", false,
+       [] { FlowHooks::Get().interfacePause = [] { throw std::runtime_error("interface broke"); }; }},
+      {"no music volume", true, [&] { miscWithout("MusicVolume"); }},
+      {"interface resume fails", true,
+       [] { FlowHooks::Get().interfaceUnPause = [] { throw std::runtime_error("interface broke"); }; }},
+  };
+  ASSERT_TRUE(Scripts::audioManager);
+  Data::sfx = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.time().SetTimeScale(0.5f);
+    eng::Handle<eng::AudioSource> effect(Scripts::audioManager->PlaySFX("Interface/Select", 1.0f, -1));
+    ASSERT_TRUE(effect);
+    ASSERT_FALSE(effect->mute);
+    if (c.failResume) Level().PauseGame();
+    const bool pausedBefore = Data::pause;
+    const float scaleBefore = engine.time().timeScale();
+    const bool mutedBefore = effect->mute;
+    const float savedScaleBefore = Level().pTimeScale;
+    c.breakIt();
+    if (c.failResume) {
+      EXPECT_ANY_THROW(Level().UnPauseGame());
+    } else {
+      EXPECT_ANY_THROW(Level().PauseGame());
+    }
+    EXPECT_EQ(Data::pause, pausedBefore);
+    EXPECT_EQ(engine.time().timeScale(), scaleBefore);
+    EXPECT_EQ(effect->mute, mutedBefore);
+    EXPECT_EQ(Level().pTimeScale, savedScaleBefore);
+
+    // Once the data is whole again, pausing and resuming bring back the scale from before.
+    Data::Shared.Set("Misc", misc);
+    FlowHooks::Get().interfacePause = nullptr;
+    FlowHooks::Get().interfaceUnPause = nullptr;
+    Level().PauseGame();
+    EXPECT_TRUE(Data::pause);
+    Level().UnPauseGame();
+    EXPECT_FALSE(Data::pause);
+    EXPECT_EQ(engine.time().timeScale(), 0.5f) << "the game must not stay frozen";
+    EXPECT_FALSE(effect->mute);
+    Scripts::audioManager->StopAllSFX();
+    engine.RunFrame(kFrame);
+  }
 }
 
 TEST_F(FlowTest, PausingMutesRunningEffectsOnlyWhenTheSettingsHaveThemOn) {

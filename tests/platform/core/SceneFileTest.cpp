@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -100,20 +101,83 @@ TEST_F(SceneFiles, LoadingASceneReplacesTheOldOneButKeepsKeptAliveObjects) {
   EXPECT_EQ(settings[0]["fog"], true);
 }
 
-TEST_F(SceneFiles, AsynchronousLoadReportsProgressAndWaitsForActivation) {
-  auto op = engine.scenes().LoadSceneAsync("First");
+TEST_F(SceneFiles, AsynchronousLoadBuildsAStepPerFrameBehindTheSceneShown) {
+  engine.scenes().LoadScene("First");
+  engine.RunFrame(0.02);
+  ASSERT_NE(engine.Find("Thing"), nullptr);
+  Journal().clear();
+
+  // "Second": reading the file, its one template, its two root objects.
+  auto op = engine.scenes().LoadSceneAsync("Second");
   op->allowSceneActivation = false;
   EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+  size_t objects = engine.objectCount();
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE(step);
+    engine.RunFrame(0.02);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f * static_cast<float>(step) / 4.0f);
+    if (step > 1) {
+      EXPECT_GT(engine.objectCount(), objects) << "each step after reading builds objects";
+    }
+    objects = engine.objectCount();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(engine.scenes().activeScene().name(), "First");
+    EXPECT_NE(engine.Find("Thing"), nullptr) << "the old scene stays meanwhile";
+    EXPECT_EQ(engine.Find("Sun"), nullptr) << "what is built stays out of sight";
+    EXPECT_TRUE(engine.FindObjectsOfType<Settings>().empty());
+    for (const std::string& line : Journal()) {
+      EXPECT_NE(line.rfind("leader.", 0), 0u) << "nothing built gets a callback yet: " << line;
+    }
+  }
   engine.RunFrame(0.02);
-  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
-  engine.RunFrame(0.02);
-  EXPECT_FALSE(op->isDone());
-  EXPECT_EQ(engine.Find("Keeper"), nullptr);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f) << "built, waiting to be let in";
+  EXPECT_EQ(engine.objectCount(), objects);
+
   op->allowSceneActivation = true;
   engine.RunFrame(0.02);
   EXPECT_TRUE(op->isDone());
   EXPECT_FLOAT_EQ(op->progress(), 1.0f);
-  EXPECT_NE(engine.Find("Keeper"), nullptr);
+  EXPECT_EQ(engine.scenes().activeScene().name(), "Second");
+  EXPECT_EQ(engine.Find("Thing"), nullptr);
+  GameObject* sun = engine.Find("Sun");
+  ASSERT_NE(sun, nullptr);
+  EXPECT_EQ(sun->GetComponent<Settings>()->target.get(), engine.Find("Squad1")) << "a reference to a later root";
+  const auto& roots = engine.scenes().activeScene().rootObjects();
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0], sun);
+  EXPECT_EQ(roots[1], engine.Find("Squad1"));
+  auto& lines = Journal();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "thing.OnDestroy"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "leader.OnCreate"), lines.end());
+}
+
+TEST_F(SceneFiles, AnAsynchronousLoadEndedEarlyLeavesNothingBehind) {
+  engine.scenes().LoadScene("First");
+  engine.RunFrame(0.02);
+  engine.resources().LoadTemplate("Prefabs/Squad");  // cached already: only the scene's own objects count
+  const size_t before = engine.objectCount();
+
+  // Replaced by another load half-way.
+  auto replaced = engine.scenes().LoadSceneAsync("Second");
+  replaced->allowSceneActivation = false;
+  for (int i = 0; i < 3; ++i) engine.RunFrame(0.02);
+  EXPECT_GT(engine.objectCount(), before);
+  engine.scenes().LoadScene("First");
+  engine.RunFrame(0.02);
+  EXPECT_TRUE(replaced->isDone());
+  EXPECT_LT(replaced->progress(), 1.0f);
+  EXPECT_EQ(engine.objectCount(), before);
+  EXPECT_TRUE(engine.FindObjectsOfType<Settings>(true).empty());
+
+  // A broken file: the scene shown stays, and the error names the file and the object.
+  LogCapture log;
+  auto broken = engine.scenes().LoadSceneAsync("Broken");
+  for (int i = 0; i < 4 && !broken->isDone(); ++i) engine.RunFrame(0.02);
+  EXPECT_TRUE(broken->isDone());
+  EXPECT_EQ(engine.scenes().activeScene().name(), "First");
+  EXPECT_NE(engine.Find("Thing"), nullptr);
+  EXPECT_EQ(engine.objectCount(), before);
+  EXPECT_TRUE(log.Contains("Broken.json: object 'Outer/Inner'"));
 }
 
 TEST_F(SceneFiles, BrokenFilesNameTheFileAndTheObject) {
