@@ -22,6 +22,17 @@ eng::GameObject* TakeFirstAlive(std::list<eng::Handle<eng::GameObject>>& list) {
   return nullptr;
 }
 
+// The first (or last) live object of the list, left in it; dead entries met on the way are dropped.
+eng::GameObject* FirstAlive(std::list<eng::Handle<eng::GameObject>>& list) {
+  while (!list.empty() && !list.front()) list.pop_front();
+  return list.empty() ? nullptr : list.front().get();
+}
+
+eng::GameObject* LastAlive(std::list<eng::Handle<eng::GameObject>>& list) {
+  while (!list.empty() && !list.back()) list.pop_back();
+  return list.empty() ? nullptr : list.back().get();
+}
+
 bool Holds(const std::list<eng::Handle<eng::GameObject>>& list, const eng::GameObject& object) {
   return std::any_of(list.begin(), list.end(), [&](const auto& h) { return h.get() == &object; });
 }
@@ -64,10 +75,16 @@ eng::GameObject* PoolData::CreateObject(eng::GameObject* sourceObject) {
 eng::GameObject* PoolData::GetObject() {
   eng::GameObject* copy = TakeFirstAlive(freeObjects);
   if (!copy && allowNew) {
-    CreateObject(source.get());
-    copy = TakeFirstAlive(freeObjects);
-  } else if (!copy && forceReturn) {
-    if (eng::GameObject* oldest = TakeFirstAlive(inUseObjects)) {
+    // Without a live source no copy can be made; the pool then goes on as one without allowNew.
+    if (CreateObject(source.get())) {
+      copy = TakeFirstAlive(freeObjects);
+    } else {
+      eng::Log::Warning("[PoolManager] GetObject. The source of the pool " + templateName +
+                        " is gone, so no new copy can be made.");
+    }
+  }
+  if (!copy && forceReturn) {
+    if (eng::GameObject* oldest = FirstAlive(inUseObjects)) {
       ReturnObject(*oldest);
       copy = TakeFirstAlive(freeObjects);
     }
@@ -79,11 +96,17 @@ eng::GameObject* PoolData::GetObject() {
   return copy;
 }
 
-void PoolData::ReturnObject(eng::GameObject& object) {
+bool PoolData::ReturnObject(eng::GameObject& object) {
   if (Holds(freeObjects, object)) {
     eng::Log::Warning("[PoolManager] ReturnObject. This object is already in the pool " + templateName + ": " +
                       object.name() + ". The second return is ignored.");
-    return;
+    return false;
+  }
+  if (!Holds(inUseObjects, object)) {
+    // Storing it would let two pools (or two callers) hand out the same object.
+    eng::Log::Warning("[PoolManager] ReturnObject. The pool " + templateName + " did not hand out " + object.name() +
+                      ". The return is refused.");
+    return false;
   }
   inUseObjects.remove_if([&](const auto& h) { return h.get() == &object || !h; });
 
@@ -93,13 +116,16 @@ void PoolData::ReturnObject(eng::GameObject& object) {
     engine.Destroy(*component);
   }
   Store(object);
+  return true;
+}
+
+bool PoolData::Owns(const eng::GameObject& object) const {
+  return Holds(freeObjects, object) || Holds(inUseObjects, object);
 }
 
 void PoolData::Destroy() {
-  while (!inUseObjects.empty()) {
-    eng::GameObject* go = inUseObjects.back().get();
-    inUseObjects.pop_back();
-    if (go) ReturnObject(*go);
+  while (eng::GameObject* go = LastAlive(inUseObjects)) {
+    if (!ReturnObject(*go)) inUseObjects.pop_back();
   }
   if (eng::GameObject* holderObject = holder.get()) holderObject->engine().Destroy(*holderObject);
   freeObjects.clear();

@@ -33,11 +33,15 @@ class PoolData {
   void Initialize(std::string_view path, std::string_view name, int amount);
   // A clone of the object named like the source, stored under the holder at the end of the free list.
   eng::GameObject* CreateObject(eng::GameObject* sourceObject);
-  // An active copy at the scene root, or nullptr when none can be had.
+  // An active copy at the scene root, or nullptr when none can be had. A pool that may make new
+  // copies but whose source is gone takes back its oldest copy instead when forceReturn is on.
   eng::GameObject* GetObject();
-  // Strips the copy back to its kept components and stores it again. A copy that is already stored
-  // is left alone (so it cannot be handed out twice).
-  void ReturnObject(eng::GameObject& object);
+  // Strips a copy this pool handed out back to its kept components and stores it again; true then.
+  // Anything else (a copy already stored, an object this pool did not hand out) is refused, logged
+  // and left alone, so that no object can be handed out twice.
+  bool ReturnObject(eng::GameObject& object);
+  // Whether the object is one of this pool's copies, stored or handed out.
+  bool Owns(const eng::GameObject& object) const;
   // Returns every copy still out (last handed out first) and destroys the holder with all copies.
   void Destroy();
 

@@ -15,14 +15,27 @@ bool PoolManager::debug = false;
 std::vector<std::string> PoolManager::order_;
 
 void PoolManager::Initialize() {
-  availablePools.clear();
-  order_.clear();
+  // A second mission set-up in the same scene starts from nothing: the pools of the first go.
+  DestroyEveryPool();
   eng::Engine* engine = eng::Engine::Current();
   if (!engine) return;
-  eng::GameObject* root = engine->Find("Pools");
+  eng::GameObject* root = poolHolder.get();
+  if (!root) root = engine->Find("Pools");
   if (!root) root = &engine->CreateObject("Pools");
   poolHolder = root;
-  poolVisualizer = &root->AddComponent<PoolVisualizer>();
+  PoolVisualizer* visualizer = root->GetComponent<PoolVisualizer>();
+  if (!visualizer) visualizer = &root->AddComponent<PoolVisualizer>();
+  visualizer->allPoolData.clear();
+  poolVisualizer = visualizer;
+}
+
+void PoolManager::DestroyEveryPool() {
+  Reset();
+  // Pools replaced in the registry by one of the same name are still listed here, holders and all.
+  if (PoolVisualizer* visualizer = poolVisualizer.get()) {
+    for (const std::shared_ptr<PoolData>& pool : visualizer->allPoolData) pool->Destroy();
+    visualizer->allPoolData.clear();
+  }
 }
 
 std::shared_ptr<PoolData> PoolManager::CreatePool(std::string_view path, std::string_view name, int amount) {
@@ -64,7 +77,11 @@ void PoolManager::ReturnObjectToPool(std::string_view poolName, eng::GameObject&
     object.engine().Destroy(object);
     return;
   }
-  it->second->ReturnObject(object);
+  if (it->second->ReturnObject(object)) return;
+  // Refused. An object no pool owns would otherwise stay in the scene for good.
+  const bool owned = std::any_of(availablePools.begin(), availablePools.end(),
+                                 [&](const auto& entry) { return entry.second->Owns(object); });
+  if (!owned) object.engine().Destroy(object);
 }
 
 void PoolManager::Reset() {

@@ -28,7 +28,8 @@ class PoolManager {
   static eng::Handle<PoolVisualizer> poolVisualizer;
   static bool debug;
 
-  // Finds or creates "Pools", gives it a PoolVisualizer and starts an empty registry.
+  // Finds or creates "Pools", gives it its one PoolVisualizer and starts an empty registry. Pools made
+  // since the last Initialize are destroyed first, their holders and copies with them.
   static void Initialize();
   // A pool of `amount` copies of "Prefabs/" + path + name + "_Prefab", registered under name
   // (replacing a pool of that name in the registry).
@@ -36,7 +37,9 @@ class PoolManager {
   static bool DoesPoolExist(std::string_view poolName);
   // An active copy with no parent, or nullptr when the pool is unknown or has nothing to give.
   static eng::GameObject* GetObjectFromPool(std::string_view poolName);
-  // Gives a copy back; an object handed to an unknown pool is destroyed instead.
+  // Gives a copy back; an object handed to an unknown pool is destroyed instead. A pool refuses (and
+  // logs) an object it did not hand out; that object is left to the pool that owns it, or destroyed
+  // when no pool does.
   static void ReturnObjectToPool(std::string_view poolName, eng::GameObject& object);
   // Destroys every pool, the last registered first, and starts an empty registry.
   static void Reset();
@@ -45,6 +48,8 @@ class PoolManager {
   static void ResetState();
 
  private:
+  // Reset, and also the pools that a pool of the same name replaced in the registry.
+  static void DestroyEveryPool();
   // Registration order, for Reset.
   static std::vector<std::string> order_;
 };

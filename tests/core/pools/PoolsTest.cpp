@@ -207,6 +207,83 @@ TEST_F(PoolTest, SecondReturnOfTheSameCopyIsIgnored) {
   EXPECT_EQ(copies[2], copy);  // it went to the back of the line
 }
 
+TEST_F(PoolTest, APoolRefusesWhatItDidNotHandOut) {
+  auto sparks = PoolManager::CreatePool("Effects/", "Spark", 2);
+  auto embers = PoolManager::CreatePool("Effects/", "Ember", 2);
+  eng::GameObject* spark = PoolManager::GetObjectFromPool("Spark");
+  eng::GameObject* storedEmber = embers->lastClone.get();
+  eng::GameObject& stray = engine_.CreateObject("Stray");
+  ASSERT_NE(spark, nullptr);
+  ASSERT_NE(storedEmber, nullptr);
+  struct Case {
+    const char* label;
+    const char* pool;
+    eng::GameObject* object;
+    bool keptAlive;  // false: destroyed, as no pool owns it
+  };
+  const Case cases[] = {
+      {"a copy out from another pool", "Ember", spark, true},
+      {"a copy waiting in another pool", "Spark", storedEmber, true},
+      {"an object from no pool", "Spark", &stray, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    eng::Handle<eng::GameObject> object(c.object);
+    const size_t sparksFree = sparks->freeObjects.size();
+    const size_t embersFree = embers->freeObjects.size();
+    eng::LogCapture log;
+    PoolManager::ReturnObjectToPool(c.pool, *c.object);
+    EXPECT_TRUE(log.Contains(std::string("The pool ") + c.pool + " did not hand out"));
+    EXPECT_EQ(sparks->freeObjects.size(), sparksFree);
+    EXPECT_EQ(embers->freeObjects.size(), embersFree);
+    EXPECT_EQ(object.get() != nullptr, c.keptAlive);
+  }
+  EXPECT_TRUE(spark->activeInHierarchy()) << "the caller still has it";
+  EXPECT_TRUE(sparks->Owns(*spark));
+  EXPECT_FALSE(embers->Owns(*spark));
+
+  // Every copy handed out now is a different object.
+  std::vector<eng::GameObject*> out = {spark, PoolManager::GetObjectFromPool("Spark"),
+                                       PoolManager::GetObjectFromPool("Ember"),
+                                       PoolManager::GetObjectFromPool("Ember")};
+  for (size_t i = 0; i < out.size(); ++i) {
+    ASSERT_NE(out[i], nullptr) << i;
+    for (size_t j = i + 1; j < out.size(); ++j) EXPECT_NE(out[i], out[j]) << i << " and " << j;
+  }
+  // Back home a copy is taken as usual.
+  PoolManager::ReturnObjectToPool("Spark", *spark);
+  EXPECT_EQ(sparks->freeObjects.size(), 1u);
+  EXPECT_FALSE(spark->activeInHierarchy());
+}
+
+TEST_F(PoolTest, APoolWhoseSourceIsGoneFallsBackWhenItMayMakeNewCopies) {
+  struct Case {
+    const char* label;
+    bool forceReturn;
+    bool expectOldestBack;
+  };
+  const Case cases[] = {
+      {"takes back the oldest copy out", true, true},
+      {"gives nothing", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PoolManager::Reset();
+    auto pool = PoolManager::CreatePool("Effects/", "Spark", 2);
+    pool->allowNew = true;
+    pool->forceReturn = c.forceReturn;
+    eng::GameObject* source = PoolManager::GetObjectFromPool("Spark");
+    eng::GameObject* clone = PoolManager::GetObjectFromPool("Spark");
+    ASSERT_EQ(source, pool->source.get());
+    engine_.Destroy(*source);  // its caller destroyed it instead of handing it back
+    engine_.RunFrame(1.0 / 60.0);
+    eng::LogCapture log;
+    eng::GameObject* extra = PoolManager::GetObjectFromPool("Spark");
+    EXPECT_TRUE(log.Contains("The source of the pool Spark is gone"));
+    EXPECT_EQ(extra, c.expectOldestBack ? clone : nullptr);
+  }
+}
+
 TEST_F(PoolTest, UnknownPoolNamesFallBack) {
   for (bool debug : {false, true}) {
     SCOPED_TRACE(debug ? "debug" : "quiet");
@@ -267,6 +344,40 @@ TEST_F(PoolTest, CopyDestroyedByItsCallerIsSkipped) {
   // Dry now: the oldest live copy is the one taken back.
   EXPECT_EQ(PoolManager::GetObjectFromPool("Spark"), kept);
   EXPECT_EQ(pool->inUseObjects.size(), 1u);
+}
+
+TEST_F(PoolTest, ASecondSetUpInTheSameSceneDestroysThePoolsOfTheFirst) {
+  // The templates' prototypes stay cached; only what the pools make is counted.
+  engine_.resources().LoadTemplate("Prefabs/Effects/Spark_Prefab");
+  engine_.resources().LoadTemplate("Prefabs/Effects/Ember_Prefab");
+  engine_.RunFrame(1.0 / 60.0);
+  const size_t objectsBefore = engine_.objectCount();
+  eng::GameObject* root = PoolManager::poolHolder.get();
+  ASSERT_NE(root, nullptr);
+
+  auto sparks = PoolManager::CreatePool("Effects/", "Spark", 3);
+  auto replaced = PoolManager::CreatePool("Effects/", "Ember", 2);
+  auto embers = PoolManager::CreatePool("Effects/", "Ember", 2);
+  auto copies = Take(2);
+  std::vector<eng::Handle<eng::GameObject>> previous = {
+      sparks->holder,   sparks->source,   sparks->lastClone, copies[0],         copies[1],
+      replaced->holder, replaced->source, embers->holder,    embers->lastClone,
+  };
+  PoolManager::Initialize();
+  for (size_t i = 0; i < previous.size(); ++i) EXPECT_EQ(previous[i].get(), nullptr) << i;
+  EXPECT_FALSE(PoolManager::DoesPoolExist("Spark"));
+  EXPECT_FALSE(PoolManager::DoesPoolExist("Ember"));
+  EXPECT_EQ(PoolManager::poolHolder.get(), root);
+  EXPECT_EQ(root->GetComponents<PoolVisualizer>().size(), 1u);
+  ASSERT_EQ(PoolManager::poolVisualizer.get(), root->GetComponent<PoolVisualizer>());
+  EXPECT_TRUE(PoolManager::poolVisualizer->allPoolData.empty());
+  engine_.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(engine_.objectCount(), objectsBefore) << "nothing of the first set-up is left";
+
+  // The second set-up's pools work as usual.
+  PoolManager::CreatePool("Effects/", "Spark", 1);
+  EXPECT_NE(PoolManager::GetObjectFromPool("Spark"), nullptr);
+  EXPECT_EQ(PoolManager::poolVisualizer->allPoolData.size(), 1u);
 }
 
 TEST_F(PoolTest, InitializeFindsTheSceneRoot) {
