@@ -3,6 +3,7 @@
 // it by field name, so nothing of the previous preset carries over.
 #include <string>
 
+#include "core/utilities/GameLayers.h"
 #include "platform/base/Math.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/GameObject.h"
@@ -29,7 +30,7 @@ struct CameraSettingsFollow {
   float fov = 60;                         // vertical, degrees
   std::string mouseSettings = "Default";  // entry in Shared "CameraMouseSettings"
   bool rayCasting = true;                 // keep the camera in front of obstacles
-  int rayCastLayers = 24577;              // Default, Buildings, Destructibles
+  int rayCastLayers = static_cast<int>(kGroundLayerMask);
   // The last obstacle test; working state that game data never sets, so it has no field-table entry.
   eng::Ray ray;
   eng::RaycastHit rayCastHit;

@@ -24,7 +24,7 @@ void Character::Initialize(const std::string& typeKey, int controllerKind, const
   (void)controllerKind;
   type = typeKey;
   characterData = data;
-  hitData.reset();
+  hitData = HitData{};
 
   eng::GameObject& go = gameObject();
   // A template may already carry the collider or the motor; a second one would fight the first.
@@ -66,9 +66,13 @@ void Character::PhysicsStep() {
   CharacterMotor* motor = characterMotor.get();
   CharacterInputController* input = controller.get();
   if (!motor || !input) return;
-  // The upward 1 is dropped by the motor, which only takes the horizontal part as a speed.
-  float yaw = transform().eulerAngles().y;
-  motor->inputMoveDirection = eng::Quaternion::Euler(0, yaw, 0) * eng::Vector3(input->horAxis, 1, input->verAxis);
+  // The motor scales the horizontal part by the top speed, so forward and sideways together would
+  // run at 1.41 times it: the pair is cut back to length 1. A gentler push keeps its length. The
+  // upward 1 is dropped by the motor, which only takes the horizontal part as a speed.
+  eng::Vector2 move(input->horAxis, input->verAxis);
+  if (move.SqrMagnitude() > 1) move = move.Normalized();
+  const float yaw = transform().eulerAngles().y;
+  motor->inputMoveDirection = eng::Quaternion::Euler(0, yaw, 0) * eng::Vector3(move.x, 1, move.y);
 }
 
 void Character::OnCloned(const eng::Component& original) {

@@ -3,7 +3,6 @@
 // record, sets up the capsule collider and the motor from it, places the figure at its spawn point
 // and, every physics step, turns the input source's two movement axes into the motor's direction.
 // Subclasses add their own set-up (InitializeSpecific), damage and death, and sounds.
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,15 +11,13 @@
 #include "combat/characters/SpawnData.h"
 #include "combat/damage/Damageable.h"
 #include "combat/motor/CharacterMotor.h"
+#include "core/utilities/GameLayers.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/Component.h"
 
 namespace tolvar {
-
-// Layers that aiming casts hit: 0, 10, 11, 13, 14 and 15.
-inline constexpr int kShotLayerMask = 60417;
 
 class Character : public eng::Component, public Damageable {
  public:
@@ -38,10 +35,10 @@ class Character : public eng::Component, public Damageable {
   eng::Handle<CharacterMotor> characterMotor;
   eng::Handle<CharacterInputController> controller;
   eng::Handle<eng::Animator> animator;
-  std::shared_ptr<HitData> hitData;  // scratch aim record; none until hit records exist
+  HitData hitData;  // scratch aim record, fresh from Initialize on
   eng::Ray ray;
   eng::RaycastHit rayCastHit;
-  int layerMask = kShotLayerMask;
+  int layerMask = static_cast<int>(kShotLayerMask);  // what aiming casts hit
   SpawnData spawnData;
 
   // controllerKind: 0 for the player, 1 for computer-driven figures; the base does not use it.

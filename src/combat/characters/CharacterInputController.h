@@ -2,14 +2,11 @@
 // The command fields a walking figure reads every frame. The concrete input source (the player's
 // controls or a computer behaviour) fills them; the figure turns them into movement, shots and
 // actions. Disabling the component is how a figure's input is frozen.
-#include <memory>
-
+#include "combat/projectiles/HitData.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 
 namespace tolvar {
-
-struct HitData;  // what an aim or a shot hit; defined with the projectiles
 
 class CharacterInputController : public eng::Component {
  public:
@@ -27,14 +24,17 @@ class CharacterInputController : public eng::Component {
   bool isAiming = false;
   bool nextPrimary = false;
   bool previousPrimary = false;
-  // What the aim points at; none until the concrete input has a hit record to fill.
-  std::shared_ptr<HitData> hitData;
+  // What the aim points at; the concrete input fills it. A fresh record from Initialize on.
+  HitData hitData;
   bool targetInSight = true;  // nothing clears it; enemies leave their attack when it is false
   bool verticallyInRange = false;
   int selectedVehicle = -1;  // vehicle chosen for building, -1 for none
   bool buildVehicle = false;
 
-  void Initialize() { InitializeSpecific(); }
+  void Initialize() {
+    hitData = HitData{};
+    InitializeSpecific();
+  }
   virtual void InitializeSpecific() {}
   // The direction a shot fired from position should take; zero here.
   virtual eng::Vector3 GetBulletDirection(eng::Vector3 position) {

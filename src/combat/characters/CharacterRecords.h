@@ -2,6 +2,7 @@
 // Smaller records figures carry: the player's vehicle reach and the mission getters' data.
 #include <string>
 
+#include "core/utilities/GameLayers.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -18,7 +19,7 @@ struct CharacterVehicleData {
   std::string type;
   eng::Ray ray;  // scratch ray of the reach test
   eng::RaycastHit rayCastHit;
-  int layerMask = 0xC000;  // the two vehicle layers
+  int layerMask = static_cast<int>(kVehicleReachLayerMask);
 };
 
 // Carried by mission-getter objects. The class-wide values tell the interface which cut scene, if

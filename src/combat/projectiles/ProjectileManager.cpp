@@ -10,9 +10,6 @@
 
 namespace tolvar {
 
-// Aiming and shots must agree on what stops a bullet.
-static_assert(ProjectileManager::kProjectileLayerMask == static_cast<uint32_t>(kShotLayerMask));
-
 void ProjectileManager::Initialize() {
   projectileLayer = eng::Layers::NameToLayer("Projectiles");
   projectileLayerMask = kProjectileLayerMask;

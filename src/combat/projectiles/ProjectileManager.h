@@ -9,6 +9,7 @@
 #include "combat/characters/Character.h"
 #include "combat/projectiles/HitData.h"
 #include "combat/projectiles/ProjectileData.h"
+#include "core/utilities/GameLayers.h"
 #include "core/utilities/Seam.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/GameObject.h"
@@ -20,9 +21,8 @@ class ProjectileManager {
  public:
   ProjectileManager() = delete;
 
-  // Layers that shots collide with: 0, 10, 11, 13, 14 and 15 ("Default", "Tolvar", "Enemies",
-  // "Buildings", "Destructibles", "Vehicles").
-  static constexpr uint32_t kProjectileLayerMask = 60417;
+  // Layers that shots collide with: the same as aiming.
+  static constexpr uint32_t kProjectileLayerMask = kShotLayerMask;
 
   inline static int projectileLayer = -1;  // the layer "Projectiles", set at level start
   inline static uint32_t projectileLayerMask = kProjectileLayerMask;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,21 @@ class Layers {
   static const std::string& LayerToName(int layer);
   // Bit mask of the named layers; unknown names add nothing.
   static uint32_t GetMask(std::initializer_list<std::string_view> names);
+
+  // A layer table fixed when the game is built, so that masks can be constants.
+  using NameTable = std::array<std::string_view, kCount>;
+  // Bit mask of the named layers of a fixed table. A name the table lacks is an error: it stops the
+  // build when the mask is a constant, and throws std::invalid_argument otherwise.
+  static constexpr uint32_t MaskOf(const NameTable& table, std::initializer_list<std::string_view> names) {
+    uint32_t mask = 0;
+    for (std::string_view name : names) {
+      int layer = 0;
+      while (layer < kCount && (name.empty() || table[layer] != name)) ++layer;
+      if (layer == kCount) throw std::invalid_argument("no layer is named " + std::string(name));
+      mask |= 1u << layer;
+    }
+    return mask;
+  }
 
  private:
   static std::array<std::string, kCount>& Table();

@@ -53,7 +53,27 @@ TEST_F(CharacterFixture, InitializeBuildsColliderAndMotorFromTheRecordAndPlacesT
   EXPECT_FALSE(motor->sliding.enabled);
   EXPECT_FALSE(motor->useFixedUpdate);
   EXPECT_NE(figure.animator.get(), nullptr);
-  EXPECT_EQ(figure.hitData, nullptr);
+}
+
+TEST_F(CharacterFixture, InitializeGivesTheFigureAndItsInputFreshHitRecords) {
+  TestFigure& figure = Figure();
+  eng::GameObject& target = engine_.CreateObject("Target");
+  for (HitData* hit : {&figure.hitData, &input_->hitData}) {
+    hit->result = true;
+    hit->gameObject = target;
+    hit->position = {1, 2, 3};
+    hit->distance = 7;
+  }
+  figure.Initialize("EnemySoldier", 1, CharacterData{}, SpawnData{});
+  input_->Initialize();
+  for (const HitData* hit : {&figure.hitData, &input_->hitData}) {
+    EXPECT_FALSE(hit->result);
+    EXPECT_EQ(hit->gameObject.get(), nullptr);
+    EXPECT_EQ(hit->position, Vector3());
+    EXPECT_EQ(hit->direction, Vector3::Up());
+    EXPECT_FLOAT_EQ(hit->distance, 0);
+  }
+  EXPECT_EQ(input_->initializations, 1);
 }
 
 TEST_F(CharacterFixture, ASecondInitializeReusesTheColliderAndMotor) {
@@ -67,9 +87,15 @@ TEST_F(CharacterFixture, CommandsMoveTheFigureRelativeToItsFacing) {
   struct Case {
     float yaw, hor, ver;
     Vector3 direction;  // expected horizontal direction of travel
+    float speed;        // expected speed over the ground
   };
-  for (const Case& c : {Case{0, 0, 1, {0, 0, 1}}, Case{90, 0, 1, {1, 0, 0}}, Case{0, 1, 0, {1, 0, 0}},
-                        Case{180, 0, -1, {0, 0, 1}}, Case{270, -1, 0, {0, 0, -1}}}) {
+  const float half = std::sqrt(0.5f);
+  for (const Case& c : {Case{0, 0, 1, {0, 0, 1}, 13}, Case{90, 0, 1, {1, 0, 0}, 13}, Case{0, 1, 0, {1, 0, 0}, 13},
+                        Case{180, 0, -1, {0, 0, 1}, 13}, Case{270, -1, 0, {0, 0, -1}, 13},
+                        // Forward and sideways together: still the top speed, not 1.41 times it.
+                        Case{0, 1, 1, {half, 0, half}, 13}, Case{90, -1, 1, {half, 0, half}, 13},
+                        // A half push both ways is short of full length and keeps its share.
+                        Case{0, 0.5f, 0.5f, {half, 0, half}, 13 * half}}) {
     SpawnData spawn;
     spawn.rotation = eng::Quaternion::Euler(0, c.yaw, 0);
     TestFigure& figure = Figure(spawn);
@@ -80,8 +106,10 @@ TEST_F(CharacterFixture, CommandsMoveTheFigureRelativeToItsFacing) {
     Steps(50);
     Vector3 moved = figure.transform().position() - start;
     moved.y = 0;
-    // One second at speed 13, less the frame the command needs to reach the motor.
-    EXPECT_NEAR(moved.Magnitude(), 13, 0.5f) << "yaw " << c.yaw;
+    // One second of travel, less the frame the command needs to reach the motor.
+    EXPECT_NEAR(moved.Magnitude(), c.speed, 0.5f) << "yaw " << c.yaw << " input " << c.hor << ", " << c.ver;
+    const Vector3 handed = figure.characterMotor->inputMoveDirection;
+    EXPECT_LE(Vector3(handed.x, 0, handed.z).Magnitude(), 1 + 1e-5f);
     EXPECT_THAT(moved.Normalized(), Vector3Near(c.direction, 1e-3f));
     figure.gameObject().SetActive(false);
   }
@@ -138,12 +166,20 @@ TEST_F(CharacterFixture, FreezingStopsAtOnceAndClearsTheHeldCommand) {
   EXPECT_NEAR((figure.transform().position() - releasedAt).Magnitude(), 0, 1e-3f);  // not resumed
 }
 
-TEST_F(CharacterFixture, AllowInputWithoutMotorOrInputDoesNotCrash) {
+TEST_F(CharacterFixture, ControlGivenBeforeTheFigureIsBuiltHoldsOnceItIs) {
+  // A figure is given control before its set-up has made its motor and before it has an input.
   eng::GameObject& go = engine_.CreateObject("Bare");
   auto& figure = go.AddComponent<TestFigure>();
   figure.AllowInput(true);
-  EXPECT_TRUE(figure.allowInput);
   Steps(2);
+  auto& input = go.AddComponent<TestInput>();
+  figure.controller = &input;
+  figure.Initialize("EnemySoldier", 1, CharacterData{}, SpawnData{});
+  Steps(5);
+  const Vector3 start = figure.transform().position();
+  input.verAxis = 1;
+  Steps(25);
+  EXPECT_NEAR((figure.transform().position() - start).Magnitude(), 6.5f, 0.5f);  // half a second at 13
 }
 
 TEST_F(CharacterFixture, HitsReduceHealthAndKillExactlyOnce) {

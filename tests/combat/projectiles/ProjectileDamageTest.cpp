@@ -119,12 +119,6 @@ class ProjectileDamageTest : public ::testing::Test {
   std::vector<std::string> damaged_;
 };
 
-TEST_F(ProjectileDamageTest, TheMaskIsTheShotLayersOfTheLayerTable) {
-  EXPECT_EQ(ProjectileManager::projectileLayerMask,
-            eng::Layers::GetMask({"Default", "Tolvar", "Enemies", "Buildings", "Destructibles", "Vehicles"}));
-  EXPECT_EQ(ProjectileManager::kProjectileLayerMask, static_cast<uint32_t>(kShotLayerMask));
-}
-
 TEST_F(ProjectileDamageTest, ARayShotHitsTheFirstFigureOnAShotLayerAndNothingBehindAWall) {
   ShotFigure& open = Figure("Enemies", {0, 0, 10});
   ShotFigure& walled = Figure("Enemies", {5, 0, 10});
