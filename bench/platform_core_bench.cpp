@@ -1,11 +1,15 @@
 // One frame of the loop with many objects, each carrying three components with empty per-frame and
 // physics-step callbacks: the cost of the engine's own bookkeeping. Allocations per frame are counted
 // by replacing the global operator new for this program.
+//
+// Look-ups by name, tag and type among 20,000 objects: 200 roots with 99 children each, every object
+// with a component; the one object looked for is the last one made.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "platform/scene/Engine.h"
 
@@ -58,6 +62,46 @@ void FrameWithObjects(benchmark::State& state) {
 // From a small level to a very large one; repetitions come from the command line
 // (--benchmark_repetitions), the iterations from Google Benchmark.
 BENCHMARK(FrameWithObjects)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+class Sought : public eng::Component {};
+
+// The crowd of `count` objects and the one looked for, made last, at the end of the last root's children.
+void BuildCrowd(eng::Engine& engine, int count) {
+  auto& reg = eng::TypeRegistry::Get();
+  reg.RegisterComponent<Empty>("BenchEmpty");
+  reg.RegisterComponent<Sought>("BenchSought");
+  const int perRoot = 100;
+  eng::GameObject* root = nullptr;
+  for (int i = 0; i < count - 1; ++i) {
+    eng::GameObject& go = i % perRoot == 0 ? engine.CreateObject("Root " + std::to_string(i / perRoot))
+                                           : engine.CreateObject("Object " + std::to_string(i), &root->transform());
+    if (i % perRoot == 0) root = &go;
+    go.SetTag("Respawn");
+    go.AddComponent<Empty>();
+  }
+  eng::GameObject& sought = engine.CreateObject("Sought", &root->transform());
+  sought.SetTag("Player");
+  sought.AddComponent<Sought>();
+}
+
+void FindByName(benchmark::State& state) {
+  eng::Engine engine;
+  BuildCrowd(engine, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine.Find("Sought"));
+}
+void FindByTag(benchmark::State& state) {
+  eng::Engine engine;
+  BuildCrowd(engine, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine.FindWithTag("Player"));
+}
+void FindByType(benchmark::State& state) {
+  eng::Engine engine;
+  BuildCrowd(engine, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine.FindObjectOfType<Sought>());
+}
+BENCHMARK(FindByName)->Arg(20000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FindByTag)->Arg(20000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FindByType)->Arg(20000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
