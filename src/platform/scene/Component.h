@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/FramePhase.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/TypeRegistry.h"
@@ -75,7 +76,7 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   const ClassInfo* info_ = nullptr;
   uint32_t phases_ = 0;
-  uint32_t phaseIndex_[3] = {0, 0, 0};  // place in the engine's phase lists
+  PerPhase<uint32_t> phaseIndex_;  // place in the engine's phase lists
   bool enabled_ = true;
   bool created_ = false;  // OnCreate delivered
   bool running_ = false;  // OnEnable delivered and OnDisable not yet

@@ -22,6 +22,7 @@
 #include "platform/scene/Backend.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/EngineSystem.h"
+#include "platform/scene/FramePhase.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Routine.h"
@@ -142,7 +143,8 @@ class Engine {
   void RemoveRoot(GameObject& go);
   void AddRoot(GameObject& go);
   void RunPendingStarts();
-  void RunPhase(int phase);
+  void RunPhase(FramePhase phase);
+  void CompactPhaseLists();
   void PhysicsPhase(float step);
   void ResumeRoutines(WaitKind kind);
   void ResumeEntry(RoutineEntry& e);
@@ -161,7 +163,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> keptAlive_;
   // Components taking part in each phase, in creation order; freed ones leave a null until compaction.
-  std::vector<Component*> phaseLists_[3];
+  PerPhase<std::vector<Component*>> phaseLists_;
   bool phaseListsHaveHoles_ = false;
   std::vector<Handle<Component>> pendingStart_;
   std::vector<GameObject*> destroyedObjects_;
