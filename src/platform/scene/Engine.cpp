@@ -36,6 +36,8 @@ Engine::~Engine() {
   for (GameObject* go : tops) Destroy(*go);
   FlushDestroyed();
   objects_.clear();
+  scenes_->activeScene().loaded_ = false;
+  SceneUnloaded().Emit(*this, scenes_->activeScene());
   while (!systems_.empty()) {
     // Out of the list first, so that a system going away can still ask for the others.
     std::unique_ptr<EngineSystem> last = std::move(systems_.back().second);
@@ -47,5 +49,10 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() { return gCurrent; }
+
+Event<Engine&, const Scene&>& Engine::SceneUnloaded() {
+  static Event<Engine&, const Scene&> event("the scene unload");
+  return event;
+}
 
 }  // namespace eng

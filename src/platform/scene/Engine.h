@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/base/PreferenceStore.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Backend.h"
@@ -49,6 +50,12 @@ class Engine {
 
   // The engine running now (the most recently constructed one still alive), or nullptr.
   static Engine* Current();
+
+  // Told, by whichever engine it happens in, that a scene was unloaded: its objects are destroyed and
+  // freed (every handle to them reads as none), kept-alive objects stay, and the next scene is not
+  // built yet. An engine shutting down unloads its last scene too. Class-wide managers and registries
+  // subscribe to drop the dead handles from their lists.
+  static Event<Engine&, const Scene&>& SceneUnloaded();
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }

@@ -180,6 +180,7 @@ void SceneManager::Replace(const std::string& name, const nlohmann::json& file, 
     engine_.FlushDestroyed();
   }
   active_->loaded_ = false;
+  Engine::SceneUnloaded().Emit(engine_, *active_);
   active_->name_ = name;
   active_->buildIndex_ = BuildIndexOf(name);
   active_->loaded_ = true;
