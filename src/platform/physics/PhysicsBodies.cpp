@@ -138,6 +138,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
   if (c.slot_) return;
   auto slot = std::make_unique<ColliderSlot>();
   slot->collider = &c;
+  slot->object = &c.gameObject();
   slot->handle = Handle<Collider>(&c);
   slot->index = slots.size();
   c.slot_ = slot.get();
@@ -214,7 +215,7 @@ void PhysicsWorldImpl::DetachSlot(ColliderSlot& s) {
   }
   for (auto& b : s.boxes) RemoveBody(*b);
   s.boxes.clear();
-  s.boxGroups.clear();
+  LeaveBoxGroups(s);
   s.boxPlaces.clear();
   if (s.rigid) {
     auto& parts = s.rigid->parts;
@@ -391,32 +392,73 @@ void PhysicsWorldImpl::BuildBoxSet(ColliderSlot& s) {
     }
     return;
   }
-  // Bullet's per-step work grows with its object count, so the boxes go in by squares of the set's
-  // ground plan, one compound object each; the compound's own tree finds the boxes a query touches.
-  // Children keep their world poses under an identity object pose, so every box stands exactly
-  // where a body of its own would.
-  Vector3 low = n ? centers[0] : Vector3{};
-  for (size_t i = 1; i < n; ++i) low = Vector3::Min(low, centers[i]);
-  std::map<std::pair<int64_t, int64_t>, std::vector<int>> squares;
+  // Bullet's per-step work grows with its object count, so the boxes go in by squares of the world's
+  // ground plan: sets of one layer, material and group size share one compound object per square, and
+  // the compound's own tree finds the boxes a query touches. Children keep their world poses under an
+  // identity object pose, so every box stands exactly where a body of its own would.
   for (size_t i = 0; i < n; ++i) {
-    auto cellOf = [&](float v, float from) { return static_cast<int64_t>(std::floor((v - from) / cell)); };
-    squares[{cellOf(centers[i].x, low.x), cellOf(centers[i].z, low.z)}].push_back(static_cast<int>(i));
-  }
-  s.boxes.reserve(squares.size());
-  s.boxGroups.reserve(squares.size());
-  for (auto& [square, members] : squares) {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(members.size()));
-    for (int i : members) {
-      compound->addChildShape(s.boxPlaces[i].pose, const_cast<btBoxShape*>(s.boxPlaces[i].shape));
+    const btVector3& c = s.boxPlaces[i].pose.getOrigin();
+    BoxGroupKey key{layer, set.material(), cell, static_cast<int64_t>(std::floor(c.x() / cell)),
+                    static_cast<int64_t>(std::floor(c.z() / cell))};
+    auto& group = boxGroups[key];
+    if (!group) group = std::make_unique<BoxGroup>();
+    group->members.emplace_back(&s, static_cast<int>(i));
+    group->dirty = true;
+    if (std::find(s.groups.begin(), s.groups.end(), group.get()) == s.groups.end()) {
+      s.groups.push_back(group.get());
+      group->sets.push_back(&s);
     }
+  }
+}
+
+void PhysicsWorldImpl::LeaveBoxGroups(ColliderSlot& s) {
+  for (BoxGroup* g : s.groups) {
+    // Out of the world at once: the compound points at this set's box shapes.
+    if (g->body) RemoveBody(*g->body);
+    g->body.reset();
+    g->shape.reset();
+    auto& m = g->members;
+    m.erase(std::remove_if(m.begin(), m.end(), [&](const auto& member) { return member.first == &s; }), m.end());
+    g->sets.erase(std::remove(g->sets.begin(), g->sets.end(), &s), g->sets.end());
+    g->dirty = true;
+  }
+  if (!s.groups.empty()) structureDirty = true;
+  s.groups.clear();
+}
+
+void PhysicsWorldImpl::RebuildBoxGroups() {
+  for (auto it = boxGroups.begin(); it != boxGroups.end();) {
+    BoxGroup& g = *it->second;
+    if (!g.dirty) {
+      ++it;
+      continue;
+    }
+    g.dirty = false;
+    if (g.body) RemoveBody(*g.body);
+    g.body.reset();
+    g.shape.reset();
+    if (g.members.empty()) {
+      it = boxGroups.erase(it);
+      continue;
+    }
+    g.shape = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
+    for (auto [slot, i] : g.members) {
+      g.shape->addChildShape(slot->boxPlaces[i].pose, const_cast<btBoxShape*>(slot->boxPlaces[i].shape));
+    }
+    auto body = NewBody();
+    body->boxGroup = &g;
+    body->layer = it->first.layer;
+    body->material = MaterialOf(*g.members[0].first->collider);
     auto obj = std::make_unique<btCollisionObject>();
-    obj->setCollisionShape(compound.get());
+    obj->setCollisionShape(g.shape.get());
     obj->setWorldTransform(btTransform::getIdentity());
-    auto body = newBody(std::move(obj));
-    body->childBoxes = std::move(members);
+    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    obj->setActivationState(ISLAND_SLEEPING);
+    obj->setFriction(body->material.dynamicFriction);
+    body->object = std::move(obj);
     AddBody(*body, kKindStatic);
-    s.boxes.push_back(std::move(body));
-    s.boxGroups.push_back(std::move(compound));
+    g.body = std::move(body);
+    ++it;
   }
 }
 
@@ -619,6 +661,7 @@ void PhysicsWorldImpl::Sync() {
   for (auto& r : rigids) {
     if (r->dirty) BuildRigid(*r);
   }
+  RebuildBoxGroups();
   // Building may have flagged more work (a rigid body rebuilt marks nothing new, but be safe).
   if (structureDirty) Sync();
 }

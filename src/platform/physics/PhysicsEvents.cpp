@@ -70,7 +70,6 @@ bool PhysicsWorldImpl::HasListeners(Collider& c) {
 
 void PhysicsWorldImpl::GatherEvents() {
   ++stepIndex;
-  current.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
@@ -83,7 +82,8 @@ void PhysicsWorldImpl::GatherEvents() {
     auto* b0 = static_cast<const PhysicsBody*>(o0->getUserPointer());
     auto* b1 = static_cast<const PhysicsBody*>(o1->getUserPointer());
     // Bodies of several colliders tell the collider per contact point; others need one look-up.
-    bool perPoint = (b0 && b0->rigid && b0->rigid->compound) || (b1 && b1->rigid && b1->rigid->compound);
+    bool perPoint = (b0 && ((b0->rigid && b0->rigid->compound) || b0->boxGroup)) ||
+                    (b1 && ((b1->rigid && b1->rigid->compound) || b1->boxGroup));
     Collider* fixed0 = nullptr;
     Collider* fixed1 = nullptr;
     if (!perPoint) {
@@ -108,7 +108,8 @@ void PhysicsWorldImpl::GatherEvents() {
       PairKey key{swap ? c1->instanceId() : c0->instanceId(), swap ? c0->instanceId() : c1->instanceId()};
       auto [it, added] = current.try_emplace(key);
       CurrentPair& cur = it->second;
-      if (added) {
+      if (added || cur.step != stepIndex) {
+        cur.step = stepIndex;
         cur.a = Handle<Collider>(swap ? c1 : c0);
         cur.b = Handle<Collider>(swap ? c0 : c1);
         cur.trigger = trigger;
@@ -116,6 +117,7 @@ void PhysicsWorldImpl::GatherEvents() {
         cur.listened = HasListeners(*c0) || HasListeners(*c1);
         cur.touching = trigger;
         cur.contactsA.clear();
+        cur.relativeVelocity = {};
         if (!trigger) {
           btVector3 v0 = b0 && b0->rigid ? b0->rigid->preLinear : btVector3(0, 0, 0);
           btVector3 v1 = b1 && b1->rigid ? b1->rigid->preLinear : btVector3(0, 0, 0);
@@ -136,6 +138,7 @@ void PhysicsWorldImpl::GatherEvents() {
     }
   }
   std::vector<PendingEvent> events;
+  std::erase_if(current, [&](const auto& entry) { return entry.second.step != stepIndex; });
   for (auto& [key, cur] : current) {
     auto it = pairs.find(key);
     bool known = it != pairs.end();

@@ -26,6 +26,11 @@ uint32_t LiveLayerBits(const PhysicsBody& b) {
     for (const ColliderSlot* s : b.rigid->parts) bits |= 1u << s->collider->gameObject().layer();
     return bits;
   }
+  if (b.boxGroup) {
+    uint32_t bits = 0;
+    for (const ColliderSlot* s : b.boxGroup->sets) bits |= 1u << s->collider->gameObject().layer();
+    return bits;
+  }
   if (b.slot) return 1u << b.slot->collider->gameObject().layer();
   return 0;
 }
@@ -51,12 +56,16 @@ struct QueryFilter {
   }
 };
 
+// Hits this close (world units) count as equally near.
+constexpr float kTieDistance = 1e-4f;
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   QueryFilter filter;
-  Collider* collider = nullptr;
-  int sub = -1;
-  ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
+  NearestHit nearest;
+  ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f, float length)
+      : ClosestRayResultCallback(from, to), filter(f) {
+    nearest.tie = kTieDistance / length;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Candidate(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -65,9 +74,10 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     if (!c) return m_closestHitFraction;
     // Aim rays start inside their own figure: a collider holding the origin is not in the way.
     if (filter.impl->ObjectContains(r.m_collisionObject, child, m_rayFromWorld)) return m_closestHitFraction;
-    collider = c;
-    sub = s;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    if (!nearest.Offer(c, s, r.m_hitFraction)) return m_closestHitFraction;
+    ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    m_closestHitFraction = nearest.Limit();
+    return m_closestHitFraction;
   }
 };
 
@@ -98,21 +108,22 @@ struct AllRay : btCollisionWorld::RayResultCallback {
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   QueryFilter filter;
-  Collider* collider = nullptr;
-  int sub = -1;
+  NearestHit nearest;
   bool skipStartOverlap;
-  ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f, bool skipStart)
-      : ClosestConvexResultCallback(from, to), filter(f), skipStartOverlap(skipStart) {}
+  ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f, bool skipStart, float length)
+      : ClosestConvexResultCallback(from, to), filter(f), skipStartOverlap(skipStart) {
+    nearest.tie = kTieDistance / length;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Candidate(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     if (skipStartOverlap && r.m_hitFraction <= 0) return m_closestHitFraction;
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     int s = -1;
     Collider* c = filter.Accept(r.m_hitCollisionObject, child, s);
-    if (!c) return m_closestHitFraction;
-    collider = c;
-    sub = s;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    if (!c || !nearest.Offer(c, s, r.m_hitFraction)) return m_closestHitFraction;
+    ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    m_closestHitFraction = nearest.Limit();
+    return m_closestHitFraction;
   }
 };
 
@@ -158,14 +169,15 @@ Collider* PhysicsWorldImpl::HitCollider(const btCollisionObject* co, int childIn
     if (parts.empty()) return nullptr;
     size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size() ? childIndex : 0;
     c = parts[i]->collider;
+  } else if (b->boxGroup) {
+    const auto& members = b->boxGroup->members;
+    if (childIndex < 0 || static_cast<size_t>(childIndex) >= members.size()) return nullptr;
+    c = members[childIndex].first->collider;
+    subIndex = members[childIndex].second;
   } else if (b->slot) {
     c = b->slot->collider;
     if (b->subIndex >= 0) {
       subIndex = b->subIndex;
-    } else if (!b->childBoxes.empty()) {
-      if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->childBoxes.size()) {
-        subIndex = b->childBoxes[childIndex];
-      }
     } else if (b->slot->mesh) {
       subIndex = childIndex;
     }
@@ -245,12 +257,13 @@ std::optional<RaycastHit> Sweep(PhysicsWorldImpl& impl, const btConvexShape& sha
   auto segment = QuerySegment(direction, maxDistance);
   if (!segment) return std::nullopt;
   btTransform from(rotation, ToBt(origin)), to(rotation, ToBt(origin + segment->dir * segment->length));
-  ClosestSweep cb(from.getOrigin(), to.getOrigin(), {&impl, mask, triggers == QueryTriggers::Collide}, true);
+  ClosestSweep cb(from.getOrigin(), to.getOrigin(), {&impl, mask, triggers == QueryTriggers::Collide}, true,
+                  segment->length);
   impl.world.convexSweepTest(&shape, from, to, cb);
-  if (!cb.hasHit() || !cb.collider) return std::nullopt;
+  if (!cb.hasHit() || !cb.nearest.collider) return std::nullopt;
   RaycastHit hit;
-  FillHit(hit, cb.collider, cb.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
-          cb.m_closestHitFraction * segment->length);
+  FillHit(hit, cb.nearest.collider, cb.nearest.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
+          cb.nearest.fraction * segment->length);
   return hit;
 }
 
@@ -261,12 +274,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const RayQuery& query) {
   auto segment = QuerySegment(query.direction, query.maxDistance);
   if (!segment) return std::nullopt;
   btVector3 from = ToBt(query.origin), to = ToBt(query.origin + segment->dir * segment->length);
-  ClosestRay cb(from, to, {impl_.get(), query.layerMask, query.triggers == QueryTriggers::Collide});
+  ClosestRay cb(from, to, {impl_.get(), query.layerMask, query.triggers == QueryTriggers::Collide}, segment->length);
   impl_->world.rayTest(from, to, cb);
-  if (!cb.hasHit() || !cb.collider) return std::nullopt;
+  if (!cb.hasHit() || !cb.nearest.collider) return std::nullopt;
   RaycastHit hit;
-  FillHit(hit, cb.collider, cb.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
-          cb.m_closestHitFraction * segment->length);
+  FillHit(hit, cb.nearest.collider, cb.nearest.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
+          cb.nearest.fraction * segment->length);
   return hit;
 }
 
@@ -279,12 +292,26 @@ void PhysicsWorld::RaycastAll(const RayQuery& query, std::vector<RaycastHit>& hi
   btVector3 from = ToBt(query.origin), to = ToBt(query.origin + segment->dir * length);
   AllRay cb(from, to, {impl_.get(), query.layerMask, query.triggers == QueryTriggers::Collide});
   impl_->world.rayTest(from, to, cb);
-  // One hit per collider (a mesh can be crossed several times): the nearest.
-  std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
-  std::vector<Collider*> seen;
-  for (auto& h : cb.hits) {
-    if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
-    seen.push_back(h.collider);
+  // One hit per collider (a mesh can be crossed several times, a box set's boxes side by side): the
+  // nearest, level hits going to the lowest box index; then by distance, level ones by collider id.
+  std::vector<NearestHit> nearest;
+  std::vector<const AllRay::Hit*> chosen;
+  for (const auto& h : cb.hits) {
+    size_t i = 0;
+    while (i < nearest.size() && nearest[i].collider != h.collider) ++i;
+    if (i == nearest.size()) {
+      nearest.push_back({});
+      nearest.back().tie = kTieDistance / length;
+      chosen.push_back(nullptr);
+    }
+    if (nearest[i].Offer(h.collider, h.sub, h.fraction)) chosen[i] = &h;
+  }
+  std::sort(chosen.begin(), chosen.end(), [](const AllRay::Hit* a, const AllRay::Hit* b) {
+    if (a->fraction != b->fraction) return a->fraction < b->fraction;
+    return a->collider->instanceId() < b->collider->instanceId();
+  });
+  for (const AllRay::Hit* found : chosen) {
+    const AllRay::Hit& h = *found;
     RaycastHit hit;
     FillHit(hit, h.collider, h.sub, query.origin + segment->dir * (h.fraction * length), FromBt(h.normal),
             h.fraction * length);

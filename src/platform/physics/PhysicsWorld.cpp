@@ -120,6 +120,9 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (auto& b : s->boxes) RemoveBody(*b);
     if (s->collider) s->collider->slot_ = nullptr;
   }
+  for (auto& [key, group] : boxGroups) {
+    if (group->body) RemoveBody(*group->body);
+  }
   RemoveMaterialCallbacks();
 }
 
@@ -193,13 +196,18 @@ void PhysicsWorldImpl::PushTransforms() {
   for (auto& sp : slots) {
     ColliderSlot& s = *sp;
     if (s.role == ColliderSlot::Role::Pending || s.role == ColliderSlot::Role::Part) continue;
-    int layer = s.collider->gameObject().layer();
+    GameObject& object = *s.object;
+    int layer = object.layer();
     if (layer != s.layer) {
       s.layer = layer;
       if (s.body) RefreshFilter(*s.body, layer);
       for (auto& b : s.boxes) RefreshFilter(*b, layer);
+      if (!s.groups.empty()) {  // its boxes move to the groups of the new layer
+        s.dirty = true;
+        structureDirty = true;
+      }
     }
-    if (s.collider->transform().version() != s.version) PlaceSlot(s);
+    if (object.transform().version() != s.version) PlaceSlot(s);
   }
   if (structureDirty) Sync();
 }
@@ -310,6 +318,9 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   for (auto& s : impl_->slots) {
     if (s->body) refresh(*s->body);
     for (auto& box : s->boxes) refresh(*box);
+  }
+  for (auto& [key, group] : impl_->boxGroups) {
+    if (group->body) refresh(*group->body);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,6 +42,7 @@ enum BodyKind : int {
 
 struct ColliderSlot;
 struct RigidState;
+struct BoxGroup;
 
 // One collision object in the Bullet world.
 struct PhysicsBody {
@@ -48,7 +51,7 @@ struct PhysicsBody {
   ColliderSlot* slot = nullptr;  // the collider (static, trigger, character, box of a set)
   RigidState* rigid = nullptr;   // or the rigid body whose compound this is
   int subIndex = -1;             // box of a StaticBoxSet kept as a body of its own
-  std::vector<int> childBoxes;   // or, for a group of a set's boxes, the box of each compound child
+  BoxGroup* boxGroup = nullptr;  // or the group of boxes whose compound this is
   const void* group = nullptr;   // bodies of one group never pair (a body and its own triggers)
   PhysicsMaterial material;
   int layer = 0;
@@ -64,6 +67,7 @@ struct BoxPlace {
 struct ColliderSlot {
   enum class Role { Pending, Static, Trigger, Part, Character, BoxSet };
   Collider* collider = nullptr;
+  GameObject* object = nullptr;  // the collider's, read every step
   Handle<Collider> handle;
   Role role = Role::Pending;
   std::unique_ptr<btCollisionShape> shape;        // centred at the origin, scale applied
@@ -72,8 +76,8 @@ struct ColliderSlot {
   Vector3 scale{1, 1, 1};
   float volume = 0;
   std::unique_ptr<PhysicsBody> body;                                        // Static, Trigger, Character
-  std::vector<std::unique_ptr<PhysicsBody>> boxes;                          // BoxSet: its groups of boxes
-  std::vector<std::unique_ptr<btCompoundShape>> boxGroups;                  // the groups' shapes
+  std::vector<std::unique_ptr<PhysicsBody>> boxes;                          // BoxSet: one body per box
+  std::vector<BoxGroup*> groups;                                            // BoxSet: or the groups it is in
   std::vector<BoxPlace> boxPlaces;                                          // every box, in the set's order
   std::map<std::array<int32_t, 3>, std::unique_ptr<btBoxShape>> boxShapes;  // shared by boxes of one size
   RigidState* rigid = nullptr;                                              // Part
@@ -84,6 +88,23 @@ struct ColliderSlot {
   size_t index = 0;  // place in PhysicsWorldImpl::slots
   size_t listenerStamp = SIZE_MAX;
   bool hasListeners = false;
+  bool dirty = true;
+};
+
+// Where boxes of StaticBoxSets meet in one compound object: sets of one layer, material and group
+// size, in one square of the world's ground plan.
+struct BoxGroupKey {
+  int layer = 0;
+  std::string material;
+  float size = 0;
+  int64_t x = 0, z = 0;
+  auto operator<=>(const BoxGroupKey&) const = default;
+};
+struct BoxGroup {
+  std::unique_ptr<PhysicsBody> body;                   // none while it waits to be rebuilt
+  std::unique_ptr<btCompoundShape> shape;              // children at their world poses under an identity object
+  std::vector<std::pair<ColliderSlot*, int>> members;  // compound child i: box members[i].second of that set
+  std::vector<ColliderSlot*> sets;                     // each member set once
   bool dirty = true;
 };
 
@@ -115,6 +136,7 @@ struct PairKeyHash {
   size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
 };
 struct CurrentPair {
+  uint64_t step = 0;  // the step it was last filled in
   Handle<Collider> a, b;
   bool trigger = false;
   bool active = false;
@@ -153,7 +175,10 @@ struct PhysicsWorldImpl {
   uint32_t nextBodyId = 1;
   uint64_t stepIndex = 0;
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
-  std::unordered_map<PairKey, CurrentPair, PairKeyHash> current;  // kept to reuse its storage
+  // The pairs touching in this step. Entries of pairs that go on touching are reused from step to
+  // step (no allocation while nothing changes); the others are dropped.
+  std::unordered_map<PairKey, CurrentPair, PairKeyHash> current;
+  std::map<BoxGroupKey, std::unique_ptr<BoxGroup>> boxGroups;
 
   // ---- registration (components call these) ----
   void AddCollider(Collider& c);
@@ -169,6 +194,8 @@ struct PhysicsWorldImpl {
   void BuildSlotShape(ColliderSlot& s);
   void BuildStandalone(ColliderSlot& s);
   void BuildBoxSet(ColliderSlot& s);
+  void LeaveBoxGroups(ColliderSlot& s);
+  void RebuildBoxGroups();
   void BuildRigid(RigidState& r);
   void DetachSlot(ColliderSlot& s);
   void DestroyRigid(RigidState& r);
@@ -196,6 +223,33 @@ struct PhysicsWorldImpl {
 };
 
 inline btTransform MakeTransform(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// The nearest of the hits a query is offered. Hits within `tie` (a fraction of the query's length) of
+// each other go to the lowest collider id, then the lowest box index, so the answer does not hang on
+// the order Bullet visits objects and compound children in (boxes side by side often have tops at one
+// height). Bullet offers only hits nearer than the limit it is given, hence Limit().
+struct NearestHit {
+  Collider* collider = nullptr;
+  int sub = -1;
+  btScalar fraction = 1;
+  btScalar tie = 0;
+
+  bool Offer(Collider* c, int s, btScalar f) {
+    if (collider) {
+      bool nearer = f < fraction - tie;
+      bool level = !nearer && f <= fraction + tie;
+      bool before = c->instanceId() != collider->instanceId() ? c->instanceId() < collider->instanceId() : s < sub;
+      if (!nearer && !(level && before)) return false;
+    }
+    collider = c;
+    sub = s;
+    fraction = f;
+    return true;
+  }
+  btScalar Limit() const {
+    return collider ? std::min<btScalar>(1, std::max(fraction + tie, std::nextafter(fraction, btScalar(2)))) : 1;
+  }
+};
 
 // One collider of a body, placed in the body's frame (unscaled, before the centre of mass moves it).
 struct PartMass {

@@ -1,10 +1,11 @@
 #pragma once
 // Many static boxes declared by one component (a city's buildings): centres, sizes and rotations as
 // lists in the object's local space. The boxes are built once and never simulated. They go into the
-// physics world in groups: one object per square of groupSize() metres of the set's ground plan
-// (reckoned from the lowest box centre), so a city of thousands of boxes is a few hundred objects.
-// Queries and events see every box as it is: hits report the set as the collider and the box index
-// as RaycastHit::subIndex. The set ignores isTrigger and center.
+// physics world in groups: the boxes of every set with the same layer, material and group size that
+// stand (by their centres) in one square of groupSize() metres of the world's ground plan make one
+// object, so a city of thousands of boxes is a few dozen objects. Queries and events see every box as
+// it is: hits report the box's own set as the collider and the box index as RaycastHit::subIndex. The
+// set ignores isTrigger and center.
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -21,11 +22,11 @@ class StaticBoxSet : public Collider {
   int boxCount() const { return static_cast<int>(centers_.size()); }
   // World bounds of one box.
   Bounds BoxBounds(int index) const;
-  // Side of the squares the boxes are grouped by, in the set's local units; 0 or less makes every box
-  // an object of its own (the same results, at a higher cost per physics step).
+  // Side of the squares the boxes are grouped by, in world metres; 0 or less makes every box an
+  // object of its own (the same results, at a higher cost per physics step).
   float groupSize() const { return groupSize_; }
   void SetGroupSize(float size);
-  static constexpr float kDefaultGroupSize = 64;
+  static constexpr float kDefaultGroupSize = 128;
 
   float Volume() const override;
   ColliderShape Describe() const override;

@@ -195,9 +195,9 @@ TEST_F(QueryTest, StaticBoxSetBuildsManyBoxesAndReportsWhichWasHit) {
   }
   set.SetBoxes(centers, sizes, rotations);
   world_->SyncTransforms();
-  // 195 m by 120 m of boxes: four by two squares of 64 m, one object each.
-  EXPECT_EQ(set.groupSize(), 64.0f);
-  EXPECT_EQ(world_->bodyCount(), 8u);
+  // Boxes from x = 100 to 295 and z = 0 to 120: three squares of 128 m, one object each.
+  EXPECT_EQ(set.groupSize(), 128.0f);
+  EXPECT_EQ(world_->bodyCount(), 3u);
   auto hit = world_->Raycast({{100 + 5 * 3, 50, 5 * 2}, Vector3::Down()});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->GetCollider(), &set);

@@ -21,6 +21,7 @@ struct Yard {
   Engine engine;
   PhysicsWorld* world;
   StaticBoxSet* set;
+  StaticBoxSet* kerbs;
   Rigidbody* crate;
   EventLog* crateLog;
   EventLog* setLog;
@@ -44,6 +45,25 @@ struct Yard {
         {{30, 1, 30}, {1, 2, 6}, {2, 2, 2}, {1, 4, 1}, {4, 0.2f, 1}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2}},
         {{0, 0, 0}, {0, 0, 0}, {0, 30, 0}, {0, 0, 0}, {20, 0, 10}, {0, 45, 0}, {0, 0, 0}, {0, 10, 0}});
     setLog = &yard.AddComponent<EventLog>();
+
+    // A second set on the same layer shares the yard's groups: one kerb's top is level with the top of
+    // two overlapping yard boxes. A third, on a layer of its own, gets groups of its own.
+    GameObject& kerbs = engine.CreateObject("Kerbs");
+    kerbs.SetLayer(kSetLayer);
+    auto& kerbSet = kerbs.AddComponent<StaticBoxSet>();
+    this->kerbs = &kerbSet;
+    kerbSet.SetGroupSize(groupSize);
+    kerbSet.SetBoxes({{1, 2.9f, -3.5f}, {-9, 0.1f, 2}, {7, 0.1f, -7}}, {{3, 0.2f, 1}, {1, 0.2f, 8}, {6, 0.2f, 1}});
+    GameObject& fence = engine.CreateObject("Fence");
+    fence.SetLayer(kSetLayer + 1);
+    auto& fenceSet = fence.AddComponent<StaticBoxSet>();
+    fenceSet.SetGroupSize(groupSize);
+    std::vector<Vector3> posts, postSizes;
+    for (int i = 0; i < 7; ++i) {
+      posts.push_back({-10.5f + i * 3.5f, 0.6f, 8});
+      postSizes.push_back({0.2f, 1.2f, 3.4f});
+    }
+    fenceSet.SetBoxes(posts, postSizes);
 
     GameObject& post = engine.CreateObject("Post");
     post.transform().SetPosition({-2, 1, -2});
@@ -102,8 +122,11 @@ class StaticBoxSetTest : public ::testing::Test {
 TEST_F(StaticBoxSetTest, GroupsMakeFewerObjectsButReportTheSameBoxes) {
   // The set's eight boxes fall in seven squares of 4 m (the two that overlap share one); the other
   // four objects are the post, the crate, the ball and the character.
-  EXPECT_EQ(perBox_.world->bodyCount(), 8u + 4u);
-  EXPECT_EQ(grouped_.world->bodyCount(), 7u + 4u);
+  // Squares of 4 m: the yard's eight boxes stand in eight, the kerbs add two (one kerb shares a square
+  // with a yard box), the fence's seven posts stand in six of their own layer. The other four objects
+  // are the post, the crate, the ball and the character.
+  EXPECT_EQ(perBox_.world->bodyCount(), 8u + 3u + 7u + 4u);
+  EXPECT_EQ(grouped_.world->bodyCount(), 8u + 2u + 6u + 4u);
   for (int i = 0; i < perBox_.set->boxCount(); ++i) {
     Bounds a = perBox_.set->BoxBounds(i), b = grouped_.set->BoxBounds(i);
     EXPECT_EQ(a.center, b.center) << "box " << i;
@@ -111,6 +134,38 @@ TEST_F(StaticBoxSetTest, GroupsMakeFewerObjectsButReportTheSameBoxes) {
   }
   EXPECT_EQ(perBox_.set->bounds().center, grouped_.set->bounds().center);
   EXPECT_EQ(perBox_.set->bounds().extents, grouped_.set->bounds().extents);
+}
+
+TEST_F(StaticBoxSetTest, SetsThatShareGroupsChangeAndLeaveOnTheirOwn) {
+  for (Yard* yard : {&perBox_, &grouped_}) {
+    SCOPED_TRACE(yard == &perBox_ ? "one object per box" : "grouped");
+    auto down = [&](float x, float z, uint32_t mask = kAllLayers) {
+      return Describe(yard->world->Raycast({{x, 12, z}, Vector3::Down(), 100, mask}));
+    };
+    ASSERT_EQ(down(7, -7), "Kerbs box 2");
+    // Moved: its boxes go along, the yard's stay.
+    yard->kerbs->transform().SetPosition({0, 0, 1});
+    yard->world->SyncTransforms();
+    EXPECT_EQ(down(7, -7), "Yard box 0");
+    EXPECT_EQ(down(7, -6), "Kerbs box 2");
+    EXPECT_EQ(down(0.6f, -3.3f), "Yard box 6");
+    EXPECT_EQ(down(0.6f, -2.3f), "Kerbs box 0");
+    // Another layer: a mask sees each set apart.
+    yard->set->gameObject().SetLayer(kSetLayer + 2);
+    yard->world->SyncTransforms();
+    EXPECT_EQ(down(7, -6, 1u << kSetLayer), "Kerbs box 2");
+    EXPECT_EQ(down(7, -7, 1u << kSetLayer), "none");
+    EXPECT_EQ(down(7, -7, 1u << (kSetLayer + 2)), "Yard box 0");
+    // Gone: nothing of it is found, everything else is.
+    yard->engine.Destroy(yard->kerbs->gameObject());
+    yard->engine.RunFrame(0.02);
+    EXPECT_EQ(down(7, -6), "Yard box 0");
+    EXPECT_EQ(down(0.6f, -2.3f), "Yard box 0");
+    std::vector<Collider*> found;
+    yard->world->OverlapSphere({{7, 0.1f, -6}, 0.3f}, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], yard->set);
+  }
 }
 
 TEST_F(StaticBoxSetTest, RaysHitTheSameBoxAtTheSamePoint) {
@@ -126,6 +181,7 @@ TEST_F(StaticBoxSetTest, RaysHitTheSameBoxAtTheSamePoint) {
       cases.push_back({{x, 12, z}, Vector3::Down(), 100, kAllLayers});
       cases.push_back({{x, 12, z}, {0.3f, -1, 0.2f}, 100, kAllLayers});
       cases.push_back({{x, 12, z}, Vector3::Down(), 100, ~(1u << kSetLayer)});
+      cases.push_back({{x, 12, z}, Vector3::Down(), 100, 1u << (kSetLayer + 1)});
     }
   }
   // Level rays in sixteen directions from points in the streets and from inside boxes (a box that
@@ -137,6 +193,10 @@ TEST_F(StaticBoxSetTest, RaysHitTheSameBoxAtTheSamePoint) {
       cases.push_back({from, {std::cos(a), 0, std::sin(a)}, 30, kAllLayers});
       cases.push_back({from, {std::cos(a), -0.1f, std::sin(a)}, 2.5f, kAllLayers});
     }
+  }
+  // Straight down onto a kerb whose top is level with a yard box's: the set made first wins, in both.
+  for (Yard* yard : {&perBox_, &grouped_}) {
+    EXPECT_EQ(Describe(yard->world->Raycast({{0.6f, 12, -3.3f}, Vector3::Down()})), "Yard box 6");
   }
   for (const Case& c : cases) {
     std::ostringstream what;
