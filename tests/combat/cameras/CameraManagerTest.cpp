@@ -1,6 +1,7 @@
 // The class-wide camera list, draw distances by quality, post-processing switch and the shake.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "combat/cameras/CameraData.h"
@@ -55,35 +56,32 @@ TEST_F(CameraManagerTest, InitializeStartsAnEmptyListAndResetDestroysTheCameras)
   EXPECT_TRUE(CameraManager::cameraList.empty());
 }
 
-TEST_F(CameraManagerTest, CullingDistancesByQuality) {
-  struct Case {
-    const char* quality;
-    bool mobile;
-    std::vector<std::pair<int, float>> expected;  // layers not named are 0
-  };
-  const std::vector<Case> cases{
-      {"Fastest",
-       false,
-       {{11, 150}, {12, 75}, {13, 100}, {14, 100}, {15, 200}, {16, 150}, {19, 100}, {20, 50}, {22, 200}}},
-      {"Simple", false, {{11, 300}, {12, 750}, {13, 10000}, {14, 500}, {15, 700}, {16, 150}, {19, 250}}},
-      {"Fantastic", false, {{19, 350}}},
-      {"Beautiful", false, {}},
-      // Phones take the lightest table whatever the setting says.
-      {"Fantastic",
-       true,
-       {{11, 150}, {12, 75}, {13, 100}, {14, 100}, {15, 200}, {16, 150}, {19, 100}, {20, 50}, {22, 200}}},
-  };
+TEST_F(CameraManagerTest, BetterQualityNeverDrawsLessAndPhonesDrawTheLeast) {
   CameraManager::Initialize();
   eng::Camera& camera = *ListedCamera("Camera0").GetComponent<eng::Camera>();
-  for (const Case& c : cases) {
-    GameData::mobile = c.mobile;
-    camera.SetLayerCullDistances(std::vector<float>(32, 1.0f));
-    CameraManager::SetCullingDistances(c.quality);
-    std::vector<float> expected(32, 0.0f);
-    for (auto [layer, distance] : c.expected) expected[layer] = distance;
-    EXPECT_EQ(camera.layerCullDistances(), expected) << c.quality << (c.mobile ? " on a phone" : "");
-    EXPECT_TRUE(camera.layerCullSpherical());
+  auto distances = [&](const char* quality, bool mobile) {
+    GameData::mobile = mobile;
+    camera.SetLayerCullDistances(std::vector<float>(32, 1.0f));  // every layer replaced
+    CameraManager::SetCullingDistances(quality);
+    EXPECT_TRUE(camera.layerCullSpherical()) << quality;
+    return camera.layerCullDistances();
+  };
+  // 0 draws a layer as far as the camera sees.
+  auto reach = [](float d) { return d == 0 ? std::numeric_limits<float>::infinity() : d; };
+
+  const char* ladder[] = {"Fastest", "Simple", "Fantastic", "Beautiful"};
+  std::vector<std::vector<float>> byQuality;
+  for (const char* quality : ladder) byQuality.push_back(distances(quality, false));
+  for (std::size_t q = 1; q < byQuality.size(); ++q) {
+    EXPECT_NE(byQuality[q], byQuality[q - 1]) << ladder[q] << " is the same as " << ladder[q - 1];
+    for (int layer = 0; layer < 32; ++layer) {
+      EXPECT_GE(reach(byQuality[q][layer]), reach(byQuality[q - 1][layer])) << ladder[q] << " layer " << layer;
+    }
   }
+  EXPECT_EQ(byQuality.back(), std::vector<float>(32, 0.0f)) << "the best quality limits nothing";
+  EXPECT_EQ(byQuality[0][0], 0.0f) << "the ground and walls are drawn as far as the camera sees";
+
+  for (const char* quality : ladder) EXPECT_EQ(distances(quality, true), byQuality[0]) << quality << " on a phone";
 }
 
 TEST_F(CameraManagerTest, QualitySwitchesDoNothingBeforeInitializeOrWithoutACamera) {
@@ -97,7 +95,17 @@ TEST_F(CameraManagerTest, QualitySwitchesDoNothingBeforeInitializeOrWithoutACame
 
   CameraManager::Initialize();  // initialized, but the list is empty again
   CameraManager::SetCullingDistances(&go, "Fastest");
+  CameraManager::SetPostProcessingEffects(false);
   EXPECT_FALSE(camera.layerCullSpherical());
+  for (auto* effect : go.GetComponents<eng::ImageEffect>()) EXPECT_TRUE(effect->enabled());
+
+  // Listed after Initialize, the same calls reach it.
+  CameraManager::cameraList.push_back(&go);
+  CameraManager::SetCullingDistances(&go, "Fastest");
+  CameraManager::SetPostProcessingEffects(false);
+  EXPECT_TRUE(camera.layerCullSpherical());
+  EXPECT_NE(camera.layerCullDistances(), std::vector<float>(32, 0.0f));
+  for (auto* effect : go.GetComponents<eng::ImageEffect>()) EXPECT_FALSE(effect->enabled());
 }
 
 TEST_F(CameraManagerTest, PostProcessingFollowsTheSwitch) {

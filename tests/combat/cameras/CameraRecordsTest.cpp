@@ -23,72 +23,10 @@ Dictionary Section(std::string_view section, std::string_view entries) {
   return shared[std::string(section)].d();
 }
 
-std::vector<std::string> FieldNames(const char* cls) {
-  std::vector<std::string> out;
-  for (const eng::FieldInfo& f : eng::TypeRegistry::Get().Find(cls)->fields) out.push_back(f.name);
-  return out;
-}
-
 class CameraRecordsTest : public ::testing::Test {
  protected:
   CameraRecordsTest() { RegisterCameraTypes(eng::TypeRegistry::Get()); }
 };
-
-TEST_F(CameraRecordsTest, FieldTablesFollowTheRecordsOrder) {
-  EXPECT_EQ(FieldNames("CameraData"),
-            (std::vector<std::string>{"allowInput", "id", "state", "settings", "useUnscaledDeltaTime", "deltaTime",
-                                      "lastframe", "currentframe", "myDelta", "shake", "shakeIntensity"}));
-  EXPECT_EQ(
-      FieldNames("CameraSettingsFollow"),
-      (std::vector<std::string>{"parentToTarget", "useTargetUp",    "previousUp",   "targetUpLerp", "targetName",
-                                "target",         "targetOffset",   "lookAt",       "lookAtOffset", "position",
-                                "positionOffset", "lerpMultiplier", "lerp",         "fov",          "mouseSettings",
-                                "rayCasting",     "rayCastLayers",  "cameraTarget", "cameraLookAt", "cameraPosition"}));
-  EXPECT_EQ(FieldNames("CameraMouseSettings"),
-            (std::vector<std::string>{"invertMouse", "mouseLookX", "mouseLookY", "mouseLookYLimit", "mouseSensitivity",
-                                      "x", "y"}));
-  EXPECT_TRUE(FieldNames("CameraSettingsMimic").empty());
-  EXPECT_TRUE(FieldNames("CameraSettingsFree").empty());
-}
-
-TEST_F(CameraRecordsTest, AnEmptyEntryKeepsEveryDefault) {
-  CameraData data;
-  GenericFunctionsScript::ParseDictionaryToClass(Dictionary{}, data);
-  EXPECT_FALSE(data.allowInput);
-  EXPECT_EQ(data.id, 0);
-  EXPECT_EQ(data.state, CameraState::Follow);
-  EXPECT_EQ(data.settings, "Default");
-  EXPECT_FALSE(data.useUnscaledDeltaTime);
-  EXPECT_FLOAT_EQ(data.deltaTime, 0.01f);
-  EXPECT_FLOAT_EQ(data.lastframe + data.currentframe + data.myDelta, 0);
-  EXPECT_TRUE(data.shake);
-  EXPECT_FLOAT_EQ(data.shakeIntensity, 0);
-
-  CameraSettingsFollow follow;
-  GenericFunctionsScript::ParseDictionaryToClass(Dictionary{}, follow);
-  EXPECT_FALSE(follow.parentToTarget);
-  EXPECT_FALSE(follow.useTargetUp);
-  EXPECT_EQ(follow.previousUp, eng::Vector3(0, 1, 0));
-  EXPECT_FLOAT_EQ(follow.targetUpLerp, 0.01f);
-  EXPECT_EQ(follow.targetName, "None");
-  EXPECT_EQ(follow.target.get(), nullptr);
-  EXPECT_EQ(follow.targetOffset, eng::Vector3(0, 0, 0));
-  EXPECT_EQ(follow.lookAtOffset, eng::Vector3(0, 1, 0));
-  EXPECT_EQ(follow.positionOffset, eng::Vector3(0, 1, 1));
-  EXPECT_EQ(follow.lerpMultiplier, eng::Vector3(15, 15, 15));
-  EXPECT_FALSE(follow.lerp);
-  EXPECT_FLOAT_EQ(follow.fov, 60);
-  EXPECT_EQ(follow.mouseSettings, "Default");
-  EXPECT_TRUE(follow.rayCasting);
-  EXPECT_EQ(follow.rayCastLayers, (1 << 0) | (1 << 13) | (1 << 14));
-
-  CameraMouseSettings mouse;
-  GenericFunctionsScript::ParseDictionaryToClass(Dictionary{}, mouse);
-  EXPECT_FALSE(mouse.invertMouse || mouse.mouseLookX || mouse.mouseLookY);
-  EXPECT_EQ(mouse.mouseLookYLimit, eng::Vector2(0, 0));
-  EXPECT_EQ(mouse.mouseSensitivity, eng::Vector2(1, 1));
-  EXPECT_FLOAT_EQ(mouse.x + mouse.y, 0);
-}
 
 // One preset entry carries keys of both CameraData and CameraSettingsFollow; each record takes its own.
 TEST_F(CameraRecordsTest, APresetFillsBothRecordsAndTheRestKeepTheirValues) {

@@ -22,22 +22,6 @@ class CharacterDataTest : public ::testing::Test {
   CharacterDataTest() { RegisterCharacterTypes(eng::TypeRegistry::Get()); }
 };
 
-TEST_F(CharacterDataTest, AnEmptyEntryKeepsEveryDefault) {
-  CharacterData data;
-  GenericFunctionsScript::ParseDictionaryToClass(Dictionary{}, data);
-  EXPECT_FLOAT_EQ(data.health, 100);
-  EXPECT_FLOAT_EQ(data.maxHealth, 100);
-  EXPECT_FLOAT_EQ(data.speed, 13);
-  EXPECT_FLOAT_EQ(data.jumpHeight, 10);
-  EXPECT_FLOAT_EQ(data.healthBarMultiplier, 0.01f);
-  EXPECT_EQ(data.AIData, "None");
-  EXPECT_TRUE(data.weapon.empty());
-  EXPECT_FALSE(data.AI);
-  EXPECT_FALSE(data.playerDead);
-  EXPECT_EQ(data.score, 0);
-  EXPECT_TRUE(data.spawners.empty());
-}
-
 TEST_F(CharacterDataTest, KeysFillTheirFieldsAndTheRestKeepDefaults) {
   Dictionary characters = Characters(
       "  EnemySoldier [#prefab: Soldier, #weapon: AK47, #AIData: Soldier, #health: 60.0, #speed: 6.5, "

@@ -128,11 +128,19 @@ TEST_F(AddProjectileTest, ALaunchCarriesTheKindsDataAndTheLaunchValues) {
 
 TEST_F(AddProjectileTest, AKindMissingFromTheDataDoesNothing) {
   engine_.RunFrame(1.0f / 60);
+  // The same shots with a kind the data has: one hit at once, one launch.
+  ProjectileManager::AddProjectile("AK47", {0, 1, 0}, {0, 0, 1}, AimAt(1));
+  ProjectileManager::AddProjectile("AK47", {0, 1, 0}, {0, 0, 1}, AimAt(80));
+  ASSERT_EQ(figure_->damages.size(), 1u);
+  ASSERT_EQ(launches_.size(), 1u);
+
   ProjectileManager::AddProjectile("Laser", {0, 1, 0}, {0, 0, 1}, AimAt(1));
+  ProjectileManager::AddProjectile("Laser", {0, 1, 0}, {0, 0, 1}, AimAt(80));
   Data::Shared = Dictionary{};  // no "Projectiles" section at all
   ProjectileManager::AddProjectile("AK47", {0, 1, 0}, {0, 0, 1}, AimAt(1));
-  EXPECT_TRUE(figure_->damages.empty());
-  EXPECT_TRUE(launches_.empty());
+  ProjectileManager::AddProjectile("AK47", {0, 1, 0}, {0, 0, 1}, AimAt(80));
+  EXPECT_EQ(figure_->damages.size(), 1u);
+  EXPECT_EQ(launches_.size(), 1u);
 }
 
 TEST_F(AddProjectileTest, LevelStartSetsTheLayerTheHolderAndTheCommonPools) {

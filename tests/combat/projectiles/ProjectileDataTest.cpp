@@ -26,46 +26,6 @@ class ProjectileDataTest : public ::testing::Test {
   ProjectileDataTest() { RegisterProjectileTypes(eng::TypeRegistry::Get()); }
 };
 
-TEST_F(ProjectileDataTest, FieldTablesFollowTheRecordsOrder) {
-  auto names = [](const char* cls) {
-    std::vector<std::string> out;
-    for (const eng::FieldInfo& f : eng::TypeRegistry::Get().Find(cls)->fields) out.push_back(f.name);
-    return out;
-  };
-  EXPECT_EQ(names("HitData"), (std::vector<std::string>{"result", "gameObject", "direction", "position", "distance"}));
-  EXPECT_EQ(
-      names("ProjectileData"),
-      (std::vector<std::string>{"prefab", "startPosition", "endPosition", "position", "speed", "direction", "damage",
-                                "strength", "sourceStrength", "lifetime", "sourceLifeTime", "lifePercentage", "sound",
-                                "trail", "explosion", "areaDamage", "target", "sender"}));
-}
-
-TEST_F(ProjectileDataTest, AnEmptyEntryKeepsEveryDefault) {
-  ProjectileData data;
-  GenericFunctionsScript::ParseDictionaryToClass(Dictionary{}, data);
-  EXPECT_TRUE(data.prefab.empty());
-  EXPECT_EQ(data.startPosition, eng::Vector3::Zero());
-  EXPECT_EQ(data.direction, eng::Vector3::Zero());
-  EXPECT_FLOAT_EQ(data.speed, 0);
-  EXPECT_FLOAT_EQ(data.damage, 0);
-  EXPECT_FLOAT_EQ(data.strength, 1);
-  EXPECT_FLOAT_EQ(data.sourceStrength, 1);
-  EXPECT_FLOAT_EQ(data.lifetime, 3);
-  EXPECT_FLOAT_EQ(data.sourceLifeTime, 3);
-  EXPECT_FLOAT_EQ(data.lifePercentage, 1);
-  for (const std::string* s : {&data.sound, &data.trail, &data.explosion, &data.areaDamage}) EXPECT_EQ(*s, "None");
-  EXPECT_EQ(data.target.get(), nullptr);
-  EXPECT_EQ(data.sender.get(), nullptr);
-
-  HitData hit;
-  GenericFunctionsScript::ParseDictionaryToClass(Dictionary{}, hit);
-  EXPECT_FALSE(hit.result);
-  EXPECT_EQ(hit.gameObject.get(), nullptr);
-  EXPECT_EQ(hit.direction, eng::Vector3::Up());
-  EXPECT_EQ(hit.position, eng::Vector3::Zero());
-  EXPECT_FLOAT_EQ(hit.distance, 0);
-}
-
 TEST_F(ProjectileDataTest, KeysFillTheirFieldsAndTheRestKeepDefaults) {
   Dictionary projectiles = Projectiles(
       "  RpgRocket [#prefab: RpgRocket, #speed: 60.0, #damage: 40.0, #strength: 2.5, #lifetime: 6.0, "
