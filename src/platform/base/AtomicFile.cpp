@@ -88,14 +88,25 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   auto fail = [&](int error) -> std::runtime_error {
     return std::runtime_error("cannot read " + path.string() + ": " + ErrnoText(error));
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO would otherwise block until some writer turned up.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     throw fail(errno);
   }
   std::string out;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<size_t>(st.st_size));
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
+    ::close(fd);
+    throw fail(error);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error("cannot read " + path.string() + ": " +
+                             (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file"));
+  }
+  out.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);

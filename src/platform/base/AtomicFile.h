@@ -15,7 +15,8 @@ namespace eng {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole content of the file, or nothing when it does not exist. Throws std::runtime_error naming
-// the path and the reason when it exists but cannot be read (no permission, a folder, an I/O error).
+// the path and the reason when it exists but cannot be read (no permission, a folder, a FIFO, a device
+// or other file that is not a regular one, an I/O error). Never waits for a writer.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 }  // namespace eng

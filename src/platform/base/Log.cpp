@@ -1,6 +1,8 @@
 #include "platform/base/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -61,7 +63,16 @@ void Log::SetFile(const std::filesystem::path& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
-  if (!path.empty()) s.file.open(path, std::ios::out | std::ios::trunc);
+  if (path.empty()) return;
+  errno = 0;
+  s.file.open(path, std::ios::out | std::ios::trunc);
+  if (!s.file.is_open()) {
+    // Said on standard error whatever the log's own settings: otherwise nothing would tell the player
+    // why there is no log to look at.
+    const int error = errno;
+    std::fprintf(stderr, "warning: cannot open the log file %s%s%s; the log goes on without it\n",
+                 path.string().c_str(), error ? ": " : "", error ? std::strerror(error) : "");
+  }
 }
 
 void Log::SetStderr(bool on) {

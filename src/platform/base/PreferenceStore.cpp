@@ -1,5 +1,11 @@
 #include "platform/base/PreferenceStore.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -8,12 +14,14 @@
 #include <vector>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 
 namespace eng {
 namespace {
 
-// Floats are kept as float in the file too, so that 0.1f is written "0.1" and reads back exactly.
+// Floats are kept as float in the file too, so that 0.1f is written "0.1" and reads back exactly. The file
+// is read with doubles, so that a number too large for a float is one bad entry, not a damaged file.
 using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names the place. Its
@@ -47,31 +55,97 @@ std::string Quoted(std::string_view key) {
 
 constexpr const char kEmpty[] = "Starting with empty preferences.";
 
+// A number too large even for a double stops the parser. It is replaced, in a copy of the text, by one
+// that a double holds but a float does not, so that it becomes one dropped entry like any other too large
+// for a float. False when the fault cannot be mended this way.
+bool TameOverflow(std::string& text, const JsonTextError& error, const std::string& token) {
+  if (!error.NumberOverflow() || token.empty() || error.Byte() + 1 < token.size()) return false;
+  const std::string tame = token.front() == '-' ? "-1e300" : "1e300";
+  if (token.size() < tame.size()) return false;
+  const std::size_t start = error.Byte() + 1 - token.size();
+  if (text.compare(start, token.size(), token) != 0) return false;
+  text.replace(start, token.size(), tame + std::string(token.size() - tame.size(), ' '));
+  return true;
+}
+
+// The overflowing number of a JsonTextError ("the number 1e400 is too large").
+std::string OverflowToken(const JsonTextError& error) {
+  const std::string what = error.what();
+  const std::string head = "the number ";
+  const std::size_t from = what.find(head);
+  const std::size_t to = what.rfind(" is too large");
+  if (from == std::string::npos || to == std::string::npos || to < from + head.size()) return {};
+  return what.substr(from + head.size(), to - from - head.size());
+}
+
+// Whether a "<name>.tmp-<pid>-<n>" file was left by a write that can no longer finish: its process is
+// gone, or it is older than any write takes.
+bool IsStaleTemporary(const std::filesystem::directory_entry& entry, const std::string& prefix) {
+  const std::string name = entry.path().filename().string();
+  if (!name.starts_with(prefix)) return false;
+  const std::size_t tmp = name.find(".tmp-", prefix.size());
+  if (tmp == std::string::npos) return false;
+  const std::string rest = name.substr(tmp + 5);
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos) return false;
+  const std::string pidText = rest.substr(0, dash);
+  if (pidText.find_first_not_of("0123456789") != std::string::npos || pidText.size() > 9) return false;
+  const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+  struct stat st {};
+  if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const auto age = std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime);
+  if (age > std::chrono::minutes(10)) return true;
+  return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : path_(folder / kFileName) { Load(); }
 
+void PreferenceStore::RemoveStaleTemporaries() {
+  std::error_code ec;
+  const std::string prefix = path_.filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator(path_.parent_path(), ec)) {
+    if (!IsStaleTemporary(entry, prefix)) continue;
+    std::error_code removeError;
+    std::filesystem::remove(entry.path(), removeError);  // a leftover only; the real file is untouched
+  }
+}
+
 void PreferenceStore::Load() {
+  RemoveStaleTemporaries();
   std::optional<std::string> text;
   try {
     text = ReadFile(path_);
   } catch (const std::exception& e) {
-    SetAside(e.what(), kEmpty);
+    // Not damage: the file may be good and only unreadable to this process (permissions, a special
+    // file). Setting it aside and writing a fresh one would replace the player's progress.
+    savingDisabled_ = true;
+    Log::Error(std::string("Cannot read the preferences (") + e.what() +
+               "). The game runs without saving: nothing is written to " + path_.string() +
+               " in this session, and the file is left as it is.");
     return;
   }
   if (!text) return;
 
-  Json root;
-  try {
-    root = Json::parse(*text);
-  } catch (const Json::exception& e) {
-    SetAside(ParseProblem(e.what()), kEmpty);
-    return;
+  nlohmann::json root;
+  std::string tamed;
+  for (int tries = 0;; ++tries) {
+    try {
+      root = ParseJsonText(tamed.empty() ? std::string_view(*text) : std::string_view(tamed));
+      break;
+    } catch (const JsonTextError& e) {
+      if (tamed.empty()) tamed = *text;
+      if (tries < 1000 && TameOverflow(tamed, e, OverflowToken(e))) continue;
+      SetAside(*text, ParseProblem(e.what()), kEmpty);
+      return;
+    }
   }
   if (!root.is_object()) {
-    SetAside(std::string("expected an object of keys and values at the top level, found ") + root.type_name(), kEmpty);
+    SetAside(*text, std::string("expected an object of keys and values at the top level, found ") + root.type_name(),
+             kEmpty);
     return;
   }
 
@@ -90,9 +164,9 @@ void PreferenceStore::Load() {
         problems.push_back("entry " + Quoted(key) + " holds " + value.dump() + ", too large for an integer");
       }
     } else if (value.is_number_float()) {
-      float f = value.get<float>();
-      if (std::isfinite(f)) {
-        values_.emplace(key, f);
+      const double d = value.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+        values_.emplace(key, static_cast<float>(d));
       } else {
         problems.push_back("entry " + Quoted(key) + " holds a number too large for a float");
       }
@@ -105,17 +179,15 @@ void PreferenceStore::Load() {
   }
   if (problems.empty()) return;
 
-  // Keep what is usable: the player's save may well be among the good entries. The original goes aside
-  // and the repaired file replaces it at once, so a crash before the next flush loses nothing more.
+  // Keep what is usable: the player's save may well be among the good entries.
   std::string problem;
   for (const std::string& p : problems) problem += (problem.empty() ? "" : "; ") + p;
   size_t kept = values_.size();
   std::string outcome = "The other " + std::to_string(kept) + (kept == 1 ? " entry was" : " entries were") + " kept.";
-  // Only once the original is safe: otherwise the dropped entries would be gone for good.
-  if (SetAside(problem, outcome)) FlushLocked();
+  SetAside(*text, problem, outcome);
 }
 
-bool PreferenceStore::SetAside(const std::string& problem, const std::string& outcome) {
+bool PreferenceStore::SetAside(const std::string& original, const std::string& problem, const std::string& outcome) {
   dirty_ = true;  // the next flush writes a good file in place of the damaged one
 
   std::filesystem::path aside = path_;
@@ -125,15 +197,27 @@ bool PreferenceStore::SetAside(const std::string& problem, const std::string& ou
     aside = path_;
     aside += ".damaged." + std::to_string(n);
   }
+  // The original stays where it is until the repaired file is renamed over it: a kill at any moment
+  // leaves either the original or the repaired file in place, and the copy aside.
   std::string message = "Preferences file " + path_.string() + " is damaged: " + problem + ".";
-  std::filesystem::rename(path_, aside, ec);
-  if (ec) {
-    message += " It could not be set aside as " + aside.string() + " (" + ec.message() + ").";
-  } else {
-    message += " It was set aside as " + aside.string() + ".";
+  std::string failure;
+  if (::link(path_.c_str(), aside.c_str()) != 0) {
+    failure = std::generic_category().message(errno);
+    try {
+      WriteFileAtomically(aside, original);
+      failure.clear();
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
   }
-  Log::Error(message + " " + outcome);
-  return !ec;
+  if (!failure.empty()) {
+    Log::Error(message + " It could not be copied aside as " + aside.string() + " (" + failure + "). " + outcome);
+    return false;
+  }
+  Log::Error(message + " It was copied aside as " + aside.string() + ". " + outcome);
+  // The repaired (or empty) file replaces the damaged one at once, so the damage is handled once.
+  FlushLocked();
+  return true;
 }
 
 std::optional<std::filesystem::path> PreferenceStore::KeepAside(std::string_view name, std::string_view text) const {
@@ -165,6 +249,7 @@ std::string PreferenceStore::Serialize() const {
 
 bool PreferenceStore::FlushLocked() {
   if (!dirty_) return true;
+  if (savingDisabled_) return false;  // said once, when the file could not be read
   if (path_.empty()) {
     dirty_ = false;
     return true;

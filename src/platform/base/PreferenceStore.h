@@ -6,10 +6,16 @@
 // Each key holds one kind. Reading a key as another kind gives the default, as an absent key does:
 // a key set with SetInt reads back only with GetInt.
 //
-// A damaged file never stops start-up: it is reported with Log::Error, set aside as
-// "preferences.json.damaged" (".damaged.1", ".damaged.2", ... when earlier copies exist) and the store
-// starts empty. When only some entries are unusable (a value that is neither text nor number), those
-// are reported and dropped, the rest kept, and the repaired file is written straight away.
+// A damaged file never stops start-up: it is reported with Log::Error, copied aside as
+// "preferences.json.damaged" (".damaged.1", ".damaged.2", ... when earlier copies exist), and an empty
+// store replaces it. When only some entries are unusable (a value that is neither text nor number, a
+// number outside the int or float range), those are reported and dropped, the rest kept, and the
+// repaired file is written straight away. The original stays in place until its replacement is renamed
+// over it, so a kill at any moment loses nothing.
+//
+// A file that exists but cannot be read (no permission, a folder, a FIFO or other special file) is not
+// damage: the store runs from empty without saving, says so in the log, and leaves the file alone.
+// Temporary files left by writes that a kill cut short are removed when the store opens.
 //
 // Safe to use from any thread.
 #include <filesystem>
@@ -59,12 +65,18 @@ class PreferenceStore {
   // Empty for an in-memory store.
   const std::filesystem::path& FilePath() const { return path_; }
 
+  // The file exists but could not be read (no permission, not a regular file): the store runs from
+  // empty and never writes, so that the file is not replaced. Flush then returns false.
+  bool SavingDisabled() const { return savingDisabled_; }
+
  private:
   using Value = std::variant<std::string, int, float>;
 
   void Load();
-  // Moves the file to the first free ".damaged" name and logs why; false when it could not be moved.
-  bool SetAside(const std::string& problem, const std::string& outcome);
+  void RemoveStaleTemporaries();
+  // Links or copies the file to the first free ".damaged" name, logs why, then writes the repaired file
+  // over the original; false when the copy could not be made (the original is then left alone).
+  bool SetAside(const std::string& original, const std::string& problem, const std::string& outcome);
   std::string Serialize() const;
   bool FlushLocked();
 
@@ -72,6 +84,7 @@ class PreferenceStore {
   std::filesystem::path path_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  bool savingDisabled_ = false;
 };
 
 }  // namespace eng

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -128,10 +135,10 @@ TEST_F(PreferenceStoreTest, DamagedFileIsReportedSetAsideAndReplaced) {
     EXPECT_NE(entry.message.find(asides[i].string()), std::string::npos) << entry.message;
     EXPECT_LT(entry.message.size(), 1000u);
     EXPECT_FALSE(store->HasKey("Save"));
-    EXPECT_FALSE(fs::exists(File()));
     for (size_t j = 0; j <= i; ++j) EXPECT_EQ(ReadFile(asides[j]), cases[j].text);
 
-    // The next flush writes a good file even with nothing changed.
+    // An empty store has already replaced the damaged file.
+    EXPECT_EQ(ReadFile(File()), "{}\n");
     EXPECT_TRUE(store->Flush());
     LogCapture reopen;
     PreferenceStore again(folder_);
@@ -161,6 +168,135 @@ TEST_F(PreferenceStoreTest, UnusableEntriesAreDroppedAndTheRestKept) {
   EXPECT_TRUE(log.Entries().empty());
   EXPECT_EQ(reopened.GetString("Save"), "keep me");
   EXPECT_FALSE(reopened.HasKey("Big"));
+}
+
+TEST_F(PreferenceStoreTest, NumbersOutsideTheFloatRangeAreDroppedOneByOne) {
+  for (const char* big : {"1e39", "-1e39", "1e400", "-1e400", "1e99999"}) {
+    SCOPED_TRACE(big);
+    WriteRaw(std::string(R"({"Save": "keep me", "SENS": )") + big + R"(, "Cash": 12, "Far": )" + big + "}");
+    LogCapture log;
+    PreferenceStore store(folder_);
+    ASSERT_EQ(log.Count("is damaged"), 1) << ::testing::PrintToString(log.Messages());
+    EXPECT_NE(log.Messages()[0].find("entry \"SENS\" holds a number too large for a float"), std::string::npos)
+        << log.Messages()[0];
+    EXPECT_NE(log.Messages()[0].find("entry \"Far\" holds a number too large for a float"), std::string::npos);
+    EXPECT_EQ(store.GetString("Save"), "keep me");
+    EXPECT_EQ(store.GetInt("Cash"), 12);
+    EXPECT_FALSE(store.HasKey("SENS"));
+    EXPECT_NE(ReadFile(File().string() + ".damaged").value_or("").find(big), std::string::npos);
+    fs::remove(File().string() + ".damaged");
+  }
+}
+
+// The repair of a partly damaged file, killed at random moments: the next start always finds the good
+// entries, in the original or in the repaired file.
+TEST_F(PreferenceStoreTest, KillDuringRepairNeverLosesTheGoodEntries) {
+  const std::string damaged = R"({"Save": "progress", "Cash": 12, "Bad": [1]})";
+  RandomSource random(77);
+  for (int round = 0; round < 40; ++round) {
+    for (auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
+    WriteRaw(damaged);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      Log::SetStderr(false);
+      (void)!::write(ready[1], "r", 1);
+      for (;;) PreferenceStore store(folder_);  // repairs at the first turn; killed at some point
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 8000)));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+    Log::SetStderr(false);
+    PreferenceStore store(folder_);
+    Log::SetStderr(true);
+    ASSERT_EQ(store.GetString("Save"), "progress") << "round " << round;
+    ASSERT_EQ(store.GetInt("Cash"), 12) << "round " << round;
+  }
+}
+
+// A file that exists but cannot be read is left alone, and the game runs without saving.
+TEST_F(PreferenceStoreTest, AnUnreadableFileIsLeftAloneAndNothingIsSaved) {
+  auto check = [&](const std::string& reason) {
+    SCOPED_TRACE(reason);
+    LogCapture log;
+    PreferenceStore store(folder_);
+    EXPECT_TRUE(store.SavingDisabled());
+    ASSERT_EQ(log.Count("The game runs without saving"), 1) << ::testing::PrintToString(log.Messages());
+    EXPECT_NE(log.Messages()[0].find(reason), std::string::npos) << log.Messages()[0];
+    store.SetString("Save", "new");
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(fs::exists(File().string() + ".damaged"));
+  };
+  // A FIFO: reading it must not wait for a writer.
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  check("it is not a regular file");
+  EXPECT_TRUE(fs::is_fifo(File()));
+  fs::remove(File());
+  fs::create_directory(File());
+  check("it is a folder");
+  EXPECT_TRUE(fs::is_directory(File()));
+  fs::remove(File());
+
+  // No permission. Root reads anything, so the check runs in a child that gives up root.
+  WriteRaw(R"({"Save": "progress"})");
+  fs::permissions(File(), fs::perms::none);
+  fs::permissions(folder_, fs::perms::all);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    Log::SetStderr(false);
+    LogCapture log;
+    PreferenceStore store(folder_);
+    store.SetString("Save", "new");
+    const bool ok = store.SavingDisabled() && !store.Flush() && log.Count("Permission denied") == 1;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFile(File()), R"({"Save": "progress"})");
+  EXPECT_FALSE(fs::exists(File().string() + ".damaged"));
+}
+
+TEST_F(PreferenceStoreTest, TemporaryFilesOfCutShortWritesAreRemovedAtOpening) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const fs::path deadWriter = File().string() + ".tmp-" + std::to_string(gone) + "-0";
+  const fs::path oldOwn = File().string() + ".tmp-" + std::to_string(::getpid()) + "-98";
+  const fs::path freshOwn = File().string() + ".tmp-" + std::to_string(::getpid()) + "-99";
+  const fs::path asideCopy = File().string() + ".damaged.tmp-" + std::to_string(gone) + "-3";
+  const fs::path other = folder_ / "notes.tmp-1-1";
+  for (const fs::path& file : {deadWriter, oldOwn, freshOwn, asideCopy, other}) std::ofstream(file) << "x";
+  fs::last_write_time(oldOwn, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  WriteRaw(R"({"Cash": 3})");
+  PreferenceStore store(folder_);
+  EXPECT_EQ(store.GetInt("Cash"), 3);
+  EXPECT_FALSE(fs::exists(deadWriter));
+  EXPECT_FALSE(fs::exists(oldOwn));
+  EXPECT_FALSE(fs::exists(asideCopy));
+  EXPECT_TRUE(fs::exists(freshOwn));  // may be a write of this process in flight
+  EXPECT_TRUE(fs::exists(other));
+}
+
+TEST(LogFileTest, AFileThatCannotBeOpenedIsToldOnStandardError) {
+  ::testing::internal::CaptureStderr();
+  Log::SetFile("/nonexistent-folder/for/the/log.txt");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  Log::SetFile({});
+  EXPECT_NE(said.find("cannot open the log file /nonexistent-folder/for/the/log.txt: No such file or directory"),
+            std::string::npos)
+      << said;
 }
 
 TEST_F(PreferenceStoreTest, FailedFlushIsLoggedAndKeepsTheChangesForTheNextTry) {
