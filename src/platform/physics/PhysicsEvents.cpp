@@ -70,6 +70,8 @@ bool PhysicsWorldImpl::HasListeners(Collider& c) {
 
 void PhysicsWorldImpl::GatherEvents() {
   ++stepIndex;
+  size_t used = 0;
+  CurrentPair* last = nullptr;
   int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
@@ -106,10 +108,13 @@ void PhysicsWorldImpl::GatherEvents() {
       }
       bool swap = c0->instanceId() > c1->instanceId();
       PairKey key{swap ? c1->instanceId() : c0->instanceId(), swap ? c0->instanceId() : c1->instanceId()};
-      auto [it, added] = current.try_emplace(key);
-      CurrentPair& cur = it->second;
-      if (added || cur.step != stepIndex) {
-        cur.step = stepIndex;
+      // Points of one pair come one after another; a pair met again later is merged below.
+      if (!last || last->key != key) {
+        if (used == current.size()) current.emplace_back();
+        last = &current[used];
+        CurrentPair& cur = *last;
+        cur.key = key;
+        cur.order = static_cast<uint32_t>(used++);
         cur.a = Handle<Collider>(swap ? c1 : c0);
         cur.b = Handle<Collider>(swap ? c0 : c1);
         cur.trigger = trigger;
@@ -124,6 +129,7 @@ void PhysicsWorldImpl::GatherEvents() {
           cur.relativeVelocity = FromBt(swap ? v1 - v0 : v0 - v1);
         }
       }
+      CurrentPair& cur = *last;
       if (!trigger) {
         cur.touching = cur.touching || p.getDistance() < 0.005f;
         if (!cur.listened) continue;
@@ -137,43 +143,57 @@ void PhysicsWorldImpl::GatherEvents() {
       }
     }
   }
-  std::vector<PendingEvent> events;
-  std::erase_if(current, [&](const auto& entry) { return entry.second.step != stepIndex; });
-  for (auto& [key, cur] : current) {
-    auto it = pairs.find(key);
-    bool known = it != pairs.end();
-    if (!known && !cur.touching) continue;  // a collision counts as new only once it really touches
-    if (known) it->second.seenStep = stepIndex;
-    // Both asleep: the pair lasts, quietly. Nobody listening: only the bookkeeping.
-    if (known && (!cur.active || !cur.listened)) continue;
-    if (!known) pairs[key] = PairState{cur.a, cur.b, cur.trigger, stepIndex};
-    if (!cur.listened) continue;
-    PendingEvent e;
-    e.key = key;
-    e.a = cur.a;
-    e.b = cur.b;
-    e.relativeVelocity = cur.relativeVelocity;
-    e.contactsA = std::move(cur.contactsA);
-    if (!known) {
-      e.kind = cur.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter;
-    } else {
-      e.kind = cur.trigger ? PendingEvent::TriggerStay : PendingEvent::CollisionStay;
-    }
-    events.push_back(std::move(e));
-  }
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.seenStep == stepIndex) {
-      ++it;
+  // One entry per pair, in key order: the first sighting keeps its state, later ones add contacts.
+  std::sort(current.begin(), current.begin() + used, [](const CurrentPair& x, const CurrentPair& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
+  size_t found = 0;
+  for (size_t i = 0; i < used; ++i) {
+    if (found > 0 && current[found - 1].key == current[i].key) {
+      CurrentPair& into = current[found - 1];
+      into.touching = into.touching || current[i].touching;
+      into.contactsA.insert(into.contactsA.end(), current[i].contactsA.begin(), current[i].contactsA.end());
       continue;
     }
-    PendingEvent e;
-    e.kind = it->second.trigger ? PendingEvent::TriggerExit : PendingEvent::CollisionExit;
-    e.key = it->first;
-    e.a = it->second.a;
-    e.b = it->second.b;
-    events.push_back(std::move(e));
-    it = pairs.erase(it);
+    if (found != i) std::swap(current[found], current[i]);
+    ++found;
   }
+  // Both lists in key order: a pair only in this step's is new, one only in the last step's has ended.
+  std::vector<PendingEvent> events;
+  auto event = [&](PendingEvent::Kind kind, const PairKey& key, Handle<Collider> a, Handle<Collider> b) {
+    PendingEvent& e = events.emplace_back();
+    e.kind = kind;
+    e.key = key;
+    e.a = a;
+    e.b = b;
+    return &e;
+  };
+  pairsNext.clear();
+  size_t i = 0, j = 0;
+  while (i < found || j < pairs.size()) {
+    bool fresh = j == pairs.size() || (i < found && current[i].key < pairs[j].key);
+    bool ended = !fresh && (i == found || pairs[j].key < current[i].key);
+    if (ended) {
+      const PairState& gone = pairs[j++];
+      event(gone.trigger ? PendingEvent::TriggerExit : PendingEvent::CollisionExit, gone.key, gone.a, gone.b);
+      continue;
+    }
+    CurrentPair& cur = current[i++];
+    if (fresh) {
+      if (!cur.touching) continue;  // a collision counts as new only once it really touches
+      pairsNext.push_back({cur.key, cur.a, cur.b, cur.trigger});
+      if (!cur.listened) continue;  // nobody listening: only the bookkeeping
+    } else {
+      pairsNext.push_back(pairs[j++]);
+      if (!cur.active || !cur.listened) continue;  // both asleep: the pair lasts, quietly
+    }
+    PendingEvent::Kind kind = fresh ? (cur.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter)
+                                    : (cur.trigger ? PendingEvent::TriggerStay : PendingEvent::CollisionStay);
+    PendingEvent* e = event(kind, cur.key, cur.a, cur.b);
+    e->relativeVelocity = cur.relativeVelocity;
+    e->contactsA = std::move(cur.contactsA);
+  }
+  pairs.swap(pairsNext);
   if (events.empty()) return;
   std::sort(events.begin(), events.end(), [](const PendingEvent& x, const PendingEvent& y) {
     if (x.kind != y.kind) return x.kind < y.kind;

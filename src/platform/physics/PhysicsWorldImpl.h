@@ -66,10 +66,13 @@ struct BoxPlace {
 // A registered collider.
 struct ColliderSlot {
   enum class Role { Pending, Static, Trigger, Part, Character, BoxSet };
+  // What every step reads comes first, on one cache line: thousands of slots are checked per step.
   Collider* collider = nullptr;
-  GameObject* object = nullptr;  // the collider's, read every step
-  Handle<Collider> handle;
+  GameObject* object = nullptr;  // the collider's
   Role role = Role::Pending;
+  int layer = 0;
+  uint64_t version = 0;
+  Handle<Collider> handle;
   std::unique_ptr<btCollisionShape> shape;        // centred at the origin, scale applied
   std::unique_ptr<btStridingMeshInterface> mesh;  // triangle data of a mesh shape
   Vector3 scaledCenter;                           // in the object's rotated frame
@@ -83,8 +86,6 @@ struct ColliderSlot {
   RigidState* rigid = nullptr;                                              // Part
   Vector3 partPosition;                                                     // Part: place in the body's frame
   Quaternion partRotation;
-  uint64_t version = 0;
-  int layer = 0;
   size_t index = 0;  // place in PhysicsWorldImpl::slots
   size_t listenerStamp = SIZE_MAX;
   bool hasListeners = false;
@@ -130,13 +131,11 @@ struct RigidState {
 
 struct PairKey {
   uint64_t a, b;  // collider instance ids, a < b
-  bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+  auto operator<=>(const PairKey&) const = default;
 };
 struct CurrentPair {
-  uint64_t step = 0;  // the step it was last filled in
+  PairKey key;
+  uint32_t order = 0;  // when it was found in the step, to keep the first sighting first
   Handle<Collider> a, b;
   bool trigger = false;
   bool active = false;
@@ -146,9 +145,9 @@ struct CurrentPair {
   std::vector<ContactPoint> contactsA;
 };
 struct PairState {
+  PairKey key;
   Handle<Collider> a, b;
   bool trigger = false;
-  uint64_t seenStep = 0;
 };
 
 struct PhysicsWorldImpl {
@@ -174,10 +173,10 @@ struct PhysicsWorldImpl {
   bool structureDirty = false;
   uint32_t nextBodyId = 1;
   uint64_t stepIndex = 0;
-  std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
-  // The pairs touching in this step. Entries of pairs that go on touching are reused from step to
-  // step (no allocation while nothing changes); the others are dropped.
-  std::unordered_map<PairKey, CurrentPair, PairKeyHash> current;
+  // The pairs touching after the last step, and those found in this one, both sorted by key when
+  // compared. The lists keep their storage from step to step: no allocation while nothing changes.
+  std::vector<PairState> pairs, pairsNext;
+  std::vector<CurrentPair> current;
   std::map<BoxGroupKey, std::unique_ptr<BoxGroup>> boxGroups;
 
   // ---- registration (components call these) ----
