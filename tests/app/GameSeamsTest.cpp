@@ -8,8 +8,10 @@
 #include "app/GameTypes.h"
 #include "combat/input/PlayerInputHooks.h"
 #include "combat/projectiles/ProjectileManager.h"
+#include "core/audio/AudioManager.h"
 #include "core/flow/FlowHooks.h"
 #include "core/startup/Scripts.h"
+#include "core/utilities/ObjectExtensions.h"
 #include "core/utilities/Seam.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -47,7 +49,9 @@ const std::map<std::string, std::string>& Installers() {
       {"PlayerInputHooks.rightStick", ""},                        // the touch overlay
       {"PlayerInputHooks.actionButton1", ""},                     // the touch overlay
       {"ProjectileManager.addImpact", ""},                        // the impact effects
-      {"ProjectileManager.launchProjectile", ""},                 // the projectiles' flight
+      {"ProjectileManager.launchProjectile", ""},
+      {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},
+      {"AudioManager.refreshOpenSettingsPanel", ""},  // the settings panel                 // the projectiles' flight
   };
   return installers;
 }
@@ -58,6 +62,8 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   PlayerInputHooks::Get();
   Scripts::Factories();
   (void)ProjectileManager::addImpact.installed();
+  (void)ObjectExtensions::activeCamera.installed();
+  (void)AudioManager::refreshOpenSettingsPanel.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
 

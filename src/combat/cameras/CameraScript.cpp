@@ -35,7 +35,7 @@ void CameraScript::Initialize(const CameraData& data) {
   cameraObject = gameObject().GetComponent<eng::Camera>();
   cameraData = data;
   InitializeSettings();
-  audioObject = AudioManager::gameAudioHolder;
+  audioObject_ = AudioManager::gameAudioHolder;
 }
 
 void CameraScript::InitializeSettings() {

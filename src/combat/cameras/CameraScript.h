@@ -18,7 +18,6 @@ class CameraScript : public eng::Component {
   CameraData cameraData;
   CameraMouseSettings mouseSettings;
   CameraSettingsFollow follow;
-  eng::Handle<eng::GameObject> audioObject;  // the listener's object; sound is heard from the camera
 
   // Takes this object's engine camera and the data, builds the settings of its state and finds the
   // listener's object.
@@ -31,6 +30,11 @@ class CameraScript : public eng::Component {
   void InitializeFollow(bool reParse);
   // The look settings of the preset (Tolvar) or the riding ones (Horse).
   void SetMouseSettings(MouseSettingsType mouseSettingsType);
+
+ private:
+  friend void RegisterCameraTypes(eng::TypeRegistry& registry);
+
+  eng::Handle<eng::GameObject> audioObject_;  // the listener's object; sound is heard from the camera
 };
 
 }  // namespace tolvar

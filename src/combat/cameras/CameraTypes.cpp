@@ -72,7 +72,7 @@ void RegisterCameraTypes(eng::TypeRegistry& registry) {
   });
 
   registry.RegisterComponent<CameraScript>("CameraScript", [](eng::ClassBuilder<CameraScript>& b) {
-    b.Field("cameraObject", &CameraScript::cameraObject).Field("audioObject", &CameraScript::audioObject);
+    b.Field("cameraObject", &CameraScript::cameraObject).Field("audioObject", &CameraScript::audioObject_);
   });
 
   // Visibility checks look through the active camera.

@@ -24,7 +24,7 @@ void Character::Initialize(const std::string& typeKey, int controllerKind, const
   (void)controllerKind;
   type = typeKey;
   characterData = data;
-  hitData = HitData{};
+  hitData_ = HitData{};
 
   eng::GameObject& go = gameObject();
   // A template may already carry the collider or the motor; a second one would fight the first.
@@ -34,7 +34,7 @@ void Character::Initialize(const std::string& typeKey, int controllerKind, const
   cc->SetSlopeLimit(90);
   cc->SetRadius(0.25f);
   cc->SetHeight(1.85f);
-  characterController = cc;
+  characterController_ = cc;
 
   auto* motor = go.GetComponent<CharacterMotor>();
   if (!motor) motor = &go.AddComponent<CharacterMotor>();

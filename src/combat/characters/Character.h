@@ -31,13 +31,9 @@ class Character : public eng::Component, public Damageable {
   bool allowInput = false;
   std::string type;  // type key: the data entry and the mission target name
   CharacterData characterData;
-  eng::Handle<eng::CharacterController> characterController;
   eng::Handle<CharacterMotor> characterMotor;
   eng::Handle<CharacterInputController> controller;
   eng::Handle<eng::Animator> animator;
-  HitData hitData;  // scratch aim record, fresh from Initialize on
-  eng::Ray ray;
-  eng::RaycastHit rayCastHit;
   int layerMask = static_cast<int>(kShotLayerMask);  // what aiming casts hit
   SpawnData spawnData;
 
@@ -65,6 +61,8 @@ class Character : public eng::Component, public Damageable {
   // further hits (health stays where the killing hit left it).
   HitResult TakeDamage(float damage);
   bool IsDead() const { return characterData.playerDead; }
+  // The capsule collider Initialize set up (or found on the template).
+  eng::CharacterController* characterController() const { return characterController_.get(); }
 
  protected:
   void PhysicsStep() override;
@@ -76,6 +74,12 @@ class Character : public eng::Component, public Damageable {
   // What a hit of that damage reports: killed or not, and the impact to show (the light one on
   // phones, otherwise GetImpactType's, read after the hit so a kill shows the death impact).
   DamageResult HitOutcome(bool killed, float damage) const;
+
+  eng::Handle<eng::CharacterController> characterController_;
+  // Scratch records of the figure's own aiming and firing: the hit record is fresh from Initialize on.
+  HitData hitData_;
+  eng::Ray ray_;
+  eng::RaycastHit rayCastHit_;
 
  private:
   friend void RegisterCharacterTypes(eng::TypeRegistry&);

@@ -117,7 +117,7 @@ void RegisterCharacterTypes(eng::TypeRegistry& registry) {
   registry.RegisterComponent<Character>("Character", [](eng::ClassBuilder<Character>& b) {
     b.Field("allowInput", &Character::allowInput)
         .Field("type", &Character::type)
-        .Field("characterController", &Character::characterController)
+        .Field("characterController", &Character::characterController_)
         .Field("characterMotor", &Character::characterMotor)
         .Field("controller", &Character::controller)
         .Field("animator", &Character::animator)

@@ -14,7 +14,7 @@ void ProjectileManager::Initialize() {
   projectileLayer = eng::Layers::NameToLayer("Projectiles");
   projectileLayerMask = kProjectileLayerMask;
   eng::Engine* engine = eng::Engine::Current();
-  projectileHolder = engine ? &engine->CreateObject("Projectiles") : nullptr;
+  projectileHolder_ = engine ? &engine->CreateObject("Projectiles") : nullptr;
   PoolManager::CreatePool("Projectiles/", "DefaultBullet", 100);
   PoolManager::CreatePool("Projectiles/", "Grenade", 15);
   PoolManager::CreatePool("Projectiles/", "RpgRocket", 20);
@@ -84,7 +84,7 @@ void ProjectileManager::ShowImpact(const std::string& impact, const HitData& hit
 void ProjectileManager::Reset() {
   projectileLayer = -1;
   projectileLayerMask = kProjectileLayerMask;
-  projectileHolder.reset();
+  projectileHolder_.reset();
   addImpact = nullptr;
   launchProjectile = nullptr;
 }

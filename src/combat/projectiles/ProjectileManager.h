@@ -26,7 +26,6 @@ class ProjectileManager {
 
   inline static int projectileLayer = -1;  // the layer "Projectiles", set at level start
   inline static uint32_t projectileLayerMask = kProjectileLayerMask;
-  inline static eng::Handle<eng::GameObject> projectileHolder;  // parent of flying projectiles
 
   // Shows the impact effect of that name at the hit.
   inline static Seam<void(const std::string& impact, const HitData& hit)> addImpact{"ProjectileManager.addImpact"};
@@ -67,7 +66,12 @@ class ProjectileManager {
   // Clears the class-wide values and hooks (between levels and tests).
   static void Reset();
 
+  // The object "Projectiles" that flying projectiles are parented to, made at level start.
+  static eng::GameObject* projectileHolder() { return projectileHolder_.get(); }
+
  private:
+  inline static eng::Handle<eng::GameObject> projectileHolder_;
+
   static void ShowImpact(const std::string& impact, const HitData& hitData);
 };
 

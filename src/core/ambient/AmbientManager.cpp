@@ -24,33 +24,33 @@ void AmbientManager::SetAmbientStyle(std::string_view style) {
     throw DataError("[AmbientManager] Shared \"AmbientStyle\" entry \"" + std::string(style) + "\": " + e.what());
   }
 
-  ambientStyleString = std::string(style);
+  ambientStyleString_ = std::string(style);
   ambientStyle = std::move(entry);
-  ambientColor = ambient;
-  fogColor = fog;
-  fogDensity = density;
+  ambientColor_ = ambient;
+  fogColor_ = fog;
+  fogDensity_ = density;
 
   eng::RenderSystem* render = eng::RenderSystem::Active();
   if (!render) {
-    eng::Log::Warning("[AmbientManager] No render system: style \"" + ambientStyleString + "\" kept but not shown");
+    eng::Log::Warning("[AmbientManager] No render system: style \"" + ambientStyleString_ + "\" kept but not shown");
     return;
   }
   eng::RenderSettings& settings = render->settings();
-  settings.ambientLight = ambientColor.ToColor();
+  settings.ambientLight = ambientColor_.ToColor();
   settings.fog = true;
   settings.fogMode = eng::FogMode::Linear;
-  settings.fogColor = fogColor.ToColor();
+  settings.fogColor = fogColor_.ToColor();
   settings.fogStartDistance = fogStart;
   settings.fogEndDistance = fogEnd;
-  settings.fogDensity = fogDensity;
+  settings.fogDensity = fogDensity_;
   settings.fog = false;
 }
 
 void AmbientManager::ResetState() {
-  ambientColor = {40, 55, 55, 255};
-  fogColor = {177, 170, 156, 255};
-  fogDensity = 0.0025f;
-  ambientStyleString.clear();
+  ambientColor_ = {40, 55, 55, 255};
+  fogColor_ = {177, 170, 156, 255};
+  fogDensity_ = 0.0025f;
+  ambientStyleString_.clear();
   ambientStyle = Dictionary{};
 }
 

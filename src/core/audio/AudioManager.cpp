@@ -111,7 +111,7 @@ eng::AudioSource* AudioManager::PlaySFX(std::string_view bundle, std::string_vie
   player.mute = EffectsMuted();
   SetRepeats(player, loop);
   player.Play();
-  effectsAudioSources.emplace_back(&player);
+  effectsAudioSources_.emplace_back(&player);
   return &player;
 }
 
@@ -172,7 +172,7 @@ eng::AudioSource* AudioManager::PlaySFX3D(std::string_view bundle, std::string_v
   player.mute = EffectsMuted();
   SetRepeats(player, loopCount);
   player.Play();
-  effectsAudioSources.emplace_back(&player);
+  effectsAudioSources_.emplace_back(&player);
   return &player;
 }
 
@@ -247,7 +247,7 @@ eng::AudioSource* AudioManager::PlayMusic(std::string_view bundle, std::string_v
   player.mute = MusicMuted();
   SetRepeats(player, loop);
   player.Play();
-  musicAudioSources.emplace_back(&player);
+  musicAudioSources_.emplace_back(&player);
   return &player;
 }
 
@@ -290,41 +290,41 @@ void AudioManager::DestroyAll(std::vector<eng::Handle<eng::AudioSource>>& list) 
   list.clear();
 }
 
-void AudioManager::MuteSFX(bool muted) { SetMute(effectsAudioSources, muted); }
-void AudioManager::MuteMusic(bool muted) { SetMute(musicAudioSources, muted); }
+void AudioManager::MuteSFX(bool muted) { SetMute(effectsAudioSources_, muted); }
+void AudioManager::MuteMusic(bool muted) { SetMute(musicAudioSources_, muted); }
 void AudioManager::MuteAllAudio(bool muted) {
   MuteSFX(muted);
   MuteMusic(muted);
 }
 
 void AudioManager::StopSFX(std::string_view name) {
-  if (eng::AudioSource* player = FindNewest(effectsAudioSources, Cat(name, "_SFX"))) {
-    std::erase(effectsAudioSources, eng::Handle<eng::AudioSource>(player));
+  if (eng::AudioSource* player = FindNewest(effectsAudioSources_, Cat(name, "_SFX"))) {
+    std::erase(effectsAudioSources_, eng::Handle<eng::AudioSource>(player));
     player->Stop();
     player->gameObject().engine().Destroy(*player);
   }
 }
 
 void AudioManager::StopMusic(std::string_view name) {
-  if (eng::AudioSource* player = FindNewest(musicAudioSources, Cat(name, "_MSC"))) {
-    std::erase(musicAudioSources, eng::Handle<eng::AudioSource>(player));
+  if (eng::AudioSource* player = FindNewest(musicAudioSources_, Cat(name, "_MSC"))) {
+    std::erase(musicAudioSources_, eng::Handle<eng::AudioSource>(player));
     player->Stop();
     player->gameObject().engine().Destroy(*player);
   }
 }
 
-void AudioManager::StopAllSFX() { DestroyAll(effectsAudioSources); }
-void AudioManager::StopAllMusic() { DestroyAll(musicAudioSources); }
+void AudioManager::StopAllSFX() { DestroyAll(effectsAudioSources_); }
+void AudioManager::StopAllMusic() { DestroyAll(musicAudioSources_); }
 void AudioManager::StopAllAudio() {
   StopAllSFX();
   StopAllMusic();
 }
 
 eng::AudioSource* AudioManager::GetSFX(std::string_view name) {
-  return FindNewest(effectsAudioSources, Cat(name, "_SFX"));
+  return FindNewest(effectsAudioSources_, Cat(name, "_SFX"));
 }
 eng::AudioSource* AudioManager::GetMusic(std::string_view name) {
-  return FindNewest(musicAudioSources, Cat(name, "_MSC"));
+  return FindNewest(musicAudioSources_, Cat(name, "_MSC"));
 }
 
 void AudioManager::SetSFXVolume(std::string_view name, float volume) {
@@ -334,13 +334,13 @@ void AudioManager::SetMusicVolume(std::string_view name, float volume) {
   if (eng::AudioSource* player = GetMusic(name)) player->volume = volume * Data::musicVolume;
 }
 
-void AudioManager::SetAllSFXVolume(float volume) { SetVolume(effectsAudioSources, volume); }
-void AudioManager::SetAllMusicVolume(float volume) { SetVolume(musicAudioSources, volume); }
+void AudioManager::SetAllSFXVolume(float volume) { SetVolume(effectsAudioSources_, volume); }
+void AudioManager::SetAllMusicVolume(float volume) { SetVolume(musicAudioSources_, volume); }
 void AudioManager::SetAllMusicVolumeScaled(float level) { SetAllMusicVolume(level * Data::musicVolume); }
 
 void AudioManager::CleanAudioSourcesList() {
-  std::erase_if(effectsAudioSources, [](const eng::Handle<eng::AudioSource>& h) { return !h; });
-  std::erase_if(musicAudioSources, [](const eng::Handle<eng::AudioSource>& h) { return !h; });
+  std::erase_if(effectsAudioSources_, [](const eng::Handle<eng::AudioSource>& h) { return !h; });
+  std::erase_if(musicAudioSources_, [](const eng::Handle<eng::AudioSource>& h) { return !h; });
 }
 
 void AudioManager::LogAllAudio() {
@@ -354,9 +354,9 @@ void AudioManager::LogAllAudio() {
   };
   eng::Log::Info("LogAllAudio:");
   eng::Log::Info("SFX:");
-  logList(effectsAudioSources);
+  logList(effectsAudioSources_);
   eng::Log::Info("Music:");
-  logList(musicAudioSources);
+  logList(musicAudioSources_);
 }
 
 // ---- the per-frame step --------------------------------------------------------------------------
@@ -367,14 +367,14 @@ void AudioManager::ToggleMuteAllSound() {
   Data::sfx = soundOn;
   Data::music = soundOn;
   MuteAllAudio(!soundOn);
-  if (refreshOpenSettingsPanel) refreshOpenSettingsPanel();
+  refreshOpenSettingsPanel();
   UserData::Save();
 }
 
 void AudioManager::Update() {
   if (eng::Input::GetKeyUp(eng::KeyCode::M)) ToggleMuteAllSound();
-  if (--pCleanLists < 1) {
-    pCleanLists = LIST_CLEAN_TIME;
+  if (--pCleanLists_ < 1) {
+    pCleanLists_ = LIST_CLEAN_TIME;
     CleanAudioSourcesList();
   }
 }

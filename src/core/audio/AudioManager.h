@@ -8,12 +8,12 @@
 // Repeats, for every kind of sound: a loop count of 0 plays once, n > 0 plays n + 1 times, a negative
 // count repeats until the player is stopped. Counted players are destroyed when their time is up; that
 // time is counted in unscaled seconds, like the sound itself, so pause and bullet time do not stretch it.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/utilities/Seam.h"
 #include "platform/scene/Object.h"
 
 namespace eng {
@@ -37,13 +37,16 @@ class AudioManager {
   AudioManager& operator=(const AudioManager&) = delete;
 
   inline static eng::Handle<eng::GameObject> gameAudioHolder;
-  std::vector<eng::Handle<eng::AudioSource>> effectsAudioSources;
-  std::vector<eng::Handle<eng::AudioSource>> musicAudioSources;
-  int pCleanLists = LIST_CLEAN_TIME;
+  // Every effect player started, oldest first, and every music player; destroyed ones are dropped
+  // as they are met and at each sweep.
+  const std::vector<eng::Handle<eng::AudioSource>>& effectsAudioSources() const { return effectsAudioSources_; }
+  const std::vector<eng::Handle<eng::AudioSource>>& musicAudioSources() const { return musicAudioSources_; }
+  // Frames left until the next sweep of destroyed players.
+  int pCleanLists() const { return pCleanLists_; }
 
   // Called by the M key when it toggled the sound, to bring an open settings panel up to date. The
-  // interface installs it; empty means there is no settings panel to refresh.
-  inline static std::function<void()> refreshOpenSettingsPanel;
+  // interface installs it; unset means there is no settings panel to refresh.
+  inline static Seam<void()> refreshOpenSettingsPanel{"AudioManager.refreshOpenSettingsPanel"};
 
   // ---- flat effects on "GameAudio" ("Audio/SFX/" + name, or "Audio/" + name + "_SFX" with a bundle) ----
   eng::AudioSource* PlaySFX(std::string_view name);
@@ -115,6 +118,10 @@ class AudioManager {
   static void SetVolume(std::vector<eng::Handle<eng::AudioSource>>& list, float volume);
   static void DestroyAll(std::vector<eng::Handle<eng::AudioSource>>& list);
   void ToggleMuteAllSound();
+
+  std::vector<eng::Handle<eng::AudioSource>> effectsAudioSources_;
+  std::vector<eng::Handle<eng::AudioSource>> musicAudioSources_;
+  int pCleanLists_ = LIST_CLEAN_TIME;
 };
 
 }  // namespace tolvar

@@ -66,9 +66,7 @@ void ObjectExtensions::SetAudioSourcesInChildren(eng::GameObject& object, bool s
   for (eng::AudioSource* a : object.GetComponentsInChildren<eng::AudioSource>()) a->SetEnabled(state);
 }
 
-bool ObjectExtensions::IsInView(const eng::GameObject& object) {
-  return IsInView(object, activeCamera ? activeCamera() : nullptr);
-}
+bool ObjectExtensions::IsInView(const eng::GameObject& object) { return IsInView(object, activeCamera()); }
 
 bool ObjectExtensions::IsInView(const eng::GameObject& object, const eng::Camera* camera) {
   if (!camera) return false;

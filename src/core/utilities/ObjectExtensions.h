@@ -1,8 +1,9 @@
 #pragma once
 // Operations on a scene object and its descendants. Unless said otherwise they reach the object and
 // its active descendants (nothing when the object itself is inactive).
-#include <functional>
 #include <vector>
+
+#include "core/utilities/Seam.h"
 
 namespace eng {
 class Camera;
@@ -34,8 +35,8 @@ class ObjectExtensions {
   // included) as that camera sees it; false while there is no active camera.
   static bool IsInView(const eng::GameObject& object);
   static bool IsInView(const eng::GameObject& object, const eng::Camera* camera);
-  // The level's active camera; the camera manager installs it (empty, or answering nullptr: none).
-  inline static std::function<eng::Camera*()> activeCamera;
+  // The level's active camera; the camera manager installs it (unset, or answering nullptr: none).
+  inline static Seam<eng::Camera*()> activeCamera{"ObjectExtensions.activeCamera"};
 };
 
 }  // namespace tolvar

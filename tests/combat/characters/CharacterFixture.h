@@ -34,6 +34,7 @@ class TestFigure : public Character {
   int specificCalls = 0;
   void InitializeSpecific() override { ++specificCalls; }
   using Character::UpdateMovementAnimation;
+  HitData& scratchHit() { return hitData_; }
 };
 
 class CharacterFixture : public ::testing::Test {

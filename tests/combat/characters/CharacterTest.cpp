@@ -32,7 +32,7 @@ TEST_F(CharacterFixture, InitializeBuildsColliderAndMotorFromTheRecordAndPlacesT
   EXPECT_THAT(figure.transform().position(), Vector3Near({4, 0, -2}));
   EXPECT_NEAR(figure.transform().eulerAngles().y, 90, 1e-3);
 
-  auto* cc = figure.characterController.get();
+  auto* cc = figure.characterController();
   ASSERT_NE(cc, nullptr);
   EXPECT_EQ(cc, figure.gameObject().GetComponent<eng::CharacterController>());
   EXPECT_THAT(cc->center(), Vector3Near({0, 1.01f, 0}));
@@ -58,7 +58,7 @@ TEST_F(CharacterFixture, InitializeBuildsColliderAndMotorFromTheRecordAndPlacesT
 TEST_F(CharacterFixture, InitializeGivesTheFigureAndItsInputFreshHitRecords) {
   TestFigure& figure = Figure();
   eng::GameObject& target = engine_.CreateObject("Target");
-  for (HitData* hit : {&figure.hitData, &input_->hitData}) {
+  for (HitData* hit : {&figure.scratchHit(), &input_->hitData}) {
     hit->result = true;
     hit->gameObject = target;
     hit->position = {1, 2, 3};
@@ -66,7 +66,7 @@ TEST_F(CharacterFixture, InitializeGivesTheFigureAndItsInputFreshHitRecords) {
   }
   figure.Initialize("EnemySoldier", 1, CharacterData{}, SpawnData{});
   input_->Initialize();
-  for (const HitData* hit : {&figure.hitData, &input_->hitData}) {
+  for (const HitData* hit : {&figure.scratchHit(), &input_->hitData}) {
     EXPECT_FALSE(hit->result);
     EXPECT_EQ(hit->gameObject.get(), nullptr);
     EXPECT_EQ(hit->position, Vector3());

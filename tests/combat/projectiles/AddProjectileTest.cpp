@@ -149,8 +149,8 @@ TEST_F(AddProjectileTest, LevelStartSetsTheLayerTheHolderAndTheCommonPools) {
   EXPECT_EQ(ProjectileManager::projectileLayer, eng::Layers::NameToLayer("Projectiles"));
   EXPECT_NE(ProjectileManager::projectileLayer, -1);
   EXPECT_EQ(ProjectileManager::projectileLayerMask, ProjectileManager::kProjectileLayerMask);
-  ASSERT_NE(ProjectileManager::projectileHolder.get(), nullptr);
-  EXPECT_EQ(ProjectileManager::projectileHolder->name(), "Projectiles");
+  ASSERT_NE(ProjectileManager::projectileHolder(), nullptr);
+  EXPECT_EQ(ProjectileManager::projectileHolder()->name(), "Projectiles");
   for (const char* pool : {"DefaultBullet", "Grenade", "RpgRocket"})
     EXPECT_TRUE(PoolManager::DoesPoolExist(pool)) << pool;
   EXPECT_TRUE(log.Contains("Projectiles/DefaultBullet_Prefab"));

@@ -39,10 +39,10 @@ TEST_F(AmbientManagerTest, Level1SetsAmbientLightAndLeavesLinearFogSetUpButOff) 
   settings().fogMode = eng::FogMode::Exponential;
   AmbientManager::SetAmbientStyle("Level1");
 
-  EXPECT_EQ(AmbientManager::ambientStyleString, "Level1");
-  EXPECT_EQ(AmbientManager::ambientColor, Color32(128, 135, 153, 255));
-  EXPECT_EQ(AmbientManager::fogColor, Color32(189, 204, 222, 200));
-  EXPECT_EQ(AmbientManager::fogDensity, 0.0025f);
+  EXPECT_EQ(AmbientManager::ambientStyleString(), "Level1");
+  EXPECT_EQ(AmbientManager::ambientColor(), Color32(128, 135, 153, 255));
+  EXPECT_EQ(AmbientManager::fogColor(), Color32(189, 204, 222, 200));
+  EXPECT_EQ(AmbientManager::fogDensity(), 0.0025f);
   EXPECT_EQ(AmbientManager::ambientStyle.At("FED").f(), 560.0f);
 
   EXPECT_EQ(settings().ambientLight, eng::Color::FromBytes(128, 135, 153));
@@ -56,8 +56,8 @@ TEST_F(AmbientManagerTest, Level1SetsAmbientLightAndLeavesLinearFogSetUpButOff) 
 
 TEST_F(AmbientManagerTest, FloatColoursRoundToTheNearestByte) {
   AmbientManager::SetAmbientStyle("Dusk");
-  EXPECT_EQ(AmbientManager::ambientColor, Color32(128, 51, 26, 255));  // 127.5, 51, 25.5
-  EXPECT_EQ(AmbientManager::fogColor, Color32(26, 51, 77, 255));
+  EXPECT_EQ(AmbientManager::ambientColor(), Color32(128, 51, 26, 255));  // 127.5, 51, 25.5
+  EXPECT_EQ(AmbientManager::fogColor(), Color32(26, 51, 77, 255));
   EXPECT_EQ(settings().ambientLight, eng::Color::FromBytes(128, 51, 26));
 }
 
@@ -81,8 +81,8 @@ TEST_F(AmbientManagerTest, ABrokenStyleIsADataErrorThatChangesNothing) {
     } catch (const DataError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
-    EXPECT_EQ(AmbientManager::ambientStyleString, "Level1");
-    EXPECT_EQ(AmbientManager::fogDensity, 0.0025f);
+    EXPECT_EQ(AmbientManager::ambientStyleString(), "Level1");
+    EXPECT_EQ(AmbientManager::fogDensity(), 0.0025f);
     EXPECT_EQ(settings().ambientLight, before.ambientLight);
     EXPECT_EQ(settings().fogEndDistance, before.fogEndDistance);
   }
@@ -94,7 +94,7 @@ TEST_F(AmbientManagerTest, TheGamesStylesAllApply) {
   for (const char* style : {"Level1", "Level3", "Level6"}) {
     SCOPED_TRACE(style);
     EXPECT_NO_THROW(AmbientManager::SetAmbientStyle(style));
-    EXPECT_EQ(AmbientManager::ambientStyleString, style);
+    EXPECT_EQ(AmbientManager::ambientStyleString(), style);
     EXPECT_LT(settings().fogStartDistance, settings().fogEndDistance);
   }
 }
@@ -105,7 +105,7 @@ TEST(AmbientManagerWithoutRenderingTest, KeepsTheStyleAndSaysSo) {
   eng::Engine engine;
   eng::LogCapture log;
   AmbientManager::SetAmbientStyle("Level1");
-  EXPECT_EQ(AmbientManager::ambientColor, Color32(128, 135, 153, 255));
+  EXPECT_EQ(AmbientManager::ambientColor(), Color32(128, 135, 153, 255));
   EXPECT_TRUE(log.Contains("[AmbientManager] No render system"));
 }
 

@@ -123,8 +123,8 @@ TEST_F(AudioManagerTest, MissingClipsAreReportedAndGiveNoPlayer) {
     EXPECT_EQ(c.play(*manager_), nullptr) << c.what;
     EXPECT_EQ(log.Count(c.message), 1) << c.what;
   }
-  EXPECT_TRUE(manager_->effectsAudioSources.empty());
-  EXPECT_TRUE(manager_->musicAudioSources.empty());
+  EXPECT_TRUE(manager_->effectsAudioSources().empty());
+  EXPECT_TRUE(manager_->musicAudioSources().empty());
 
   // A world effect without a bundle is quiet about a missing clip unless sound debugging is on.
   eng::LogCapture log;
@@ -267,13 +267,13 @@ TEST_F(AudioManagerTest, CountedPlayersEndOnRealTimeThroughPause) {
 
 TEST_F(AudioManagerTest, DestroyedPlayersAreSweptEvery60Frames) {
   manager_->PlaySFX("Test/Tone");
-  ASSERT_EQ(manager_->effectsAudioSources.size(), 1u);
+  ASSERT_EQ(manager_->effectsAudioSources().size(), 1u);
   for (int frame = 0; frame < 40; ++frame) Frame();  // 2 s: the player has ended
-  EXPECT_FALSE(manager_->effectsAudioSources.front());
-  EXPECT_EQ(manager_->effectsAudioSources.size(), 1u);
+  EXPECT_FALSE(manager_->effectsAudioSources().front());
+  EXPECT_EQ(manager_->effectsAudioSources().size(), 1u);
   for (int frame = 40; frame < 60; ++frame) Frame();
-  EXPECT_TRUE(manager_->effectsAudioSources.empty());
-  EXPECT_EQ(manager_->pCleanLists, AudioManager::LIST_CLEAN_TIME);
+  EXPECT_TRUE(manager_->effectsAudioSources().empty());
+  EXPECT_EQ(manager_->pCleanLists(), AudioManager::LIST_CLEAN_TIME);
 }
 
 TEST_F(AudioManagerTest, MuteFlagsReachNewAndRunningPlayers) {
@@ -317,7 +317,7 @@ TEST_F(AudioManagerTest, StopAndFindByNameTakeTheNewestPlayer) {
   Frame();
   EXPECT_TRUE(older->isPlaying());
   EXPECT_EQ(manager_->GetSFX("Beep"), older.get());
-  EXPECT_EQ(manager_->effectsAudioSources.size(), 1u);
+  EXPECT_EQ(manager_->effectsAudioSources().size(), 1u);
 
   // Names are matched on the bundle clips' names only.
   EXPECT_EQ(manager_->GetSFX("Bundle/Beep"), nullptr);
@@ -335,7 +335,7 @@ TEST_F(AudioManagerTest, StopAndFindByNameTakeTheNewestPlayer) {
 
   manager_->StopAllAudio();
   EXPECT_FALSE(older);
-  EXPECT_TRUE(manager_->effectsAudioSources.empty());
+  EXPECT_TRUE(manager_->effectsAudioSources().empty());
 }
 
 TEST_F(AudioManagerTest, TheMKeyTogglesAllSoundOnReleaseAndSaves) {
