@@ -8,7 +8,7 @@ namespace tolvar {
 
 void MobileControlsSettings::OnCreate() { instance_ = this; }
 
-float MobileControlsSettings::Shape(const LookCurve& curve, float v) {
+float MobileControlsSettings::Shape(const eng::KeyframeCurve& curve, float v) {
   return GetSign(v) * curve.Evaluate(eng::mathf::Clamp(std::fabs(v), 0.0f, 15.0f));
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // The look stick's sensitivity curves on phones. One instance per scene; it is reachable as
 // instance() from its creation on, so controls that run before its first frame still find it.
-#include "combat/input/LookCurve.h"
+#include "platform/base/KeyframeCurve.h"
 #include "platform/scene/Component.h"
 
 namespace tolvar {
 
 class MobileControlsSettings : public eng::Component {
  public:
-  LookCurve lookSensitivityCurveX;
-  LookCurve lookSensitivityCurveY;
+  // Look speed by stick deflection; by default they ease from (0, 0) to (1, 1), flat at both keys.
+  eng::KeyframeCurve lookSensitivityCurveX = eng::KeyframeCurve::EaseInOut();
+  eng::KeyframeCurve lookSensitivityCurveY = eng::KeyframeCurve::EaseInOut();
 
   // The live instance, or nullptr.
   static MobileControlsSettings* instance() { return instance_.get(); }
@@ -23,7 +24,7 @@ class MobileControlsSettings : public eng::Component {
   void OnCreate() override;
 
  private:
-  static float Shape(const LookCurve& curve, float v);
+  static float Shape(const eng::KeyframeCurve& curve, float v);
   inline static eng::Handle<MobileControlsSettings> instance_;
 };
 

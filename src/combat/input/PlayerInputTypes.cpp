@@ -24,8 +24,11 @@ void RegisterPlayerInputTypes(eng::TypeRegistry& registry) {
         .Field("maxAngle", &User::maxAngle)
         .Field("lerpFactor", &User::lerpFactor);
   });
-  // The curves are set in code; the registry has no curve kind.
-  registry.RegisterComponent<MobileControlsSettings>("MobileControlsSettings");
+  registry.RegisterComponent<MobileControlsSettings>(
+      "MobileControlsSettings", [](eng::ClassBuilder<MobileControlsSettings>& b) {
+        b.Field("lookSensitivityCurveX", &MobileControlsSettings::lookSensitivityCurveX)
+            .Field("lookSensitivityCurveY", &MobileControlsSettings::lookSensitivityCurveY);
+      });
   registry.RegisterComponent<CharacterSwipe>("CharacterSwipe", [](eng::ClassBuilder<CharacterSwipe>& b) {
     b.Field("swapeAvalivableXPositions", &CharacterSwipe::swapeAvalivableXPositions)
         .Field("currentIndex", &CharacterSwipe::currentIndex);

@@ -1,10 +1,11 @@
 #pragma once
 // The tunables and running state of a figure's motor, grouped as the motor's four records. Their
 // fields are public so the figure's set-up, powers and vehicles can write them directly; the motor's
-// field table exposes every one of them by "record.field" name for data and templates.
+// field table holds each record as a nested record, so data and templates reach every one of them as
+// "record.field" ("movement.maxForwardSpeed") or as an object under the record's name.
 #include <limits>
 
-#include "core/tweens/TweenCurve.h"
+#include "platform/base/KeyframeCurve.h"
 #include "platform/base/Math.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/GameObject.h"
@@ -25,7 +26,7 @@ struct CharacterMotorMovement {
   float maxSidewaysSpeed = 10;
   float maxBackwardsSpeed = 10;
   // Speed factor by the angle (degrees) of the current velocity above the horizontal.
-  TweenCurve slopeSpeedMultiplier{{{-90, 1, 0, 0}, {0, 1, 0, 0}, {90, 0, 0, 0}}};
+  eng::KeyframeCurve slopeSpeedMultiplier{{{-90, 1, 0, 0}, {0, 1, 0, 0}, {90, 0, 0, 0}}};
   float maxGroundAcceleration = 30;  // velocity change per second
   float maxAirAcceleration = 20;
   float gravity = 10;

@@ -1,65 +1,11 @@
-// Field tables of the motor and its records. The motor's table carries each record's fields under
-// "record.field" names ("movement.maxForwardSpeed", "jumping.baseHeight"), so data, templates and
-// object copies reach every tunable and every piece of state by name.
-#include <stdexcept>
-#include <string>
-#include <vector>
-
+// Field tables of the motor and its records. The motor holds each record as a nested record, so data,
+// templates and object copies reach every tunable and every piece of state by "record.field" path
+// ("movement.maxForwardSpeed", "jumping.baseHeight").
 #include "combat/motor/CharacterMotor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tolvar {
-
-namespace {
-
-using eng::FieldInfo;
-using eng::FieldValue;
-
-// The curve as four numbers per key: time, value, in slope, out slope.
-FieldInfo CurveField(std::string name, TweenCurve CharacterMotorMovement::*member) {
-  FieldInfo f;
-  f.name = std::move(name);
-  f.kind = eng::FieldKind::FloatList;
-  f.get = [member](const void* p) {
-    return FieldValue{(static_cast<const CharacterMotorMovement*>(p)->*member).ToFloats()};
-  };
-  std::string fieldName = f.name;
-  f.set = [member, fieldName](void* p, const FieldValue& v) {
-    auto* numbers = std::get_if<std::vector<float>>(&v);
-    if (!numbers) eng::detail::ThrowKindMismatch(fieldName, eng::FieldKind::FloatList, v);
-    try {
-      static_cast<CharacterMotorMovement*>(p)->*member = TweenCurve::FromFloats(*numbers);
-    } catch (const std::invalid_argument& e) {
-      throw eng::FieldError("Field '" + fieldName + "': " + e.what());
-    }
-  };
-  return f;
-}
-
-template <class R>
-void AddRecordFields(eng::ClassInfo& motor, const std::string& prefix, R CharacterMotor::*member) {
-  const eng::ClassInfo* record = eng::TypeRegistry::Get().Find<R>();
-  if (!record) throw std::logic_error("CharacterMotor." + prefix + ": record not registered");
-  for (const FieldInfo& f : record->fields) {
-    FieldInfo nested = f;
-    nested.name = prefix + "." + f.name;
-    auto get = f.get;
-    auto set = f.set;
-    std::string fullName = nested.name;
-    nested.get = [get, member](const void* p) { return get(&(static_cast<const CharacterMotor*>(p)->*member)); };
-    nested.set = [set, member, fullName](void* p, const FieldValue& v) {
-      try {
-        set(&(static_cast<CharacterMotor*>(p)->*member), v);
-      } catch (const eng::FieldError& e) {
-        throw eng::FieldError(fullName + ": " + e.what());
-      }
-    };
-    motor.fields.push_back(std::move(nested));
-  }
-}
-
-}  // namespace
 
 void RegisterMotorTypes(eng::TypeRegistry& registry) {
   registry.RegisterEnum<MovementTransferOnJump>("MovementTransferOnJump",
@@ -72,9 +18,9 @@ void RegisterMotorTypes(eng::TypeRegistry& registry) {
   registry.RegisterRecord<Movement>("CharacterMotorMovement", [](eng::ClassBuilder<Movement>& b) {
     b.Field("maxForwardSpeed", &Movement::maxForwardSpeed)
         .Field("maxSidewaysSpeed", &Movement::maxSidewaysSpeed)
-        .Field("maxBackwardsSpeed", &Movement::maxBackwardsSpeed);
-    b.info().fields.push_back(CurveField("slopeSpeedMultiplier", &Movement::slopeSpeedMultiplier));
-    b.Field("maxGroundAcceleration", &Movement::maxGroundAcceleration)
+        .Field("maxBackwardsSpeed", &Movement::maxBackwardsSpeed)
+        .Field("slopeSpeedMultiplier", &Movement::slopeSpeedMultiplier)
+        .Field("maxGroundAcceleration", &Movement::maxGroundAcceleration)
         .Field("maxAirAcceleration", &Movement::maxAirAcceleration)
         .Field("gravity", &Movement::gravity)
         .Field("maxFallSpeed", &Movement::maxFallSpeed)
@@ -126,12 +72,12 @@ void RegisterMotorTypes(eng::TypeRegistry& registry) {
     b.Field("canControl", &CharacterMotor::canControl)
         .Field("useFixedUpdate", &CharacterMotor::useFixedUpdate)
         .Field("inputMoveDirection", &CharacterMotor::inputMoveDirection)
-        .Field("inputJump", &CharacterMotor::inputJump);
-    AddRecordFields(b.info(), "movement", &CharacterMotor::movement);
-    AddRecordFields(b.info(), "jumping", &CharacterMotor::jumping);
-    AddRecordFields(b.info(), "movingPlatform", &CharacterMotor::movingPlatform);
-    AddRecordFields(b.info(), "sliding", &CharacterMotor::sliding);
-    b.Field("grounded", &CharacterMotor::grounded)
+        .Field("inputJump", &CharacterMotor::inputJump)
+        .Field("movement", &CharacterMotor::movement)
+        .Field("jumping", &CharacterMotor::jumping)
+        .Field("movingPlatform", &CharacterMotor::movingPlatform)
+        .Field("sliding", &CharacterMotor::sliding)
+        .Field("grounded", &CharacterMotor::grounded)
         .Field("groundNormal", &CharacterMotor::groundNormal)
         .Field("lastGroundNormal", &CharacterMotor::lastGroundNormal)
         .Field("controller", &CharacterMotor::controller);

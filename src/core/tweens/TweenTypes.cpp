@@ -15,14 +15,16 @@ namespace tolvar {
 
 namespace {
 
-// The fields every tween shares with its start and end settings and its current value.
+// The block every value tween shares (XTweenValue): its start and end settings, its working start and
+// end, and its current value.
 template <class T>
 void ValueFields(eng::ClassBuilder<T>& b) {
   b.template Base<XTweener>()
       .Field("from", &T::from)
       .Field("startValue", &T::startValue)
       .Field("to", &T::to)
-      .Field("endValue", &T::endValue);
+      .Field("endValue", &T::endValue)
+      .Field("value", &T::value);
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ void RegisterTweenTypes(eng::TypeRegistry& registry) {
 
   registry.RegisterComponent<XTweener>("XTweener", [](eng::ClassBuilder<XTweener>& b) {
     b.Field("playStyle", &XTweener::playStyle)
-        .Property("animationCurve", &XTweener::curveKeys, &XTweener::SetCurveKeys)
+        .Field("animationCurve", &XTweener::animationCurve)
         .Field("duration", &XTweener::duration)
         .Field("startDelay", &XTweener::startDelay)
         .Field("ignoreTimescale", &XTweener::ignoreTimescale)
@@ -52,15 +54,11 @@ void RegisterTweenTypes(eng::TypeRegistry& registry) {
 
   registry.RegisterComponent<XTweenAlpha>("XTweenAlpha", [](eng::ClassBuilder<XTweenAlpha>& b) {
     ValueFields(b);
-    b.Field("includeChildren", &XTweenAlpha::includeChildren)
-        .Field("type", &XTweenAlpha::type)
-        .Field("value", &XTweenAlpha::value);
+    b.Field("includeChildren", &XTweenAlpha::includeChildren).Field("type", &XTweenAlpha::type);
   });
   registry.RegisterComponent<XTweenColor>("XTweenColor", [](eng::ClassBuilder<XTweenColor>& b) {
     ValueFields(b);
-    b.Field("includeChildren", &XTweenColor::includeChildren)
-        .Field("type", &XTweenColor::type)
-        .Field("value", &XTweenColor::value);
+    b.Field("includeChildren", &XTweenColor::includeChildren).Field("type", &XTweenColor::type);
   });
   registry.RegisterComponent<XTweenBlink>("XTweenBlink", [](eng::ClassBuilder<XTweenBlink>& b) {
     ValueFields(b);
@@ -68,37 +66,22 @@ void RegisterTweenTypes(eng::TypeRegistry& registry) {
         .Field("blinkTimes", &XTweenBlink::blinkTimes)
         .Field("deactivateWhenDone", &XTweenBlink::deactivateWhenDone)
         .Field("includeChildren", &XTweenBlink::includeChildren)
-        .Field("type", &XTweenBlink::type)
-        .Field("value", &XTweenBlink::value);
+        .Field("type", &XTweenBlink::type);
   });
   registry.RegisterComponent<XTweenFOV>("XTweenFOV", [](eng::ClassBuilder<XTweenFOV>& b) {
     ValueFields(b);
-    b.Field("hasCamera", &XTweenFOV::hasCamera).Field("value", &XTweenFOV::value);
+    b.Field("hasCamera", &XTweenFOV::hasCamera);
   });
-  registry.RegisterComponent<XTweenHeight>("XTweenHeight", [](eng::ClassBuilder<XTweenHeight>& b) {
-    ValueFields(b);
-    b.Field("value", &XTweenHeight::value);
-  });
-  registry.RegisterComponent<XTweenWidth>("XTweenWidth", [](eng::ClassBuilder<XTweenWidth>& b) {
-    ValueFields(b);
-    b.Field("value", &XTweenWidth::value);
-  });
-  registry.RegisterComponent<XTweenSize>("XTweenSize", [](eng::ClassBuilder<XTweenSize>& b) {
-    ValueFields(b);
-    b.Field("value", &XTweenSize::value);
-  });
+  registry.RegisterComponent<XTweenHeight>("XTweenHeight", [](eng::ClassBuilder<XTweenHeight>& b) { ValueFields(b); });
+  registry.RegisterComponent<XTweenWidth>("XTweenWidth", [](eng::ClassBuilder<XTweenWidth>& b) { ValueFields(b); });
+  registry.RegisterComponent<XTweenSize>("XTweenSize", [](eng::ClassBuilder<XTweenSize>& b) { ValueFields(b); });
   registry.RegisterComponent<XTweenPosition>("XTweenPosition", [](eng::ClassBuilder<XTweenPosition>& b) {
     ValueFields(b);
-    b.Field("relativeToObject", &XTweenPosition::relativeToObject).Field("value", &XTweenPosition::value);
+    b.Field("relativeToObject", &XTweenPosition::relativeToObject);
   });
-  registry.RegisterComponent<XTweenRotation>("XTweenRotation", [](eng::ClassBuilder<XTweenRotation>& b) {
-    ValueFields(b);
-    b.Field("value", &XTweenRotation::value);
-  });
-  registry.RegisterComponent<XTweenScale>("XTweenScale", [](eng::ClassBuilder<XTweenScale>& b) {
-    ValueFields(b);
-    b.Field("value", &XTweenScale::value);
-  });
+  registry.RegisterComponent<XTweenRotation>("XTweenRotation",
+                                             [](eng::ClassBuilder<XTweenRotation>& b) { ValueFields(b); });
+  registry.RegisterComponent<XTweenScale>("XTweenScale", [](eng::ClassBuilder<XTweenScale>& b) { ValueFields(b); });
 
   registry.RegisterComponent<XTweenTransform>("XTweenTransform", [](eng::ClassBuilder<XTweenTransform>& b) {
     b.Base<XTweener>()

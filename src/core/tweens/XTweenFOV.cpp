@@ -6,6 +6,8 @@
 
 namespace tolvar {
 
+XTweenFOV::XTweenFOV() : XTweenValue(50, 50, 0, 0, 0) {}
+
 void XTweenFOV::SetValue() {
   camera_ = GetComponent<eng::Camera>();
   hasCamera = camera_.get() != nullptr;
@@ -18,17 +20,16 @@ void XTweenFOV::SetValue() {
     return;
   }
   value = camera_->fieldOfView();
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
 }
 
 void XTweenFOV::ChangeValue(float factor) {
   if (!hasCamera) return;
-  value = startValue + (endValue - startValue) * factor;
-  ObjectType();
+  BlendValue(factor);
+  ApplyValue();
 }
 
-void XTweenFOV::ObjectType() {
+void XTweenFOV::ApplyValue() {
   if (eng::Camera* camera = camera_.get()) camera->SetFieldOfView(value);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tweens the field of view of the camera on the same object. Without a camera it says so once and
 // changes nothing.
-#include "core/tweens/XTweener.h"
+#include "core/tweens/XTweenValue.h"
 #include "platform/scene/Object.h"
 
 namespace eng {
@@ -10,18 +10,14 @@ class Camera;
 
 namespace tolvar {
 
-class XTweenFOV : public XTweener {
+class XTweenFOV : public XTweenValue<float> {
  public:
-  float from = 50;
-  float startValue = 50;
-  float to = 0;
-  float endValue = 0;
+  XTweenFOV();
   bool hasCamera = false;
-  float value = 0;
 
   void SetValue() override;
   void ChangeValue(float factor) override;
-  void ObjectType() override;
+  void ApplyValue() override;
   void SetStartValue() override;
   void SetEndValue() override;
 

@@ -61,19 +61,20 @@ std::vector<eng::Graphic*> GraphicsBelow(const eng::GameObject& object) {
 
 // ---- alpha ----
 
+XTweenAlpha::XTweenAlpha() : XTweenValue(1, 0, 0, 0, 1) {}
+
 void XTweenAlpha::SetValue() {
   eng::Graphic* own = FindOwnGraphic(gameObject(), &type);
   value = own ? own->color().a : 1.0f;
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
 }
 
 void XTweenAlpha::ChangeValue(float factor) {
-  value = Blend(startValue, endValue, factor);
-  ObjectType();
+  BlendValue(factor);
+  ApplyValue();
 }
 
-void XTweenAlpha::ObjectType() {
+void XTweenAlpha::ApplyValue() {
   auto apply = [this](eng::Graphic& g) {
     eng::Color c = g.color();
     c.a = value;
@@ -85,33 +86,26 @@ void XTweenAlpha::ObjectType() {
   }
 }
 
-void XTweenAlpha::SetStartValue() {
-  startValue = value;
-  endValue = to;
-}
-
-void XTweenAlpha::SetEndValue() {
-  startValue = from;
-  endValue = value;
-}
-
 // ---- colour ----
+
+XTweenColor::XTweenColor()
+    : XTweenValue(eng::Color::White(), eng::Color::White(), eng::Color::White(), eng::Color::White(),
+                  eng::Color::White()) {}
 
 void XTweenColor::SetValue() {
   eng::Graphic* own = FindOwnGraphic(gameObject(), &type);
   value = own ? own->color() : eng::Color::White();
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
 }
 
 void XTweenColor::ChangeValue(float factor) {
   value.r = Blend(startValue.r, endValue.r, factor);
   value.g = Blend(startValue.g, endValue.g, factor);
   value.b = Blend(startValue.b, endValue.b, factor);
-  ObjectType();
+  ApplyValue();
 }
 
-void XTweenColor::ObjectType() {
+void XTweenColor::ApplyValue() {
   if (eng::Graphic* own = FindOwnGraphic(gameObject())) {
     own->SetColor({value.r, value.g, value.b, own->color().a});
   }
@@ -120,25 +114,14 @@ void XTweenColor::ObjectType() {
   }
 }
 
-void XTweenColor::SetStartValue() {
-  startValue = value;
-  endValue = to;
-}
-
-void XTweenColor::SetEndValue() {
-  startValue = from;
-  endValue = value;
-}
-
 // ---- blink ----
 
-XTweenBlink::XTweenBlink() { duration = from + to; }
+XTweenBlink::XTweenBlink() : XTweenValue(0.5f, 0.5f, 0.75f, 0.75f, true) { duration = from + to; }
 
 void XTweenBlink::SetValue() {
   eng::Graphic* own = FindOwnGraphic(gameObject(), &type);
   value = own ? own->enabled() : true;
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
   visibleLeft_ = startValue;
   hiddenLeft_ = endValue;
   blinkTimes = count;
@@ -169,10 +152,10 @@ void XTweenBlink::ChangeValue(float) {
     hiddenLeft_ = endValue;
   }
   tweenTimer = 0;
-  ObjectType();
+  ApplyValue();
 }
 
-void XTweenBlink::ObjectType() {
+void XTweenBlink::ApplyValue() {
   if (eng::Graphic* own = FindGraphicOfKind(gameObject(), type)) own->SetEnabled(value);
   if (includeChildren) {
     for (eng::Graphic* g : GraphicsBelow(gameObject())) g->SetEnabled(value);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/tweens/XTweener.h"
+#include "core/tweens/XTweenValue.h"
 #include "platform/base/Math.h"
 
 namespace eng {
@@ -24,62 +24,45 @@ eng::Graphic* FindGraphicOfKind(const eng::GameObject& object, const std::string
 // Every image, raw image and text on the objects below `object` (not on `object` itself).
 std::vector<eng::Graphic*> GraphicsBelow(const eng::GameObject& object);
 
-class XTweenAlpha : public XTweener {
+class XTweenAlpha : public XTweenValue<float> {
  public:
-  float from = 1;
-  float startValue = 0;
-  float to = 0;
-  float endValue = 0;
+  XTweenAlpha();
   bool includeChildren = true;
   std::string type;
-  float value = 1;  // 1 when the object has no graphic
 
   void SetValue() override;
   void ChangeValue(float factor) override;
-  void ObjectType() override;
-  void SetStartValue() override;
-  void SetEndValue() override;
+  void ApplyValue() override;
 };
 
 // Blends red, green and blue. The object's own graphic keeps its alpha; the graphics below get the
 // whole colour, with the alpha read at set-up.
-class XTweenColor : public XTweener {
+class XTweenColor : public XTweenValue<eng::Color> {
  public:
-  eng::Color from = eng::Color::White();
-  eng::Color startValue = eng::Color::White();
-  eng::Color to = eng::Color::White();
-  eng::Color endValue = eng::Color::White();
+  XTweenColor();
   bool includeChildren = false;
   std::string type;
-  eng::Color value = eng::Color::White();
 
   void SetValue() override;
   void ChangeValue(float factor) override;
-  void ObjectType() override;
-  void SetStartValue() override;
-  void SetEndValue() override;
+  void ApplyValue() override;
 };
 
 // Shows the graphics for `from` seconds and hides them for `to` seconds, in turn, `count` times
 // (negative: without end), by switching the graphics on and off. Counts real time.
-class XTweenBlink : public XTweener {
+class XTweenBlink : public XTweenValue<float, bool> {
  public:
   XTweenBlink();
 
-  float from = 0.5f;  // seconds visible
-  float startValue = 0.5f;
-  float to = 0.75f;  // seconds hidden
-  float endValue = 0.75f;
   int count = -1;
   int blinkTimes = -1;  // dark periods left to start
   bool deactivateWhenDone = false;
   bool includeChildren = true;
   std::string type;
-  bool value = true;  // visible
 
   void SetValue() override;
   void ChangeValue(float factor) override;
-  void ObjectType() override;
+  void ApplyValue() override;
   // A play from now or to the end skips the visible or the hidden period of that play only; the
   // settings are read again at the next set-up.
   void SetStartValue() override { startValue = 0; }

@@ -4,48 +4,28 @@
 
 namespace tolvar {
 
-namespace {
-eng::Vector3 Blend(eng::Vector3 a, eng::Vector3 b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-}  // namespace
+XTweenRotation::XTweenRotation() : XTweenValue({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}) {}
 
 void XTweenRotation::SetValue() {
   value = transform().eulerAngles();
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
 }
 void XTweenRotation::ChangeValue(float factor) {
-  value = Blend(startValue, endValue, factor);
-  ObjectType();
+  BlendValue(factor);
+  ApplyValue();
 }
-void XTweenRotation::ObjectType() { transform().SetEulerAngles(value); }
-void XTweenRotation::SetStartValue() {
-  startValue = value;
-  endValue = to;
-}
-void XTweenRotation::SetEndValue() {
-  startValue = from;
-  endValue = value;
-}
+void XTweenRotation::ApplyValue() { transform().SetEulerAngles(value); }
+
+XTweenScale::XTweenScale() : XTweenValue({1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}) {}
 
 void XTweenScale::SetValue() {
   value = transform().localScale();
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
 }
 void XTweenScale::ChangeValue(float factor) {
-  value = Blend(startValue, endValue, factor);
-  ObjectType();
+  BlendValue(factor);
+  ApplyValue();
 }
-void XTweenScale::ObjectType() { transform().SetLocalScale(value); }
-void XTweenScale::SetStartValue() {
-  startValue = value;
-  endValue = to;
-}
-void XTweenScale::SetEndValue() {
-  startValue = from;
-  endValue = value;
-}
+void XTweenScale::ApplyValue() { transform().SetLocalScale(value); }
 
 }  // namespace tolvar

@@ -5,81 +5,52 @@
 
 namespace tolvar {
 
-namespace {
-float Blend(float a, float b, float t) { return a + (b - a) * t; }
-eng::Vector2 Blend(eng::Vector2 a, eng::Vector2 b, float t) { return {Blend(a.x, b.x, t), Blend(a.y, b.y, t)}; }
-eng::Vector3 Blend(eng::Vector3 a, eng::Vector3 b, float t) {
-  return {Blend(a.x, b.x, t), Blend(a.y, b.y, t), Blend(a.z, b.z, t)};
-}
-}  // namespace
-
 // ---- height ----
+
+XTweenHeight::XTweenHeight() : XTweenValue(100, 100, 0, 0, 0) {}
 
 void XTweenHeight::SetValue() {
   if (auto* rt = GetComponent<eng::RectTransform>()) value = rt->sizeDelta().y;
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
 }
 void XTweenHeight::ChangeValue(float factor) {
-  value = Blend(startValue, endValue, factor);
-  ObjectType();
+  BlendValue(factor);
+  ApplyValue();
 }
-void XTweenHeight::ObjectType() {
+void XTweenHeight::ApplyValue() {
   if (auto* rt = GetComponent<eng::RectTransform>()) rt->SetSizeDelta({rt->sizeDelta().x, value});
-}
-void XTweenHeight::SetStartValue() {
-  startValue = value;
-  endValue = to;
-}
-void XTweenHeight::SetEndValue() {
-  startValue = from;
-  endValue = value;
 }
 
 // ---- width ----
 
+XTweenWidth::XTweenWidth() : XTweenValue(100, 100, 0, 0, 0) {}
+
 void XTweenWidth::SetValue() {
   if (auto* rt = GetComponent<eng::RectTransform>()) value = rt->sizeDelta().x;
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
 }
 void XTweenWidth::ChangeValue(float factor) {
-  value = Blend(startValue, endValue, factor);
-  ObjectType();
+  BlendValue(factor);
+  ApplyValue();
 }
-void XTweenWidth::ObjectType() {
+void XTweenWidth::ApplyValue() {
   if (auto* rt = GetComponent<eng::RectTransform>()) rt->SetSizeDelta({value, rt->sizeDelta().y});
-}
-void XTweenWidth::SetStartValue() {
-  startValue = value;
-  endValue = to;
-}
-void XTweenWidth::SetEndValue() {
-  startValue = from;
-  endValue = value;
 }
 
 // ---- size ----
 
+XTweenSize::XTweenSize() : XTweenValue({100, 100}, {100, 100}, {0, 0}, {0, 0}, {0, 0}) {}
+
 void XTweenSize::SetValue() {
   if (auto* rt = GetComponent<eng::RectTransform>()) value = rt->sizeDelta();
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
 }
 void XTweenSize::ChangeValue(float factor) {
-  value = Blend(startValue, endValue, factor);
-  ObjectType();
+  BlendValue(factor);
+  ApplyValue();
 }
-void XTweenSize::ObjectType() {
+void XTweenSize::ApplyValue() {
   if (auto* rt = GetComponent<eng::RectTransform>()) rt->SetSizeDelta(value);
-}
-void XTweenSize::SetStartValue() {
-  startValue = value;
-  endValue = to;
-}
-void XTweenSize::SetEndValue() {
-  startValue = from;
-  endValue = value;
 }
 
 // ---- position ----
@@ -94,11 +65,12 @@ eng::Vector3 XTweenPosition::ReadPosition() const {
   return p;
 }
 
+XTweenPosition::XTweenPosition() : XTweenValue({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}) {}
+
 void XTweenPosition::SetValue() {
   value = ReadPosition();
   if (!hasWritten_ || !(value == written_)) base_ = value;
-  startValue = from;
-  endValue = to;
+  PrimeFromSettings();
   if (relativeToObject) {
     startValue = from + base_;
     endValue = to + base_;
@@ -106,11 +78,11 @@ void XTweenPosition::SetValue() {
 }
 
 void XTweenPosition::ChangeValue(float factor) {
-  value = Blend(startValue, endValue, factor);
-  ObjectType();
+  BlendValue(factor);
+  ApplyValue();
 }
 
-void XTweenPosition::ObjectType() {
+void XTweenPosition::ApplyValue() {
   if (auto* rt = GetComponent<eng::RectTransform>()) {
     rt->SetAnchoredPosition({value.x, value.y});
   } else {

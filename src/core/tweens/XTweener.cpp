@@ -1,7 +1,6 @@
 #include "core/tweens/XTweener.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/scene/Engine.h"
 
@@ -11,14 +10,6 @@ namespace {
 // Where a backward pass (or a loop running backwards) starts: just inside the end, never below 0.
 float LastMoment(float duration) { return std::max(0.0f, duration - 0.01f); }
 }  // namespace
-
-void XTweener::SetCurveKeys(std::vector<float> numbers) {
-  try {
-    animationCurve = TweenCurve::FromFloats(numbers);
-  } catch (const std::invalid_argument& e) {
-    throw eng::FieldError(std::string("Field 'animationCurve': ") + e.what());
-  }
-}
 
 void XTweener::SwitchOnForPlay() {
   if (enabled()) return;

@@ -2,9 +2,7 @@
 // A small animation component: moves one property of its object from a start value to an end value
 // over `duration` seconds of real time, shaped by `animationCurve`, once, in a loop or back and forth.
 // Subclasses pick the property by overriding the five value hooks; this class only keeps the clock.
-#include <vector>
-
-#include "core/tweens/TweenCurve.h"
+#include "platform/base/KeyframeCurve.h"
 #include "platform/scene/Component.h"
 
 namespace tolvar {
@@ -17,7 +15,7 @@ class XTweener : public eng::Component {
   static constexpr float kMaxStep = 0.2f;
 
   Style playStyle = Style::Once;
-  TweenCurve animationCurve = TweenCurve::Linear();
+  eng::KeyframeCurve animationCurve = eng::KeyframeCurve::Linear();
   float duration = 1;
   float startDelay = 0;
   // False: advances only while the game's time scale is at least 1 (frozen in pause and bullet time).
@@ -44,15 +42,11 @@ class XTweener : public eng::Component {
   // Sets `value` to the blend at `factor` (not clamped) and applies it.
   virtual void ChangeValue(float factor) { (void)factor; }
   // Applies `value` to the object.
-  virtual void ObjectType() {}
+  virtual void ApplyValue() {}
   // Play from the current value towards the end setting.
   virtual void SetStartValue() {}
   // Play from the start setting towards the current value.
   virtual void SetEndValue() {}
-
-  // The curve as scene files write it (see TweenCurve::ToFloats).
-  std::vector<float> curveKeys() const { return animationCurve.ToFloats(); }
-  void SetCurveKeys(std::vector<float> numbers);
 
  protected:
   void OnEnable() override;

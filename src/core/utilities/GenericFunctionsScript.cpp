@@ -35,28 +35,119 @@ eng::GameObject* FindDescendant(eng::GameObject* object, const Matches& matches)
 
 }  // namespace
 
-void GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& dictionary, const eng::ClassInfo& info,
-                                                    void* instance) {
-  for (const eng::FieldInfo& field : info.fields) {
-    const DicEntry* entry = dictionary.Find(field.name);
-    if (!entry) continue;
-    switch (field.kind) {
-      case eng::FieldKind::Bool: field.set(instance, entry->b()); break;
-      case eng::FieldKind::String: field.set(instance, entry->s()); break;
-      case eng::FieldKind::Int: field.set(instance, static_cast<int>(entry->i())); break;
-      case eng::FieldKind::Float: field.set(instance, entry->f()); break;
-      case eng::FieldKind::StringList: {
-        std::vector<std::string> strings;
-        for (const DicEntry& element : entry->l()) strings.push_back(element.s());
-        field.set(instance, std::move(strings));
-        break;
+namespace {
+
+void FillFields(const Dictionary& dictionary, const eng::ClassInfo& info, void* instance, const std::string& prefix,
+                const std::string& path);
+
+// A curve from data: the flat list of four numbers per key, or a list of keys, each a list [time,
+// value] or [time, value, in slope, out slope], or a dictionary with "time", "value", "inTangent" and
+// "outTangent" (slopes 0 when left out).
+eng::KeyframeCurve CurveFromList(const List& list, const std::string& name) {
+  auto number = [](const DicEntry& e) { return e.type() == EntryType::INT ? static_cast<float>(e.i()) : e.f(); };
+  std::vector<eng::Keyframe> keys;
+  if (!list.empty() && !list[0].IsComplexProp()) {
+    if (list.size() % 4 != 0) {
+      throw DataError(name + ": a curve needs four numbers per key (time, value, in slope, out slope), got " +
+                      std::to_string(list.size()));
+    }
+    for (std::size_t i = 0; i < list.size(); i += 4) {
+      keys.push_back({number(list[i]), number(list[i + 1]), number(list[i + 2]), number(list[i + 3])});
+    }
+    return eng::KeyframeCurve(std::move(keys));
+  }
+  for (const DicEntry& k : list) {
+    eng::Keyframe key;
+    if (k.type() == EntryType::LIST) {
+      const List& n = k.l();
+      if (n.size() != 2 && n.size() != 4) throw DataError(name + ": a curve key needs 2 or 4 numbers");
+      key = {number(n[0]), number(n[1]), n.size() == 4 ? number(n[2]) : 0, n.size() == 4 ? number(n[3]) : 0};
+    } else if (k.type() == EntryType::DICT) {
+      const Dictionary& d = k.d();
+      if (!d.Find("time") || !d.Find("value")) throw DataError(name + ": a curve key needs a time and a value");
+      key.time = number(d["time"]);
+      key.value = number(d["value"]);
+      if (const DicEntry* in = d.Find("inTangent")) key.inTangent = number(*in);
+      if (const DicEntry* out = d.Find("outTangent")) key.outTangent = number(*out);
+    } else {
+      throw DataError(name + ": a curve is a list of numbers or of keys");
+    }
+    keys.push_back(key);
+  }
+  return eng::KeyframeCurve(std::move(keys));
+}
+
+// Fills one field of `holder` from its entry; `name` is the field's path, for messages.
+void FillField(const eng::FieldInfo& field, void* holder, const DicEntry& entry, const std::string& name) {
+  eng::FieldValue value;
+  switch (field.kind) {
+    case eng::FieldKind::Bool: value = entry.b(); break;
+    case eng::FieldKind::String: value = entry.s(); break;
+    case eng::FieldKind::Int: value = static_cast<int>(entry.i()); break;
+    case eng::FieldKind::Float: value = entry.f(); break;
+    case eng::FieldKind::StringList: {
+      std::vector<std::string> strings;
+      for (const DicEntry& element : entry.l()) strings.push_back(element.s());
+      value = std::move(strings);
+      break;
+    }
+    case eng::FieldKind::Vector3: value = GenericFunctionsScript::VectorFromList(entry.l()); break;
+    case eng::FieldKind::Vector2: value = GenericFunctionsScript::Vector2FromList(entry.l()); break;
+    case eng::FieldKind::Enum: {
+      int member = 0;
+      if (!field.enumInfo->Find(entry.s(), member)) {
+        std::string names;
+        for (const auto& [n, v] : field.enumInfo->members) names += (names.empty() ? "" : ", ") + n;
+        throw DataError(name + ": '" + entry.s() + "' is not one of " + field.enumInfo->typeName + " {" + names + "}");
       }
-      case eng::FieldKind::Vector3: field.set(instance, VectorFromList(entry->l())); break;
-      case eng::FieldKind::Vector2: field.set(instance, Vector2FromList(entry->l())); break;
-      case eng::FieldKind::Enum: field.set(instance, entry->s()); break;
-      default: break;  // other kinds are not filled from data
+      value = member;
+      break;
+    }
+    case eng::FieldKind::Curve: value = CurveFromList(entry.l(), name); break;
+    case eng::FieldKind::Record: FillFields(entry.d(), *field.record, field.At(holder), "", name + "."); return;
+    case eng::FieldKind::RecordList: {
+      const List& list = entry.l();
+      void* records = field.At(holder);
+      field.container->resize(records, list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        FillField(*field.element, field.container->at(records, i), list[i], name + "[" + std::to_string(i) + "]");
+      }
+      return;
+    }
+    case eng::FieldKind::Dictionary: {
+      void* map = field.At(holder);
+      field.container->clear(map);
+      for (const auto& [key, element] : entry.d()) {
+        FillField(*field.element, field.container->insert(map, key), element, name + "[\"" + key + "\"]");
+      }
+      return;
+    }
+    default: return;  // other kinds are not filled from data
+  }
+  try {
+    field.Write(holder, value);
+  } catch (const eng::FieldError& e) {
+    throw DataError(name + ": " + e.what());
+  }
+}
+
+void FillFields(const Dictionary& dictionary, const eng::ClassInfo& info, void* instance, const std::string& prefix,
+                const std::string& path) {
+  for (const eng::FieldInfo& field : info.fields) {
+    const std::string key = prefix + field.name;
+    if (const DicEntry* entry = dictionary.Find(key)) FillField(field, instance, *entry, path + field.name);
+    // A nested record's fields may also come as "record.field" keys beside it.
+    if (field.kind == eng::FieldKind::Record) {
+      FillFields(dictionary, *field.record, field.At(instance), key + ".", path + field.name + ".");
     }
   }
+}
+
+}  // namespace
+
+void GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& dictionary, const eng::ClassInfo& info,
+                                                    void* instance) {
+  FillFields(dictionary, info, instance, "", "");
 }
 
 eng::Component& GenericFunctionsScript::ParseDictionaryToClass(const Dictionary& dictionary,

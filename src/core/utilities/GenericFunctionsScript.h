@@ -25,9 +25,12 @@ class GenericFunctionsScript {
   // Fills the fields of a registered record (or component) whose names are keys of the dictionary, in
   // the order of the class's field table, each through the entry's accessor for the field's kind: bool
   // b, string s, int i, float f, list of strings (a new list of every element's s), 3- and 2-vectors
-  // (f of the list's elements), enumeration (the member named by s). A wrong kind raises the entry's
-  // DataError ("Got uninitialized float"); fields without a key, fields of other kinds and keys
-  // without a field are left alone.
+  // (f of the list's elements), enumeration (the member named by s), curve (a list of keys), nested
+  // record (a dictionary, or "record.field" keys beside it), list of records (a list of dictionaries)
+  // and string dictionary (a dictionary of values). A wrong kind raises the entry's DataError ("Got
+  // uninitialized float"); a name that is no member of the enumeration, or a malformed curve, raises a
+  // DataError naming the field. Fields without a key, fields of other kinds and keys without a field
+  // are left alone.
   static void ParseDictionaryToClass(const Dictionary& dictionary, const eng::ClassInfo& info, void* instance);
   static eng::Component& ParseDictionaryToClass(const Dictionary& dictionary, eng::Component& component);
   template <class T>

@@ -56,9 +56,7 @@ GameObject& Engine::CloneInactive(const GameObject& original, Transform* parent)
         const ClassInfo& info = *c->info_;
         Component& copy = go.Attach(info.createComponent(), info);
         copy.enabled_ = c->enabled_;
-        void* to = info.fromComponent(&copy);
-        void* from = info.fromComponent(c.get());
-        for (const FieldInfo& f : info.fields) f.set(to, f.get(from));
+        info.CopyFields(info.fromComponent(c.get()), info.fromComponent(&copy));
         map[c.get()] = &copy;
         pairs.emplace_back(c.get(), &copy);
       }
@@ -73,29 +71,11 @@ GameObject& Engine::CloneInactive(const GameObject& original, Transform* parent)
 
   GameObject& root = cloner.Clone(original, parent, true);
   // References into the copied tree now point at the copies.
-  auto remap = [&](const Object* target) -> const Object* {
+  auto remap = [&](Object* target) -> Object* {
     auto it = map.find(target);
     return it == map.end() ? target : it->second;
   };
-  for (auto& [src, copy] : pairs) {
-    const ClassInfo& info = *copy->info_;
-    void* to = info.fromComponent(copy);
-    for (const FieldInfo& f : info.fields) {
-      if (f.kind == FieldKind::ObjectRef) {
-        auto h = std::get<Handle<GameObject>>(f.get(to));
-        if (GameObject* t = h.get()) f.set(to, Handle<GameObject>(static_cast<const GameObject*>(remap(t))));
-      } else if (f.kind == FieldKind::ObjectRefList) {
-        auto list = std::get<std::vector<Handle<GameObject>>>(f.get(to));
-        for (auto& h : list) {
-          if (GameObject* t = h.get()) h = Handle<GameObject>(static_cast<const GameObject*>(remap(t)));
-        }
-        f.set(to, list);
-      } else if (f.kind == FieldKind::ComponentRef) {
-        auto h = std::get<Handle<Component>>(f.get(to));
-        if (Component* t = h.get()) f.set(to, Handle<Component>(static_cast<const Component*>(remap(t))));
-      }
-    }
-  }
+  for (auto& [src, copy] : pairs) copy->info_->RemapReferences(copy->info_->fromComponent(copy), remap);
   for (auto& [src, copy] : pairs) {
     Component* c = copy;
     Guarded(c, "OnCloned", [&] { c->OnCloned(*src); });

@@ -153,20 +153,24 @@ T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
 }
 
-template <class T>
 template <class Target>
-Component* ClassBuilder<T>::FindComponentOf(GameObject& go) {
-  return go.GetComponent<Target>();
+const HandleOps& detail::HandleOpsOf() {
+  static const HandleOps ops{[](const void* h) -> Component* { return static_cast<const Handle<Target>*>(h)->get(); },
+                             [](void* h, Component* c) { *static_cast<Handle<Target>*>(h) = dynamic_cast<Target*>(c); },
+                             [](Component* c) { return dynamic_cast<Target*>(c) != nullptr; },
+                             [](GameObject& go) -> Component* { return go.GetComponent<Target>(); }};
+  return ops;
 }
 
 // Registers a component class: its factory, its phases (from the hooks it overrides) and its fields.
 template <class T, class Describe>
-ClassInfo& TypeRegistry::RegisterComponent(std::string name, Describe describe) {
+ClassInfo& TypeRegistry::RegisterComponent(std::string name, Describe describe, std::source_location where) {
   static_assert(std::is_base_of_v<Component, T>);
-  if (auto* existing = Find(std::type_index(typeid(T)))) return const_cast<ClassInfo&>(*existing);
-  ClassInfo& info = Add(std::move(name), typeid(T));
+  if (ClassInfo* existing = Registered(typeid(T), name, where)) return *existing;
+  ClassInfo& info = Add(std::move(name), typeid(T), where);
   info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
   info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+  info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
   // A hook declared anywhere below Component has a member-pointer type other than Component's.
   struct Probe : T {
     static constexpr uint32_t Phases() {
@@ -178,8 +182,14 @@ ClassInfo& TypeRegistry::RegisterComponent(std::string name, Describe describe) 
     }
   };
   info.phases = Probe::Phases();
-  ClassBuilder<T> builder(info, *this);
-  describe(builder);
+  try {
+    ClassBuilder<T> builder(info, *this);
+    describe(builder);
+    CheckBases(info);
+  } catch (...) {
+    Discard(info);
+    throw;
+  }
   return info;
 }
 

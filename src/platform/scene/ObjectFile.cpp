@@ -87,16 +87,65 @@ bool ReadRotation(const json& j, Quaternion& q) {
   return false;
 }
 
+// A curve as its keys: [time, value] or [time, value, in slope, out slope] lists, or objects with
+// "time", "value", "inTangent" and "outTangent" (slopes 0 when left out); or the flat list of four
+// numbers per key that older files hold.
+bool ReadCurve(const json& j, KeyframeCurve& curve) {
+  if (!j.is_array()) return false;
+  std::vector<Keyframe> keys;
+  if (!j.empty() && j[0].is_number()) {
+    if (j.size() % 4 != 0) return false;
+    for (size_t i = 0; i < j.size(); i += 4) {
+      float f[4];
+      for (size_t k = 0; k < 4; ++k) {
+        if (!j[i + k].is_number()) return false;
+        f[k] = j[i + k].get<float>();
+      }
+      keys.push_back({f[0], f[1], f[2], f[3]});
+    }
+  } else {
+    for (const json& k : j) {
+      Keyframe key;
+      if (k.is_array()) {
+        float f[4] = {0, 0, 0, 0};
+        if (k.size() != 2 && k.size() != 4) return false;
+        if (!ReadFloats(k, f, k.size())) return false;
+        key = {f[0], f[1], f[2], f[3]};
+      } else if (k.is_object()) {
+        float* slots[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+        const char* names[] = {"time", "value", "inTangent", "outTangent"};
+        for (auto it = k.begin(); it != k.end(); ++it) {
+          auto at = std::find(std::begin(names), std::end(names), it.key());
+          if (at == std::end(names) || !it->is_number()) return false;
+          *slots[at - std::begin(names)] = it->get<float>();
+        }
+        if (!k.contains("time") || !k.contains("value")) return false;
+      } else {
+        return false;
+      }
+      keys.push_back(key);
+    }
+  }
+  curve = KeyframeCurve(std::move(keys));
+  return true;
+}
+
+bool IsReference(FieldKind kind) {
+  return kind == FieldKind::ObjectRef || kind == FieldKind::ObjectRefList || kind == FieldKind::ComponentRef ||
+         kind == FieldKind::ComponentRefList;
+}
+
 }  // namespace
 
 struct ObjectFileBuilder {
   Engine& engine;
   const ObjectFileOptions& options;
   struct PendingRef {
-    Component* component;
+    void* holder;  // the instance (component, nested record or element) that holds the field
     const FieldInfo* field;
     const json* value;
     std::string where;
+    std::string name;  // the field as the file names it, "Class.record.field"
   };
   std::vector<PendingRef> refs;
   std::vector<GameObject*> roots;
@@ -191,6 +240,12 @@ struct ObjectFileBuilder {
         out = q;
         return true;
       }
+      case FieldKind::Curve: {
+        KeyframeCurve curve;
+        if (!ReadCurve(j, curve)) return false;
+        out = std::move(curve);
+        return true;
+      }
       case FieldKind::Enum:
         if (j.is_string()) {
           out = j.get<std::string>();
@@ -203,9 +258,65 @@ struct ObjectFileBuilder {
         return false;
       case FieldKind::ObjectRef:
       case FieldKind::ObjectRefList:
-      case FieldKind::ComponentRef: return false;  // handled by the caller
+      case FieldKind::ComponentRef:
+      case FieldKind::ComponentRefList:
+      case FieldKind::Record:
+      case FieldKind::RecordList:
+      case FieldKind::Dictionary: return false;  // handled by the caller
     }
     return false;
+  }
+
+  // Loads one value into a field of `holder`; references wait until the whole file is built.
+  void Load(const FieldInfo& f, void* holder, const json& j, const std::string& name, const std::string& where) {
+    if (IsReference(f.kind)) {
+      if (!j.is_null()) refs.push_back({holder, &f, &j, where, name});
+      return;
+    }
+    switch (f.kind) {
+      case FieldKind::Record: {
+        if (!j.is_object()) Fail(where, name + " expects a record (an object of fields), got " + j.dump());
+        LoadFields(*f.record, f.At(holder), j, name, where);
+        return;
+      }
+      case FieldKind::RecordList: {
+        if (!j.is_array()) Fail(where, name + " expects a list of records, got " + j.dump());
+        void* list = f.At(holder);
+        f.container->resize(list, j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+          Load(*f.element, f.container->at(list, i), j[i], name + "[" + std::to_string(i) + "]", where);
+        }
+        return;
+      }
+      case FieldKind::Dictionary: {
+        if (!j.is_object()) Fail(where, name + " expects a dictionary (an object), got " + j.dump());
+        void* dictionary = f.At(holder);
+        f.container->clear(dictionary);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+          Load(*f.element, f.container->insert(dictionary, it.key()), *it, name + "[\"" + it.key() + "\"]", where);
+        }
+        return;
+      }
+      default: break;
+    }
+    FieldValue value;
+    if (!Convert(f, j, value)) Fail(where, name + " expects a " + ToString(f.kind) + ", got " + j.dump());
+    try {
+      f.Write(holder, value);
+    } catch (const FieldError& e) {
+      Fail(where, name + ": " + e.what());
+    }
+  }
+
+  // The fields of a component or record by name, or by path into its nested records ("movement.gravity").
+  void LoadFields(const ClassInfo& info, void* instance, const json& j, const std::string& name,
+                  const std::string& where) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      void* holder = instance;
+      const FieldInfo* f = info.FindPath(it.key(), holder);
+      if (!f) Fail(where, "unknown field '" + it.key() + "' of " + name);
+      Load(*f, holder, *it, name + "." + it.key(), where);
+    }
   }
 
   void ApplyComponent(GameObject& go, const json& jc, const std::string& where) {
@@ -229,22 +340,10 @@ struct ObjectFileBuilder {
         component->enabled_ = it->get<bool>();
         continue;
       }
-      const FieldInfo* f = info.FindField(key);
+      void* holder = instance;
+      const FieldInfo* f = info.FindPath(key, holder);
       if (!f) Fail(where, "unknown field '" + key + "' of " + typeName);
-      if (f->kind == FieldKind::ObjectRef || f->kind == FieldKind::ObjectRefList ||
-          f->kind == FieldKind::ComponentRef) {
-        if (!it->is_null()) refs.push_back({component, f, &*it, where});
-        continue;
-      }
-      FieldValue value;
-      if (!Convert(*f, *it, value)) {
-        Fail(where, typeName + "." + key + " expects a " + ToString(f->kind) + ", got " + it->dump());
-      }
-      try {
-        f->set(instance, value);
-      } catch (const FieldError& e) {
-        Fail(where, typeName + "." + key + ": " + e.what());
-      }
+      Load(*f, holder, *it, typeName + "." + key, where);
     }
   }
 
@@ -352,34 +451,49 @@ struct ObjectFileBuilder {
     }
   }
 
+  // The component of the field's class on the object at a path.
+  Component* ResolveComponent(const FieldInfo& f, const std::string& path, const PendingRef& r) {
+    GameObject* target = ResolvePath(path, r.where);
+    Component* c = f.FindComponent(*target);
+    if (!c) Fail(r.where, r.name + ": object '" + path + "' has no component of the needed class");
+    return c;
+  }
+
   void ResolveRefs() {
     for (PendingRef& r : refs) {
-      const ClassInfo& info = r.component->classInfo();
-      void* instance = info.fromComponent(r.component);
       const json& v = *r.value;
-      std::string field = info.name + "." + r.field->name;
-      if (r.field->kind == FieldKind::ObjectRefList) {
-        if (!v.is_array()) Fail(r.where, field + " expects a list of object paths");
-        std::vector<Handle<GameObject>> list;
+      const FieldInfo& f = *r.field;
+      FieldValue value;
+      if (f.kind == FieldKind::ObjectRefList || f.kind == FieldKind::ComponentRefList) {
+        if (!v.is_array()) Fail(r.where, r.name + " expects a list of object paths");
+        std::vector<Handle<GameObject>> objects;
+        std::vector<Handle<Component>> components;
         for (auto& e : v) {
-          if (e.is_null()) {
-            list.emplace_back();
-            continue;
+          if (!e.is_null() && !e.is_string()) Fail(r.where, r.name + " expects a list of object paths");
+          const std::string path = e.is_null() ? "" : e.get<std::string>();
+          if (f.kind == FieldKind::ObjectRefList) {
+            objects.emplace_back(e.is_null() ? nullptr : ResolvePath(path, r.where));
+          } else {
+            components.emplace_back(e.is_null() ? nullptr : ResolveComponent(*f.element, path, r));
           }
-          if (!e.is_string()) Fail(r.where, field + " expects a list of object paths");
-          list.emplace_back(ResolvePath(e.get<std::string>(), r.where));
         }
-        r.field->set(instance, list);
-        continue;
-      }
-      if (!v.is_string()) Fail(r.where, field + " expects an object path");
-      GameObject* target = ResolvePath(v.get<std::string>(), r.where);
-      if (r.field->kind == FieldKind::ObjectRef) {
-        r.field->set(instance, Handle<GameObject>(target));
+        if (f.kind == FieldKind::ObjectRefList) {
+          value = std::move(objects);
+        } else {
+          value = std::move(components);
+        }
       } else {
-        Component* c = r.field->findComponent ? r.field->findComponent(*target) : nullptr;
-        if (!c) Fail(r.where, field + ": object '" + v.get<std::string>() + "' has no component of the needed class");
-        r.field->set(instance, Handle<Component>(c));
+        if (!v.is_string()) Fail(r.where, r.name + " expects an object path");
+        if (f.kind == FieldKind::ObjectRef) {
+          value = Handle<GameObject>(ResolvePath(v.get<std::string>(), r.where));
+        } else {
+          value = Handle<Component>(ResolveComponent(f, v.get<std::string>(), r));
+        }
+      }
+      try {
+        f.Write(r.holder, value);
+      } catch (const FieldError& e) {
+        Fail(r.where, r.name + ": " + e.what());
       }
     }
   }

@@ -3,17 +3,27 @@
 // its message handlers by method name and, for components, a factory. The same table serves creating
 // components by name, loading them from scene and template files, get/set by field name, copying
 // components when objects are cloned, and filling plain data records by field name.
+//
+// A field stores where its member lies in the instance and what kind of value it holds; reading,
+// writing, copying and loading go through one function per kind, so registering a class compiles to
+// little more than a list of offsets. Nested records, lists of records, lists of handles and string
+// dictionaries describe their elements with a field of their own.
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "platform/base/KeyframeCurve.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Object.h"
 
@@ -21,6 +31,7 @@ namespace eng {
 
 class Component;
 class GameObject;
+struct ClassInfo;
 
 enum class FieldKind {
   Bool,
@@ -39,12 +50,20 @@ enum class FieldKind {
   ObjectRef,
   ObjectRefList,
   ComponentRef,
+  ComponentRefList,
+  Curve,
+  Record,      // a nested record of a registered record class
+  RecordList,  // std::vector of a registered record class
+  Dictionary,  // std::map from string to any field kind
 };
 const char* ToString(FieldKind kind);
 
-using FieldValue = std::variant<bool, int, float, std::string, std::vector<std::string>, std::vector<int>,
-                                std::vector<float>, Vector2, Vector3, std::vector<Vector3>, Color, Quaternion,
-                                Handle<GameObject>, std::vector<Handle<GameObject>>, Handle<Component>>;
+// The values of the plain kinds, of the reference kinds, and of curves. Records, lists of records and
+// dictionaries have no value of their own: their fields are reached by path ("movement.gravity").
+using FieldValue =
+    std::variant<bool, int, float, std::string, std::vector<std::string>, std::vector<int>, std::vector<float>, Vector2,
+                 Vector3, std::vector<Vector3>, Color, Quaternion, Handle<GameObject>, std::vector<Handle<GameObject>>,
+                 Handle<Component>, std::vector<Handle<Component>>, KeyframeCurve>;
 
 // Argument of a message sent by method name (animation events, SendMessage, delayed calls).
 using MessageArg = std::variant<std::monostate, bool, int, float, std::string>;
@@ -58,19 +77,60 @@ class FieldError : public std::runtime_error {
 struct EnumInfo {
   std::string typeName;
   std::vector<std::pair<std::string, int>> members;
-  // -1 when the name is not a member.
+  // False when the name is not a member.
   bool Find(std::string_view name, int& value) const;
   const std::string* NameOf(int value) const;
 };
 
-struct FieldInfo {
-  std::string name;
-  FieldKind kind;
-  const EnumInfo* enumInfo = nullptr;  // for Enum
+// A handle member to one component class: reads and writes it as a plain component pointer.
+struct HandleOps {
+  Component* (*get)(const void* handle);
+  void (*set)(void* handle, Component* target);  // a target that `accepts` takes, or nullptr
+  bool (*accepts)(Component* target);            // whether the target is of the handle's class
+  Component* (*find)(GameObject& object);        // the object's component of that class, or nullptr
+};
+
+// A std::vector or std::map member, reached through its element count and its elements.
+struct ContainerOps {
+  std::size_t (*size)(const void* container);
+  void (*clear)(void* container);
+  // Lists.
+  void (*resize)(void* list, std::size_t count);
+  void* (*at)(void* list, std::size_t index);
+  // Dictionaries, in key order.
+  const std::string& (*keyAt)(const void* dictionary, std::size_t index);
+  void* (*valueAt)(void* dictionary, std::size_t index);
+  void* (*insert)(void* dictionary, const std::string& key);  // the entry, made when missing
+};
+
+// Fields backed by a getter and a setter instead of a member.
+struct PropertyAccess {
   std::function<FieldValue(const void*)> get;
   std::function<void(void*, const FieldValue&)> set;
-  // For ComponentRef: finds the referenced component type on an object (nullptr if none).
-  std::function<Component*(GameObject&)> findComponent;
+};
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Bool;
+  std::ptrdiff_t offset = 0;                 // where the member lies in the instance
+  const EnumInfo* enumInfo = nullptr;        // Enum
+  std::size_t enumSize = 0;                  // Enum: bytes of the enumeration
+  const ClassInfo* record = nullptr;         // Record
+  const HandleOps* handle = nullptr;         // ComponentRef
+  const ContainerOps* container = nullptr;   // ComponentRefList, RecordList, Dictionary
+  std::shared_ptr<const FieldInfo> element;  // ComponentRefList, RecordList, Dictionary: an element at offset 0
+  std::shared_ptr<const PropertyAccess> property;
+
+  // The member inside an instance (not for properties).
+  void* At(void* instance) const { return static_cast<char*>(instance) + offset; }
+  const void* At(const void* instance) const { return static_cast<const char*>(instance) + offset; }
+  // Whether the kind has a FieldValue (all but records, lists of records and dictionaries).
+  bool HasValue() const;
+  // The value of a field of a kind with a value; FieldError otherwise, or for a value of the wrong kind.
+  FieldValue Read(const void* instance) const;
+  void Write(void* instance, const FieldValue& value) const;
+  // For ComponentRef: the referenced component class on an object (nullptr if none).
+  Component* FindComponent(GameObject& object) const { return handle ? handle->find(object) : nullptr; }
 };
 
 using MessageHandler = std::function<void(void*, const MessageArg&)>;
@@ -90,22 +150,37 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> createComponent;  // empty for records
   // The instance pointer that field accessors and handlers expect, from a component of this class.
   void* (*fromComponent)(Component*) = nullptr;
+  // Whether a component is of this class (or a subclass); empty for records.
+  bool (*isInstance)(const Component*) = nullptr;
   uint32_t phases = 0;
+  std::string registeredAt;  // file:line of the registration, for the message when a class comes twice
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MessageHandler* FindMethod(std::string_view methodName) const;
   bool IsA(const ClassInfo& other) const;
 
-  // Get and set by name on an instance of this class; unknown names and wrong kinds throw FieldError.
+  // The field at a path of names through nested records ("movement.gravity"), and the instance of the
+  // record holding it; nullptr when there is no such field.
+  const FieldInfo* FindPath(std::string_view path, void*& holder) const;
+
+  // Get and set by name or path on an instance of this class; unknown names and wrong kinds throw
+  // FieldError.
   FieldValue Get(const void* instance, std::string_view fieldName) const;
   void Set(void* instance, std::string_view fieldName, const FieldValue& value) const;
   // The same on a component of this class (or a subclass).
   FieldValue Get(Component& component, std::string_view fieldName) const;
   void Set(Component& component, std::string_view fieldName, const FieldValue& value) const;
+
+  // Copies every field, nested records and lists included, from one instance to another.
+  void CopyFields(const void* from, void* to) const;
+  // Points every object and component reference of an instance (in nested records and lists too)
+  // at what `remap` gives for its target.
+  void RemapReferences(void* instance, const std::function<Object*(Object*)>& remap) const;
 };
 
-template <class T>
-struct FieldTraits;  // maps a C++ member type to a field kind; specialised below
+// Copies one field's member (or property) from one instance to another.
+void CopyField(const FieldInfo& field, const void* from, void* to);
+void RemapField(const FieldInfo& field, void* instance, const std::function<Object*(Object*)>& remap);
 
 template <class T>
 class ClassBuilder;
@@ -115,15 +190,20 @@ class TypeRegistry {
   // The process-wide registry.
   static TypeRegistry& Get();
 
+  // Registering the same class again from the same place returns the first registration; from another
+  // place, or under another name, it is an error (std::logic_error) naming the class.
   template <class T, class Describe>
-  ClassInfo& RegisterComponent(std::string name, Describe describe);
+  ClassInfo& RegisterComponent(std::string name, Describe describe,
+                               std::source_location where = std::source_location::current());
   template <class T>
-  ClassInfo& RegisterComponent(std::string name) {
-    return RegisterComponent<T>(std::move(name), [](ClassBuilder<T>&) {});
+  ClassInfo& RegisterComponent(std::string name, std::source_location where = std::source_location::current()) {
+    return RegisterComponent<T>(
+        std::move(name), [](ClassBuilder<T>&) {}, where);
   }
   // A plain record (no factory) whose fields can be filled by name.
   template <class T, class Describe>
-  ClassInfo& RegisterRecord(std::string name, Describe describe);
+  ClassInfo& RegisterRecord(std::string name, Describe describe,
+                            std::source_location where = std::source_location::current());
   template <class E>
   const EnumInfo& RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> members);
 
@@ -139,8 +219,17 @@ class TypeRegistry {
   // Closest registered names to a misspelt one, for error messages.
   std::vector<std::string> Suggest(std::string_view name) const;
 
+  // A class registered before: the first registration when it comes from the same place, an error
+  // when it comes from another place or under another name. nullptr for a class not registered yet.
+  ClassInfo* Registered(std::type_index type, const std::string& name, const std::source_location& where);
+  ClassInfo& Add(std::string name, std::type_index type, const std::source_location& where);
+  // Throws when a component class derives from a registered component class without inheriting its
+  // registration, or when a class registered earlier derives from this one without it.
+  void CheckBases(const ClassInfo& info) const;
+  // Takes back a registration that failed part-way.
+  void Discard(const ClassInfo& info);
+
  private:
-  ClassInfo& Add(std::string name, std::type_index type);
   std::vector<std::unique_ptr<ClassInfo>> classes_;
   std::unordered_map<std::string, ClassInfo*> byName_;
   std::unordered_map<std::type_index, ClassInfo*> byType_;
@@ -149,34 +238,32 @@ class TypeRegistry {
 
 // ---- field kinds of C++ types -------------------------------------------------------------------
 
-#define ENG_FIELD_TRAIT(CppType, Kind)                                    \
-  template <>                                                             \
-  struct FieldTraits<CppType> {                                           \
-    static constexpr FieldKind kind = FieldKind::Kind;                    \
-    static FieldValue ToValue(const CppType& v) { return FieldValue{v}; } \
-    static bool FromValue(const FieldValue& fv, CppType& out) {           \
-      if (auto* p = std::get_if<CppType>(&fv)) {                          \
-        out = *p;                                                         \
-        return true;                                                      \
-      }                                                                   \
-      return false;                                                       \
-    }                                                                     \
+template <class T>
+struct FieldTraits {
+  static constexpr bool known = false;
+};
+#define ENG_FIELD_KIND(CppType, Kind)                  \
+  template <>                                          \
+  struct FieldTraits<CppType> {                        \
+    static constexpr bool known = true;                \
+    static constexpr FieldKind kind = FieldKind::Kind; \
   };
-ENG_FIELD_TRAIT(bool, Bool)
-ENG_FIELD_TRAIT(int, Int)
-ENG_FIELD_TRAIT(float, Float)
-ENG_FIELD_TRAIT(std::string, String)
-ENG_FIELD_TRAIT(std::vector<std::string>, StringList)
-ENG_FIELD_TRAIT(std::vector<int>, IntList)
-ENG_FIELD_TRAIT(std::vector<float>, FloatList)
-ENG_FIELD_TRAIT(Vector2, Vector2)
-ENG_FIELD_TRAIT(Vector3, Vector3)
-ENG_FIELD_TRAIT(std::vector<Vector3>, Vector3List)
-ENG_FIELD_TRAIT(Color, Color)
-ENG_FIELD_TRAIT(Quaternion, Quaternion)
-ENG_FIELD_TRAIT(Handle<GameObject>, ObjectRef)
-ENG_FIELD_TRAIT(std::vector<Handle<GameObject>>, ObjectRefList)
-#undef ENG_FIELD_TRAIT
+ENG_FIELD_KIND(bool, Bool)
+ENG_FIELD_KIND(int, Int)
+ENG_FIELD_KIND(float, Float)
+ENG_FIELD_KIND(std::string, String)
+ENG_FIELD_KIND(std::vector<std::string>, StringList)
+ENG_FIELD_KIND(std::vector<int>, IntList)
+ENG_FIELD_KIND(std::vector<float>, FloatList)
+ENG_FIELD_KIND(Vector2, Vector2)
+ENG_FIELD_KIND(Vector3, Vector3)
+ENG_FIELD_KIND(std::vector<Vector3>, Vector3List)
+ENG_FIELD_KIND(Color, Color)
+ENG_FIELD_KIND(Quaternion, Quaternion)
+ENG_FIELD_KIND(Handle<GameObject>, ObjectRef)
+ENG_FIELD_KIND(std::vector<Handle<GameObject>>, ObjectRefList)
+ENG_FIELD_KIND(KeyframeCurve, Curve)
+#undef ENG_FIELD_KIND
 
 namespace detail {
 template <class T>
@@ -185,9 +272,130 @@ template <class T>
 struct IsHandle<Handle<T>> : std::true_type {
   using Target = T;
 };
+template <class T>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {
+  using Element = E;
+};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class V>
+struct IsStringMap<std::map<std::string, V>> : std::true_type {
+  using Value = V;
+};
+
 [[noreturn]] void ThrowKindMismatch(const std::string& field, FieldKind expected, const FieldValue& got);
 [[noreturn]] void ThrowEnumValue(const std::string& field, const EnumInfo* info);
 FieldKind KindOf(const FieldValue& v);
+
+// The handle operations of one component class; defined beside GameObject.
+template <class Target>
+const HandleOps& HandleOpsOf();
+
+template <class E>
+const ContainerOps& ListOpsOf() {
+  static const ContainerOps ops{[](const void* c) { return static_cast<const std::vector<E>*>(c)->size(); },
+                                [](void* c) { static_cast<std::vector<E>*>(c)->clear(); },
+                                [](void* c, std::size_t n) { static_cast<std::vector<E>*>(c)->resize(n); },
+                                [](void* c, std::size_t i) -> void* { return &(*static_cast<std::vector<E>*>(c))[i]; },
+                                nullptr,
+                                nullptr,
+                                nullptr};
+  return ops;
+}
+
+template <class V>
+const ContainerOps& MapOpsOf() {
+  using Map = std::map<std::string, V>;
+  static const ContainerOps ops{
+      [](const void* c) { return static_cast<const Map*>(c)->size(); },
+      [](void* c) { static_cast<Map*>(c)->clear(); },
+      nullptr,
+      nullptr,
+      [](const void* c, std::size_t i) -> const std::string& {
+        return std::next(static_cast<const Map*>(c)->begin(), static_cast<std::ptrdiff_t>(i))->first;
+      },
+      [](void* c, std::size_t i) -> void* {
+        return &std::next(static_cast<Map*>(c)->begin(), static_cast<std::ptrdiff_t>(i))->second;
+      },
+      [](void* c, const std::string& key) -> void* { return &(*static_cast<Map*>(c))[key]; }};
+  return ops;
+}
+
+// Where a data member lies in its class. Data member pointers of classes without virtual bases hold
+// the member's offset (the Itanium C++ ABI, used by every compiler the engine builds with).
+template <class T, class M>
+std::ptrdiff_t OffsetOf(M T::*member) {
+  static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "data member pointers are expected to be offsets");
+  std::ptrdiff_t offset;
+  static_assert(std::is_trivially_copyable_v<decltype(member)>);
+  __builtin_memcpy(&offset, &member, sizeof(offset));
+  return offset;
+}
+
+// Where the base class B lies inside T.
+template <class T, class B>
+std::ptrdiff_t BaseOffset() {
+  alignas(T) static unsigned char storage[sizeof(T)];
+  T* derived = reinterpret_cast<T*>(storage);
+  B* base = derived;
+  return reinterpret_cast<unsigned char*>(base) - storage;
+}
+
+// Fills in the kind of a member of C++ type M (and the descriptions of its elements); throws
+// std::logic_error for a record or enumeration that is not registered.
+void DescribeEnum(FieldInfo& f, const TypeRegistry& registry, std::type_index type, std::size_t size,
+                  const std::string& owner);
+void DescribeRecord(FieldInfo& f, const TypeRegistry& registry, std::type_index type, const std::string& owner);
+void DescribeContainer(FieldInfo& f, FieldKind kind, const ContainerOps& ops, FieldInfo element);
+
+template <class M>
+FieldInfo Describe(const TypeRegistry& registry, std::string name, std::ptrdiff_t offset, const std::string& owner) {
+  FieldInfo f;
+  f.name = std::move(name);
+  f.offset = offset;
+  if constexpr (FieldTraits<M>::known) {
+    f.kind = FieldTraits<M>::kind;
+  } else if constexpr (std::is_enum_v<M>) {
+    DescribeEnum(f, registry, typeid(M), sizeof(M), owner);
+  } else if constexpr (IsHandle<M>::value) {
+    static_assert(std::is_base_of_v<Component, typename IsHandle<M>::Target>,
+                  "handle fields hold objects or components");
+    f.kind = FieldKind::ComponentRef;
+    f.handle = &HandleOpsOf<typename IsHandle<M>::Target>();
+  } else if constexpr (IsVector<M>::value) {
+    using E = typename IsVector<M>::Element;
+    static_assert(IsHandle<E>::value || std::is_class_v<E>, "lists hold handles, records or plain kinds");
+    FieldInfo element = Describe<E>(registry, f.name, 0, owner);
+    DescribeContainer(f, IsHandle<E>::value ? FieldKind::ComponentRefList : FieldKind::RecordList, ListOpsOf<E>(),
+                      std::move(element));
+  } else if constexpr (IsStringMap<M>::value) {
+    using V = typename IsStringMap<M>::Value;
+    DescribeContainer(f, FieldKind::Dictionary, MapOpsOf<V>(), Describe<V>(registry, f.name, 0, owner));
+  } else {
+    static_assert(std::is_class_v<M>, "a field of a kind the registry does not know");
+    DescribeRecord(f, registry, typeid(M), owner);
+  }
+  return f;
+}
+
+// Adds a field to a class, in place of a base field of the same name.
+void AddField(ClassInfo& info, FieldInfo field);
+// Takes over the fields and methods of a base class lying `offset` bytes into the class.
+void InheritBase(ClassInfo& info, const ClassInfo& base, std::ptrdiff_t offset);
+void CheckRegistered(const ClassInfo* base, const std::string& name);
+
+template <class T>
+struct MethodCall {
+  void (T::*fn)();
+  void operator()(void* p, const MessageArg&) const { (static_cast<T*>(p)->*fn)(); }
+};
+template <class T>
+struct MethodCallWithArg {
+  void (T::*fn)(const MessageArg&);
+  void operator()(void* p, const MessageArg& a) const { (static_cast<T*>(p)->*fn)(a); }
+};
 }  // namespace detail
 
 template <class T>
@@ -200,81 +408,16 @@ class ClassBuilder {
   ClassBuilder& Base() {
     static_assert(std::is_base_of_v<B, T>);
     const ClassInfo* base = registry_.template Find<B>();
-    if (!base) throw std::logic_error(info_.name + ": base class registered after the class that uses it");
-    info_.base = base;
-    for (const FieldInfo& f : base->fields) {
-      FieldInfo copy = f;
-      auto get = f.get;
-      auto set = f.set;
-      copy.get = [get](const void* p) { return get(static_cast<const B*>(static_cast<const T*>(p))); };
-      copy.set = [set](void* p, const FieldValue& v) { set(static_cast<B*>(static_cast<T*>(p)), v); };
-      info_.fields.push_back(std::move(copy));
-    }
-    for (const auto& [name, handler] : base->methods) {
-      info_.methods[name] = [handler](void* p, const MessageArg& a) {
-        handler(static_cast<B*>(static_cast<T*>(p)), a);
-      };
-    }
+    detail::CheckRegistered(base, info_.name);
+    detail::InheritBase(info_, *base, detail::BaseOffset<T, B>());
     return *this;
   }
 
   template <class M, class C>
   ClassBuilder& Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-    FieldInfo f;
-    f.name = std::move(name);
-    if constexpr (std::is_enum_v<M>) {
-      const EnumInfo* e = registry_.FindEnum(typeid(M));
-      if (!e) throw std::logic_error(info_.name + "." + f.name + ": enumeration not registered");
-      f.kind = FieldKind::Enum;
-      f.enumInfo = e;
-      f.get = [member](const void* p) { return FieldValue{static_cast<int>(static_cast<const T*>(p)->*member)}; };
-      std::string fieldName = f.name;
-      f.set = [member, fieldName, e](void* p, const FieldValue& v) {
-        int value = 0;
-        if (auto* i = std::get_if<int>(&v)) {
-          value = *i;
-          if (!e->NameOf(value)) detail::ThrowEnumValue(fieldName, e);
-        } else if (auto* s = std::get_if<std::string>(&v)) {
-          if (!e->Find(*s, value)) detail::ThrowEnumValue(fieldName, e);
-        } else {
-          detail::ThrowKindMismatch(fieldName, FieldKind::Enum, v);
-        }
-        static_cast<T*>(p)->*member = static_cast<M>(value);
-      };
-    } else if constexpr (detail::IsHandle<M>::value && !std::is_same_v<M, Handle<GameObject>>) {
-      using Target = typename detail::IsHandle<M>::Target;
-      static_assert(std::is_base_of_v<Component, Target>, "handle fields hold objects or components");
-      f.kind = FieldKind::ComponentRef;
-      f.get = [member](const void* p) {
-        return FieldValue{Handle<Component>((static_cast<const T*>(p)->*member).get())};
-      };
-      std::string fieldName = f.name;
-      f.set = [member, fieldName](void* p, const FieldValue& v) {
-        auto* h = std::get_if<Handle<Component>>(&v);
-        if (!h) detail::ThrowKindMismatch(fieldName, FieldKind::ComponentRef, v);
-        Component* c = h->get();
-        Target* typed = c ? dynamic_cast<Target*>(c) : nullptr;
-        if (c && !typed) throw FieldError("Field '" + fieldName + "' was given a component of another class");
-        static_cast<T*>(p)->*member = Handle<Target>(typed);
-      };
-      f.findComponent = [](GameObject& go) -> Component* { return FindComponentOf<Target>(go); };
-    } else {
-      using Traits = FieldTraits<M>;
-      f.kind = Traits::kind;
-      f.get = [member](const void* p) { return Traits::ToValue(static_cast<const T*>(p)->*member); };
-      std::string fieldName = f.name;
-      f.set = [member, fieldName](void* p, const FieldValue& v) {
-        if (!Traits::FromValue(v, static_cast<T*>(p)->*member)) detail::ThrowKindMismatch(fieldName, Traits::kind, v);
-      };
-    }
-    for (FieldInfo& existing : info_.fields) {
-      if (existing.name == f.name) {
-        existing = std::move(f);  // a subclass redeclares a field: keep its place
-        return *this;
-      }
-    }
-    info_.fields.push_back(std::move(f));
+    M T::*own = member;
+    detail::AddField(info_, detail::Describe<M>(registry_, std::move(name), detail::OffsetOf(own), info_.name));
     return *this;
   }
 
@@ -282,48 +425,52 @@ class ClassBuilder {
   template <class V>
   ClassBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
     using Plain = std::remove_cvref_t<V>;
-    using Traits = FieldTraits<Plain>;
+    static_assert(FieldTraits<Plain>::known, "properties hold plain kinds");
     FieldInfo f;
     f.name = std::move(name);
-    f.kind = Traits::kind;
-    f.get = [getter](const void* p) { return Traits::ToValue((static_cast<const T*>(p)->*getter)()); };
+    f.kind = FieldTraits<Plain>::kind;
+    auto access = std::make_shared<PropertyAccess>();
+    access->get = [getter](const void* p) { return FieldValue{(static_cast<const T*>(p)->*getter)()}; };
     std::string fieldName = f.name;
-    f.set = [setter, fieldName](void* p, const FieldValue& v) {
-      Plain value{};
-      if (!Traits::FromValue(v, value)) detail::ThrowKindMismatch(fieldName, Traits::kind, v);
-      (static_cast<T*>(p)->*setter)(value);
+    access->set = [setter, fieldName](void* p, const FieldValue& v) {
+      auto* value = std::get_if<Plain>(&v);
+      if (!value) detail::ThrowKindMismatch(fieldName, FieldTraits<Plain>::kind, v);
+      (static_cast<T*>(p)->*setter)(*value);
     };
-    info_.fields.push_back(std::move(f));
+    f.property = std::move(access);
+    detail::AddField(info_, std::move(f));
     return *this;
   }
 
   template <class C>
   ClassBuilder& Method(std::string name, void (C::*fn)()) {
-    info_.methods[std::move(name)] = [fn](void* p, const MessageArg&) { (static_cast<T*>(p)->*fn)(); };
+    info_.methods[std::move(name)] = detail::MethodCall<T>{fn};
     return *this;
   }
   template <class C>
   ClassBuilder& Method(std::string name, void (C::*fn)(const MessageArg&)) {
-    info_.methods[std::move(name)] = [fn](void* p, const MessageArg& a) { (static_cast<T*>(p)->*fn)(a); };
+    info_.methods[std::move(name)] = detail::MethodCallWithArg<T>{fn};
     return *this;
   }
 
   ClassInfo& info() { return info_; }
 
  private:
-  template <class Target>
-  static Component* FindComponentOf(GameObject& go);
-
   ClassInfo& info_;
   TypeRegistry& registry_;
 };
 
 template <class T, class Describe>
-ClassInfo& TypeRegistry::RegisterRecord(std::string name, Describe describe) {
-  if (auto* existing = Find(std::type_index(typeid(T)))) return const_cast<ClassInfo&>(*existing);
-  ClassInfo& info = Add(std::move(name), typeid(T));
-  ClassBuilder<T> builder(info, *this);
-  describe(builder);
+ClassInfo& TypeRegistry::RegisterRecord(std::string name, Describe describe, std::source_location where) {
+  if (ClassInfo* existing = Registered(typeid(T), name, where)) return *existing;
+  ClassInfo& info = Add(std::move(name), typeid(T), where);
+  try {
+    ClassBuilder<T> builder(info, *this);
+    describe(builder);
+  } catch (...) {
+    Discard(info);
+    throw;
+  }
   return info;
 }
 

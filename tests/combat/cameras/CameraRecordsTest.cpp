@@ -94,8 +94,8 @@ TEST_F(CameraRecordsTest, AStateThatIsNoMemberIsAnError) {
   try {
     GenericFunctionsScript::ParseDictionaryToClass(Section("Cameras", "  X [#state: Orbit]\n")["X"].d(), data);
     ADD_FAILURE() << "no error";
-  } catch (const eng::FieldError& e) {
-    EXPECT_NE(std::string(e.what()).find("'state' expects one of STATES {None, Follow, Mimic, Free}"),
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("state: 'Orbit' is not one of STATES {None, Follow, Mimic, Free}"),
               std::string::npos)
         << e.what();
   }

@@ -80,7 +80,7 @@ TEST_F(Lanes, LookCurvesShapeTheMagnitudeAndKeepTheSign) {
   auto& settings = engine.CreateObject("Settings").AddComponent<MobileControlsSettings>();
   // Reachable before its first frame, for controls that run earlier.
   ASSERT_EQ(MobileControlsSettings::instance(), &settings);
-  settings.lookSensitivityCurveY = LookCurve({{0, 0}, {2, 4}});
+  settings.lookSensitivityCurveY = eng::KeyframeCurve({{0, 0}, {2, 4}});
   struct Case {
     float v, x, y;
   };

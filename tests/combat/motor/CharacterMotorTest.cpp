@@ -51,7 +51,7 @@ TEST_F(MotorRules, JumpSpeedAndSlopeFactor) {
   EXPECT_FLOAT_EQ(motor.CalculateJumpVerticalSpeed(10), 40);
   EXPECT_FLOAT_EQ(motor.CalculateJumpVerticalSpeed(0), 0);
   // Full speed level and downhill, none straight up, half way at 45 degrees up.
-  const TweenCurve& slope = motor.movement.slopeSpeedMultiplier;
+  const eng::KeyframeCurve& slope = motor.movement.slopeSpeedMultiplier;
   EXPECT_FLOAT_EQ(slope.Evaluate(-90), 1);
   EXPECT_FLOAT_EQ(slope.Evaluate(-30), 1);
   EXPECT_FLOAT_EQ(slope.Evaluate(0), 1);

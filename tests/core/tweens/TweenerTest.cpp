@@ -2,9 +2,9 @@
 // each play style, zero durations and the play operations. Frames of 0.125 s keep the sums exact.
 #include <gtest/gtest.h>
 
-#include "core/tweens/TweenCurve.h"
 #include "core/tweens/TweenTestSupport.h"
 #include "core/tweens/XTweenGraphic.h"
+#include "platform/base/KeyframeCurve.h"
 
 namespace tolvar {
 namespace {
@@ -213,39 +213,11 @@ TEST_F(TweenerTest, SampleStopsAndShowsTheBlend) {
   EXPECT_EQ(Alpha(), 0.25f);
 }
 
-// ---- curves ----
-
-TEST(TweenCurveTest, HoldsItsFirstAndLastKeysOutsideThem) {
-  const TweenCurve curve({{0.8f, 9, 0, 0}, {0.2f, 5, 0, 0}});  // given out of order
-  EXPECT_EQ(curve.keys().front().time, 0.2f);
-  EXPECT_EQ(curve.Evaluate(-3.0f), 5.0f);
-  EXPECT_EQ(curve.Evaluate(0.2f), 5.0f);
-  EXPECT_EQ(curve.Evaluate(0.8f), 9.0f);
-  EXPECT_EQ(curve.Evaluate(7.0f), 9.0f);
-  EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 7.0f);
-  EXPECT_LT(curve.Evaluate(0.3f), 5.0f + 4.0f / 6.0f) << "flat ends ease in";
-}
-
-TEST(TweenCurveTest, LinearIsAStraightLineAndEmptyIsZero) {
-  const TweenCurve line = TweenCurve::Linear();
-  for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.9f, 1.0f}) EXPECT_NEAR(line.Evaluate(t), t, 1e-6f);
-  EXPECT_EQ(TweenCurve().Evaluate(0.5f), 0.0f);
-  const TweenCurve single({{0.5f, 3, 0, 0}});
-  EXPECT_EQ(single.Evaluate(0.0f), 3.0f);
-  EXPECT_EQ(single.Evaluate(1.0f), 3.0f);
-}
-
-TEST(TweenCurveTest, FlatFormRoundTripsAndRejectsPartKeys) {
-  const TweenCurve ease = TweenCurve::EaseInOut();
-  EXPECT_EQ(TweenCurve::FromFloats(ease.ToFloats()), ease);
-  EXPECT_THROW(TweenCurve::FromFloats({0, 0, 1}), std::invalid_argument);
-}
-
 TEST_F(TweenerTest, SceneFilesSetTheCurveByName) {
   XTweenAlpha& tween = AlphaTween(1.0f);
   const eng::ClassInfo& info = tween.classInfo();
   info.Set(tween, "animationCurve", eng::FieldValue{std::vector<float>{0, 0, 0, 0, 1, 1, 0, 0}});
-  EXPECT_EQ(tween.animationCurve, TweenCurve::EaseInOut());
+  EXPECT_EQ(tween.animationCurve, eng::KeyframeCurve::EaseInOut());
   info.Set(tween, "playStyle", eng::FieldValue{std::string("PingPong")});
   EXPECT_EQ(tween.playStyle, XTweener::Style::PingPong);
   EXPECT_THROW(info.Set(tween, "animationCurve", eng::FieldValue{std::vector<float>{0, 1}}), eng::FieldError);

@@ -107,9 +107,22 @@ TEST(ParseDictionaryToClassTest, WrongKindsRaise) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << ": " << e.what();
     }
   }
-  TestRecord record;
-  EXPECT_THROW(G::ParseDictionaryToClass(Parse("kind Boat\n"), record), eng::FieldError);
-  EXPECT_THROW(G::ParseDictionaryToClass(Parse("kind car\n"), record), eng::FieldError);  // names match exactly
+}
+
+TEST(ParseDictionaryToClassTest, ANameThatIsNoMemberIsADataErrorNamingTheField) {
+  RegisterTestRecords();
+  for (const char* text : {"kind Boat\n", "kind car\n"}) {  // names match exactly
+    TestRecord record;
+    try {
+      G::ParseDictionaryToClass(Parse(text), record);
+      ADD_FAILURE() << text << ": no error";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("kind: '"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("' is not one of TestKind {Car, Helicopter, Tank}"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(record.kind, TestKind::Car);
+  }
 }
 
 TEST(ParseDictionaryToClassTest, ClassesAreFoundByName) {

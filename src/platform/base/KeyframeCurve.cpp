@@ -1,28 +1,28 @@
-#include "core/tweens/TweenCurve.h"
+#include "platform/base/KeyframeCurve.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace tolvar {
+namespace eng {
 
-TweenCurve::TweenCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+KeyframeCurve::KeyframeCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
 
-TweenCurve TweenCurve::Linear() { return TweenCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
+KeyframeCurve KeyframeCurve::Linear() { return KeyframeCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
 
-TweenCurve TweenCurve::EaseInOut() { return TweenCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
+KeyframeCurve KeyframeCurve::EaseInOut() { return KeyframeCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
 
-void TweenCurve::SetKeys(std::vector<Keyframe> keys) {
+void KeyframeCurve::SetKeys(std::vector<Keyframe> keys) {
   std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   keys_ = std::move(keys);
 }
 
-void TweenCurve::AddKey(Keyframe key) {
+void KeyframeCurve::AddKey(Keyframe key) {
   auto at =
       std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
   keys_.insert(at, key);
 }
 
-float TweenCurve::Evaluate(float time) const {
+float KeyframeCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0;
   if (!(time > keys_.front().time)) return keys_.front().value;  // NaN lands here too
   if (time >= keys_.back().time) return keys_.back().value;
@@ -41,7 +41,7 @@ float TweenCurve::Evaluate(float time) const {
   return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value + h11 * span * k1.inTangent;
 }
 
-std::vector<float> TweenCurve::ToFloats() const {
+std::vector<float> KeyframeCurve::ToFloats() const {
   std::vector<float> out;
   out.reserve(keys_.size() * 4);
   for (const Keyframe& k : keys_) {
@@ -50,7 +50,7 @@ std::vector<float> TweenCurve::ToFloats() const {
   return out;
 }
 
-TweenCurve TweenCurve::FromFloats(const std::vector<float>& numbers) {
+KeyframeCurve KeyframeCurve::FromFloats(const std::vector<float>& numbers) {
   if (numbers.size() % 4 != 0) {
     throw std::invalid_argument("a curve needs four numbers per key (time, value, in slope, out slope), got " +
                                 std::to_string(numbers.size()));
@@ -59,7 +59,7 @@ TweenCurve TweenCurve::FromFloats(const std::vector<float>& numbers) {
   for (std::size_t i = 0; i < numbers.size(); i += 4) {
     keys.push_back({numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3]});
   }
-  return TweenCurve(std::move(keys));
+  return KeyframeCurve(std::move(keys));
 }
 
-}  // namespace tolvar
+}  // namespace eng
