@@ -1,5 +1,7 @@
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "PlayerInputFixture.h"
 #include "combat/input/CharacterSwipe.h"
 #include "combat/input/DragTresholdUtil.h"
@@ -7,6 +9,7 @@
 #include "combat/input/TouchToTolvarMobileControls.h"
 #include "core/startup/Scripts.h"
 #include "platform/input/Input.h"
+#include "platform/scene/ObjectFile.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/EventSystem.h"
 
@@ -93,6 +96,24 @@ TEST_F(Lanes, LookCurvesShapeTheMagnitudeAndKeepTheSign) {
   }
   EXPECT_EQ(MobileControlsSettings::GetSign(0), 1.0f);
   EXPECT_EQ(MobileControlsSettings::GetSign(-0.1f), -1.0f);
+}
+
+TEST_F(Lanes, LookCurvesAuthoredInASceneKeepTheirShape) {
+  // A steep start that flattens out, with slopes the scene gives: not the default ease.
+  const char* scene = R"({"objects": [{"name": "Settings", "components": [{"type": "MobileControlsSettings",
+      "lookSensitivityCurveX": [{"time": 0, "value": 0, "outTangent": 4}, {"time": 1, "value": 2, "inTangent": 0}],
+      "lookSensitivityCurveY": [[0, 0, 1, 1], [4, 4, 1, 1]]}]}]})";
+  eng::ObjectFileOptions options;
+  options.fileName = "Scenes/Controls.json";
+  eng::BuildObjects(engine, nlohmann::json::parse(scene), options);
+  ASSERT_NE(MobileControlsSettings::instance(), nullptr);
+  const eng::KeyframeCurve authored({{0, 0, 0, 4}, {1, 2, 0, 0}});
+  for (float v : {0.1f, 0.25f, 0.5f, 0.9f, 3.0f}) {
+    EXPECT_FLOAT_EQ(MobileControlsSettings::GetTouchSpeedForXAxis(v), authored.Evaluate(v)) << v;
+    EXPECT_FLOAT_EQ(MobileControlsSettings::GetTouchSpeedForXAxis(-v), -authored.Evaluate(v)) << v;
+    EXPECT_NEAR(MobileControlsSettings::GetTouchSpeedForYAxis(v), v, 1e-5f) << "a straight line: " << v;
+  }
+  EXPECT_GT(MobileControlsSettings::GetTouchSpeedForXAxis(0.25f), 0.25f * 2) << "steeper than a straight line";
 }
 
 // The phone overlay fed from a scripted touch device.

@@ -2,7 +2,12 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "MotorFixture.h"
+#include "core/data/TextLoader.h"
+#include "core/utilities/GenericFunctionsScript.h"
+#include "platform/scene/ObjectFile.h"
 
 namespace tolvar::test {
 namespace {
@@ -128,6 +133,34 @@ TEST_F(MotorRules, EveryTunableIsAFieldByRecordAndName) {
             std::string::npos);
   EXPECT_NE(message([&] { info->Set(motor, "movingPlatform.movementTransfer", std::string("Glued")); }), "no error");
   EXPECT_NE(message([&] { info->Set(motor, "movement.maxSpeed", 1.0f); }), "no error");
+}
+
+TEST_F(MotorRules, SceneFilesAndDataReachTheRecordsByTheirFlatKeysAndAsNestedRecords) {
+  // "record.field" keys, as scene and data entries have always written them, beside whole records.
+  const char* scene = R"({"objects": [{"name": "Figure", "components": [{"type": "CharacterMotor",
+      "movement.maxForwardSpeed": 13, "movement.slopeSpeedMultiplier": [0, 0.5, 0, 0],
+      "jumping": {"baseHeight": 2.5, "enabled": false},
+      "movingPlatform.movementTransfer": "PermaLocked", "sliding.slidingSpeed": 7}]}]})";
+  eng::ObjectFileOptions options;
+  options.fileName = "Scenes/Motor.json";
+  auto roots = eng::BuildObjects(engine_, nlohmann::json::parse(scene), options);
+  ASSERT_EQ(roots.size(), 1u);
+  const CharacterMotor& loaded = *roots[0]->GetComponent<CharacterMotor>();
+  EXPECT_FLOAT_EQ(loaded.movement.maxForwardSpeed, 13);
+  EXPECT_FLOAT_EQ(loaded.movement.slopeSpeedMultiplier.Evaluate(40), 0.5f);
+  EXPECT_FLOAT_EQ(loaded.jumping.baseHeight, 2.5f);
+  EXPECT_FALSE(loaded.jumping.enabled);
+  EXPECT_FLOAT_EQ(loaded.jumping.extraHeight, 4.1f) << "a field the record leaves out keeps its default";
+  EXPECT_EQ(loaded.movingPlatform.movementTransfer, MovementTransferOnJump::PermaLocked);
+  EXPECT_FLOAT_EQ(loaded.sliding.slidingSpeed, 7);
+
+  Dictionary data;
+  TextLoader::LoadText("movement.gravity 30.0\nsliding [#speedControl: 0.25]\n", data);
+  CharacterMotor& motor = Figure({0, 5, 0});
+  GenericFunctionsScript::ParseDictionaryToClass(data, motor);
+  EXPECT_FLOAT_EQ(motor.movement.gravity, 30);
+  EXPECT_FLOAT_EQ(motor.sliding.speedControl, 0.25f);
+  EXPECT_FLOAT_EQ(motor.sliding.slidingSpeed, 15);
 }
 
 TEST_F(MotorRules, CopiesKeepTheTunables) {

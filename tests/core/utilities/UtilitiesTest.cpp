@@ -7,6 +7,7 @@
 #include "platform/scene/Layers.h"
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "core/CoreTestSupport.h"
@@ -122,6 +123,107 @@ TEST(ParseDictionaryToClassTest, ANameThatIsNoMemberIsADataErrorNamingTheField) 
           << e.what();
     }
     EXPECT_EQ(record.kind, TestKind::Car);
+  }
+}
+
+// A record with the structured kinds: a nested record, a list of records, a dictionary, a curve.
+struct WheelRecord {
+  float radius = 0.4f;
+  TestKind kind = TestKind::Car;
+};
+
+struct VehicleRecord {
+  WheelRecord spare;
+  std::vector<WheelRecord> wheels;
+  std::map<std::string, float> grip = {{"keep", 1}};
+  std::map<std::string, WheelRecord> byAxle;
+  eng::KeyframeCurve torque = eng::KeyframeCurve::Linear();
+};
+
+void RegisterVehicleRecords() {
+  RegisterTestRecords();
+  auto& registry = eng::TypeRegistry::Get();
+  registry.RegisterRecord<WheelRecord>("CoreTestWheel", [](eng::ClassBuilder<WheelRecord>& b) {
+    b.Field("radius", &WheelRecord::radius).Field("kind", &WheelRecord::kind);
+  });
+  registry.RegisterRecord<VehicleRecord>("CoreTestVehicle", [](eng::ClassBuilder<VehicleRecord>& b) {
+    b.Field("spare", &VehicleRecord::spare)
+        .Field("wheels", &VehicleRecord::wheels)
+        .Field("grip", &VehicleRecord::grip)
+        .Field("byAxle", &VehicleRecord::byAxle)
+        .Field("torque", &VehicleRecord::torque);
+  });
+}
+
+DicEntry Wheel(float radius, const char* kind) {
+  Dictionary d;
+  d.Set("radius", DicEntry(radius));
+  d.Set("kind", DicEntry(kind));
+  return DicEntry(std::move(d));
+}
+
+TEST(ParseDictionaryToClassTest, FillsNestedRecordsListsDictionariesAndCurves) {
+  RegisterVehicleRecords();
+  Dictionary data = Parse(
+      "spare [#radius: 0.5, #kind: Tank]\ngrip [#dry: 1.0, #wet: 0.5]\n"
+      "byAxle [#front: [#radius: 0.3]]\ntorque [0.0, 100.0, 0.0, 0.0, 1.0, 300.0, 0.0, 0.0]\n");
+  data.Set("wheels", DicEntry(List{Wheel(0.6f, "Helicopter"), Wheel(0.7f, "Car")}));
+  VehicleRecord record;
+  G::ParseDictionaryToClass(data, record);
+  EXPECT_FLOAT_EQ(record.spare.radius, 0.5f);
+  EXPECT_EQ(record.spare.kind, TestKind::Tank);
+  ASSERT_EQ(record.wheels.size(), 2u);
+  EXPECT_FLOAT_EQ(record.wheels[0].radius, 0.6f);
+  EXPECT_EQ(record.wheels[0].kind, TestKind::Helicopter);
+  EXPECT_FLOAT_EQ(record.wheels[1].radius, 0.7f);
+  EXPECT_EQ(record.grip, (std::map<std::string, float>{{"dry", 1.0f}, {"wet", 0.5f}})) << "the data's dictionary";
+  ASSERT_EQ(record.byAxle.count("front"), 1u);
+  EXPECT_FLOAT_EQ(record.byAxle["front"].radius, 0.3f);
+  EXPECT_EQ(record.byAxle["front"].kind, TestKind::Car) << "a key the entry leaves out keeps its default";
+  EXPECT_EQ(record.torque, eng::KeyframeCurve({{0, 100}, {1, 300}}));
+
+  // Keys as lists or dictionaries (made in code: data texts hold only flat lists), and a nested
+  // record's fields as "record.field" keys beside it.
+  Dictionary keys = Parse("spare.radius 0.9\n");
+  keys.Set("torque", DicEntry(List{DicEntry(List{DicEntry(0.0f), DicEntry(1.0f)}),
+                                   DicEntry(Parse("time 2.0\nvalue 5.0\noutTangent 1.0\n"))}));
+  VehicleRecord other;
+  G::ParseDictionaryToClass(keys, other);
+  EXPECT_EQ(other.torque, eng::KeyframeCurve({{0, 1}, {2, 5, 0, 1}}));
+  EXPECT_FLOAT_EQ(other.spare.radius, 0.9f);
+}
+
+TEST(ParseDictionaryToClassTest, BrokenStructuredEntriesNameTheField) {
+  RegisterVehicleRecords();
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& c : {Case{"spare [#kind: Boat]\n", "spare.kind: 'Boat' is not one of TestKind"},
+                        Case{"byAxle [#rear: [#kind: Bike]]\n", "byAxle[\"rear\"].kind: 'Bike' is not one of"},
+                        Case{"torque [0.0, 1.0, 2.0]\n", "torque: a curve needs four numbers per key"},
+                        Case{"spare 3\n", "Got uninitialized dictionary"}}) {
+    VehicleRecord record;
+    try {
+      G::ParseDictionaryToClass(Parse(c.text), record);
+      ADD_FAILURE() << c.text << ": no error";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
+  Dictionary wheels;
+  wheels.Set("wheels", DicEntry(List{Wheel(0.6f, "Car"), Wheel(0.7f, "Sled")}));
+  Dictionary keys;
+  keys.Set("torque", DicEntry(List{DicEntry(Parse("value 2.0\n"))}));
+  for (const auto& [data, message] : {std::pair{&wheels, "wheels[1].kind: 'Sled' is not one of TestKind"},
+                                      std::pair{&keys, "torque: a curve key needs a time and a value"}}) {
+    VehicleRecord record;
+    try {
+      G::ParseDictionaryToClass(*data, record);
+      ADD_FAILURE() << message << ": no error";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
   }
 }
 
