@@ -39,12 +39,11 @@ SeamBase::~SeamBase() {
   seams.erase(std::remove(seams.begin(), seams.end(), this), seams.end());
 }
 
-void SeamBase::ReportUnset(const std::source_location& caller) const {
+void SeamBase::ReportUnset(const char* function, const char* file, int line) const {
   if (reported_) return;
   reported_ = true;
-  eng::Log::Warning("[Seam] " + name_ + " has nothing installed; the call from " + caller.function_name() + " (" +
-                    std::string(SourcePath(caller.file_name())) + ":" + std::to_string(caller.line()) +
-                    ") does nothing");
+  eng::Log::Warning("[Seam] " + name_ + " has nothing installed; the call from " + function + " (" +
+                    std::string(SourcePath(file)) + ":" + std::to_string(line) + ") does nothing");
 }
 
 }  // namespace tolvar

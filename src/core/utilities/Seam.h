@@ -5,7 +5,6 @@
 // the seam and its caller, so a part that was built but not wired in does not pass for one that does
 // not exist yet. Every seam is listed in Seam::All() while it lives. Main thread only.
 #include <functional>
-#include <source_location>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -27,8 +26,9 @@ class SeamBase {
   SeamBase& operator=(const SeamBase& other);
   ~SeamBase();
 
-  // Logs, once per seam until it is next installed, that the call from `caller` went nowhere.
-  void ReportUnset(const std::source_location& caller) const;
+  // Logs, once per seam until it is next installed, that the call from that function, file and line
+  // went nowhere.
+  void ReportUnset(const char* function, const char* file, int line) const;
   void ForgetReport() { reported_ = false; }
 
  private:
@@ -58,10 +58,12 @@ class Seam<R(Args...)> : public SeamBase {
   bool installed() const override { return static_cast<bool>(function_); }
   explicit operator bool() const { return installed(); }
 
-  // Calls the installed entry, or reports the first call of an unset seam and returns R{}.
-  R operator()(Args... args, std::source_location caller = std::source_location::current()) const {
+  // Calls the installed entry, or reports the first call of an unset seam and returns R{}. The trailing
+  // parameters name the caller; they are filled in where the call is written.
+  R operator()(Args... args, const char* callerFunction = __builtin_FUNCTION(),
+               const char* callerFile = __builtin_FILE(), int callerLine = __builtin_LINE()) const {
     if (function_) return function_(std::forward<Args>(args)...);
-    ReportUnset(caller);
+    ReportUnset(callerFunction, callerFile, callerLine);
     if constexpr (!std::is_void_v<R>) return R{};
   }
 
