@@ -6,16 +6,16 @@
 
 namespace tolvar {
 
-eng::Vector3 CameraShake::Step(CameraData& data, eng::Vector3 onUnitSphere) {
+eng::Vector3 CameraShake::NextShakeAngles(CameraData& data, eng::Vector3 onUnitSphere) {
   if (!data.shake) return eng::Vector3::Zero();
   eng::Vector3 angles = onUnitSphere * data.shakeIntensity;
   data.shakeIntensity = std::max(0.0f, data.shakeIntensity - kFadePerSecond * data.deltaTime);
   return angles;
 }
 
-eng::Vector3 CameraShake::Step(CameraData& data) {
+eng::Vector3 CameraShake::NextShakeAngles(CameraData& data) {
   if (!data.shake) return eng::Vector3::Zero();
-  return Step(data, eng::Random::OnUnitSphere());
+  return NextShakeAngles(data, eng::Random::OnUnitSphere());
 }
 
 }  // namespace tolvar

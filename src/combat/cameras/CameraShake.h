@@ -14,9 +14,9 @@ class CameraShake {
 
   // Euler angles in degrees of this frame's shake along a point of the unit sphere, and the intensity
   // faded by the camera's deltaTime. Zero, and no fading, while the camera's shake is switched off.
-  static eng::Vector3 Step(CameraData& data, eng::Vector3 onUnitSphere);
+  static eng::Vector3 NextShakeAngles(CameraData& data, eng::Vector3 onUnitSphere);
   // The same with a point from the game's random source.
-  static eng::Vector3 Step(CameraData& data);
+  static eng::Vector3 NextShakeAngles(CameraData& data);
 };
 
 }  // namespace tolvar

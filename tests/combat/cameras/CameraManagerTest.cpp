@@ -121,7 +121,7 @@ TEST_F(CameraManagerTest, PostProcessingFollowsTheSwitch) {
 int FramesToFade(CameraData& data) {
   int frames = 0;
   while (data.shakeIntensity > 0 && frames < 100000) {
-    CameraShake::Step(data, {0, 0, 1});
+    CameraShake::NextShakeAngles(data, {0, 0, 1});
     ++frames;
   }
   return frames;
@@ -131,12 +131,12 @@ TEST_F(CameraManagerTest, AShakeOfTenFadesInThreeQuartersOfASecondOfTheCamerasTi
   CameraData data;
   data.shakeIntensity = 10;
   data.deltaTime = 0.01f;
-  EXPECT_EQ(CameraShake::Step(data, {0, 0.6f, 0.8f}), eng::Vector3(0, 6, 8));  // this frame: full intensity
+  EXPECT_EQ(CameraShake::NextShakeAngles(data, {0, 0.6f, 0.8f}), eng::Vector3(0, 6, 8));  // this frame: full intensity
   EXPECT_NEAR(data.shakeIntensity, 10 - 0.1333f, 1e-4f);
   data.shakeIntensity = 10;
   EXPECT_NEAR(FramesToFade(data) * data.deltaTime, 0.75f, 0.011f);
   EXPECT_FLOAT_EQ(data.shakeIntensity, 0);  // never below zero
-  EXPECT_EQ(CameraShake::Step(data, {1, 0, 0}), eng::Vector3::Zero());
+  EXPECT_EQ(CameraShake::NextShakeAngles(data, {1, 0, 0}), eng::Vector3::Zero());
 
   // In bullet time the scaled frame is a tenth as long, so the shake lasts ten times as many frames.
   data.shakeIntensity = 10;
@@ -148,11 +148,11 @@ TEST_F(CameraManagerTest, ASwitchedOffShakeNeitherMovesNorFades) {
   CameraData data;
   data.shake = false;
   data.shakeIntensity = 5;
-  EXPECT_EQ(CameraShake::Step(data), eng::Vector3::Zero());
+  EXPECT_EQ(CameraShake::NextShakeAngles(data), eng::Vector3::Zero());
   EXPECT_FLOAT_EQ(data.shakeIntensity, 5);
 
   data.shake = true;
-  eng::Vector3 angles = CameraShake::Step(data);  // a random direction of the full intensity
+  eng::Vector3 angles = CameraShake::NextShakeAngles(data);  // a random direction of the full intensity
   EXPECT_NEAR(angles.Magnitude(), 5, 1e-3f);
 }
 
