@@ -49,9 +49,9 @@ const std::map<std::string, std::string>& Installers() {
       {"PlayerInputHooks.rightStick", ""},                        // the touch overlay
       {"PlayerInputHooks.actionButton1", ""},                     // the touch overlay
       {"ProjectileManager.addImpact", ""},                        // the impact effects
-      {"ProjectileManager.launchProjectile", ""},
-      {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},
-      {"AudioManager.refreshOpenSettingsPanel", ""},  // the settings panel                 // the projectiles' flight
+      {"ProjectileManager.launchProjectile", ""},                 // the projectiles' flight
+      {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},   //
+      {"AudioManager.refreshOpenSettingsPanel", ""},              // the settings panel
   };
   return installers;
 }
