@@ -142,6 +142,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
   slot->handle = Handle<Collider>(&c);
   slot->index = slots.size();
   c.slot_ = slot.get();
+  watches.push_back({slot->object, -1, 0});  // checked in full at the next step
   slots.push_back(std::move(slot));
   structureDirty = true;
 }
@@ -154,9 +155,11 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
   size_t index = s->index;
   if (index + 1 != slots.size()) {
     std::swap(slots[index], slots.back());
+    std::swap(watches[index], watches.back());
     slots[index]->index = index;
   }
   slots.pop_back();
+  watches.pop_back();
 }
 
 void PhysicsWorldImpl::ColliderChanged(Collider& c) {

@@ -193,10 +193,15 @@ void PhysicsWorldImpl::PushTransforms() {
     }
     world.updateSingleAabb(b);
   }
-  for (auto& sp : slots) {
-    ColliderSlot& s = *sp;
-    if (s.role == ColliderSlot::Role::Pending || s.role == ColliderSlot::Role::Part) continue;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    SlotWatch& watch = watches[i];
+    if (watch.object->layer() == watch.layer && watch.object->transform().version() == watch.version) continue;
+    ColliderSlot& s = *slots[i];
     GameObject& object = *s.object;
+    watch.layer = object.layer();
+    watch.version = object.transform().version();
+    // Parts follow their body above; pending slots are built at the next sync.
+    if (s.role == ColliderSlot::Role::Pending || s.role == ColliderSlot::Role::Part) continue;
     int layer = object.layer();
     if (layer != s.layer) {
       s.layer = layer;

@@ -168,6 +168,14 @@ struct PhysicsWorldImpl {
   std::unordered_map<std::string, bool> missingMaterials;
 
   std::vector<std::unique_ptr<ColliderSlot>> slots;
+  // Beside each slot, its object's layer and transform version as last seen: the step compares these
+  // (one short list) and opens a slot only when its object changed.
+  struct SlotWatch {
+    const GameObject* object;
+    int layer;
+    uint64_t version;
+  };
+  std::vector<SlotWatch> watches;
   std::vector<std::unique_ptr<RigidState>> rigids;
   std::unordered_map<const Rigidbody*, RigidState*> rigidIndex;
   bool structureDirty = false;
