@@ -86,6 +86,51 @@ TEST_F(RigidbodyTest, TorqueAndForceAtPositionTurnTheBody) {
   EXPECT_NEAR(rb.angularVelocity().y, 3.0f, 0.05f);
 }
 
+TEST_F(RigidbodyTest, InertiaOfSeveralCollidersAddsTheirOffsetsAndTurns) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Vector3, Quaternion>> parts;  // unit cubes or rods, placed in the body
+    Vector3 size;
+    Vector3 inertia;  // expected, about the centre of mass, for a body of 2 kg
+  };
+  const float cube = 1.0f / 6.0f;                                // a unit cube's inertia per kilogram
+  const float rodLong = (4 + 0.04f) / 12, rodThin = 0.08f / 12;  // a 2 m rod 0.2 m thick, per kilogram
+  std::vector<Case> cases = {
+      // Two cubes 1 m either side of the centre: each adds m·d² about the axes it is off.
+      {"two cubes apart", {{{-1, 0, 0}, {}}, {{1, 0, 0}, {}}}, {1, 1, 1}, {2 * cube, 2 * cube + 2, 2 * cube + 2}},
+      // A rod along x turned a quarter about y lies along z.
+      {"a turned rod",
+       {{{0, 0, 0}, Quaternion::Euler(0, 90, 0)}},
+       {2, 0.2f, 0.2f},
+       {2 * rodLong, 2 * rodLong, 2 * rodThin}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& go = engine_.CreateObject(c.what);
+    go.transform().SetPosition({0, 10, 0});
+    for (auto [place, turn] : c.parts) {
+      GameObject& part = engine_.CreateObject("Part", &go.transform());
+      part.transform().SetLocalPosition(place);
+      part.transform().SetLocalRotation(turn);
+      part.AddComponent<BoxCollider>().SetSize(c.size);
+    }
+    Rigidbody& rb = go.AddComponent<Rigidbody>();
+    rb.SetMass(2);
+    rb.SetUseGravity(false);
+    rb.SetAngularDrag(0);
+    for (int axis = 0; axis < 3; ++axis) {
+      rb.SetAngularVelocity({});
+      Vector3 torque;
+      torque[axis] = 0.01f;
+      rb.AddTorque(torque, ForceMode::Impulse);
+      Steps(1);
+      EXPECT_NEAR(rb.angularVelocity()[axis], 0.01f / c.inertia[axis], 0.02f * 0.01f / c.inertia[axis]) << axis;
+    }
+    engine_.Destroy(go);
+    Frames(1);
+  }
+}
+
 TEST_F(RigidbodyTest, DragDampsVelocityByOneOverOnePlusDragTimesStep) {
   Rigidbody& rb = DynamicBox("Body", {0, 10, 0});
   rb.SetUseGravity(false);
