@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/base/JsonText.h"
 
 #include "platform/scene/ObjectFile.h"
 #include "platform/scene/Resources.h"
@@ -81,9 +84,22 @@ struct ControllerParser {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     if (!it->is_number()) Fail(where, std::string("'") + key + "' must be a number");
-    float v = it->get<float>();
-    if (!std::isfinite(v)) Fail(where, std::string("'") + key + "' must be finite");
-    return v;
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+      Fail(where, std::string("'") + key + "' must be finite and within the range of a float, not " + it->dump());
+    }
+    return static_cast<float>(v);
+  }
+
+  // A whole number within the range of an int, never wrapped.
+  int WholeNumber(const json& value, const char* key, const std::string& where) const {
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!value.is_number_integer()) Fail(where, std::string("'") + key + "' must be a whole number");
+    if (!fits) Fail(where, std::string("'") + key + "' is outside the range of an int: " + value.dump());
+    return static_cast<int>(value.get<std::int64_t>());
   }
 
   bool Bool(const json& obj, const char* key, const std::string& where, bool fallback) const {
@@ -126,10 +142,7 @@ struct ControllerParser {
         const json& d = p["default"];
         switch (param.type) {
           case AnimatorParameterType::Float: param.defaultFloat = Number(p, "default", where, 0.0f); break;
-          case AnimatorParameterType::Int:
-            if (!d.is_number_integer()) Fail(where, "'default' must be a whole number");
-            param.defaultInt = d.get<int>();
-            break;
+          case AnimatorParameterType::Int: param.defaultInt = WholeNumber(d, "default", where); break;
           case AnimatorParameterType::Bool:
           case AnimatorParameterType::Trigger: param.defaultBool = Bool(p, "default", where, false); break;
         }
@@ -215,8 +228,7 @@ struct ControllerParser {
     if (e.contains("string")) ev.argument = String(e, "string", where), ++args;
     if (e.contains("float")) ev.argument = Number(e, "float", where, 0.0f), ++args;
     if (e.contains("int")) {
-      if (!e["int"].is_number_integer()) Fail(where, "'int' must be a whole number");
-      ev.argument = e["int"].get<int>();
+      ev.argument = WholeNumber(e["int"], "int", where);
       ++args;
     }
     if (args > 1) Fail(where, "an event takes one argument at most");
@@ -311,9 +323,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::ParseText(std::str
                                                                         const std::string& fileName) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw AnimatorControllerError(fileName + ": " + e.what());
+    root = ParseJsonText(text);
+  } catch (const JsonTextError& e) {
+    throw AnimatorControllerError(fileName + ": " + e.what());  // "line L, column C: ..."
   }
   return Parse(root, fileName);
 }

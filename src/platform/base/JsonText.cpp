@@ -120,7 +120,8 @@ JsonTextError::JsonTextError(std::size_t line, std::size_t column, std::size_t b
       line_(line),
       column_(column),
       byte_(byte),
-      numberOverflow_(numberOverflow) {}
+      numberOverflow_(numberOverflow),
+      problem_(problem) {}
 
 json ParseJsonText(std::string_view text, const JsonTextOptions& options) {
   json root;
@@ -133,8 +134,10 @@ json ParseJsonText(std::string_view text, const JsonTextOptions& options) {
     throw JsonTextError(line, column, at,
                         "objects and lists nest deeper than " + std::to_string(options.maxDepth) + " levels");
   }
-  // The position is one past the last character read; the fault is at that character.
-  const std::size_t at = builder.position() > 0 ? builder.position() - 1 : 0;
+  // The position is one past the last character read; the fault is at that character, or for a number
+  // too large at the number's first character.
+  std::size_t at = builder.position() > 0 ? builder.position() - 1 : 0;
+  if (builder.overflow() && at + 1 >= builder.token().size()) at = at + 1 - builder.token().size();
   const auto [line, column] = PlaceOf(text, at);
   if (builder.overflow()) {
     throw JsonTextError(line, column, at, "the number " + builder.token() + " is too large", true);

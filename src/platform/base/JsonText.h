@@ -20,16 +20,19 @@ class JsonTextError : public std::runtime_error {
 
   std::size_t Line() const { return line_; }
   std::size_t Column() const { return column_; }
-  // Offset of the byte where reading stopped.
+  // Offset of the byte where reading stopped; for a number too large, of the number's first byte.
   std::size_t Byte() const { return byte_; }
   // The fault is a number outside the range of a double.
   bool NumberOverflow() const { return numberOverflow_; }
+  // The fault without its place.
+  const std::string& Problem() const { return problem_; }
 
  private:
   std::size_t line_;
   std::size_t column_;
   std::size_t byte_;
   bool numberOverflow_;
+  std::string problem_;
 };
 
 struct JsonTextOptions {

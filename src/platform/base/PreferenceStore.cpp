@@ -59,10 +59,10 @@ constexpr const char kEmpty[] = "Starting with empty preferences.";
 // that a double holds but a float does not, so that it becomes one dropped entry like any other too large
 // for a float. False when the fault cannot be mended this way.
 bool TameOverflow(std::string& text, const JsonTextError& error, const std::string& token) {
-  if (!error.NumberOverflow() || token.empty() || error.Byte() + 1 < token.size()) return false;
+  if (!error.NumberOverflow() || token.empty()) return false;
   const std::string tame = token.front() == '-' ? "-1e300" : "1e300";
   if (token.size() < tame.size()) return false;
-  const std::size_t start = error.Byte() + 1 - token.size();
+  const std::size_t start = error.Byte();
   if (text.compare(start, token.size(), token) != 0) return false;
   text.replace(start, token.size(), tame + std::string(token.size() - tame.size(), ' '));
   return true;

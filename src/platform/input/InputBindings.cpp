@@ -3,11 +3,13 @@
 #include <SDL2/SDL_gamecontroller.h>
 
 #include <cctype>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "platform/base/AtomicFile.h"
+#include "platform/base/JsonText.h"
 #include "platform/input/KeyCode.h"
 
 namespace eng {
@@ -53,7 +55,10 @@ float Number(const json& entry, const char* key, float fallback, const Place& at
   auto it = entry.find(key);
   if (it == entry.end()) return fallback;
   if (!it->is_number()) at.Child(std::string(".") + key).Fail("expected a number, found " + it->dump());
-  return it->get<float>();
+  const double value = it->get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+    at.Child(std::string(".") + key).Fail(it->dump() + " is outside the range of a float");
+  return static_cast<float>(value);
 }
 
 bool Flag(const json& entry, const char* key, bool fallback, const Place& at) {
@@ -219,13 +224,11 @@ std::optional<PadButton> FindPadButton(std::string_view name) {
 InputBindings InputBindings::Parse(std::string_view jsonText, const std::string& source) {
   json root;
   try {
-    root = json::parse(jsonText, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    // Keep nlohmann's "line L, column C: ..." and drop its exception tag.
-    std::string what = e.what();
-    auto tag = what.find("] ");
-    if (tag != std::string::npos) what = what.substr(tag + 2);
-    throw InputBindingsError(source + ": " + what);
+    JsonTextOptions options;
+    options.allowComments = true;
+    root = ParseJsonText(jsonText, options);
+  } catch (const JsonTextError& e) {
+    throw InputBindingsError(source + ": " + e.what());  // "line L, column C: ..."
   }
   Place top(source, "top level");
   if (!root.is_object()) top.Fail("expected an object with \"axes\" and \"buttons\"");
@@ -245,11 +248,14 @@ InputBindings InputBindings::Parse(std::string_view jsonText, const std::string&
 }
 
 InputBindings InputBindings::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputBindingsError(path.string() + ": cannot open the input bindings file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path.string());
+  std::optional<std::string> text;
+  try {
+    text = ReadFile(path);
+  } catch (const std::exception& e) {
+    throw InputBindingsError(e.what());
+  }
+  if (!text) throw InputBindingsError(path.string() + ": cannot open the input bindings file");
+  return Parse(*text, path.string());
 }
 
 }  // namespace eng

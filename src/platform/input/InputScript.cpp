@@ -2,9 +2,10 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/input/InputSystem.h"
 
 namespace eng {
@@ -62,9 +63,20 @@ class LineParser {
     const char* first = t.data();
     if (!t.empty() && t.front() == '+') ++first;
     auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), v);
+    if (ec == std::errc::result_out_of_range)
+      Fail(std::string(what) + " \"" + std::string(t) + "\" is outside the range of a number");
     if (ec != std::errc() || ptr != t.data() + t.size())
       Fail(std::string(what) + " \"" + std::string(t) + "\" is not a number");
+    // "nan" and "inf" parse, but a NaN time would never come due and stall the playback.
+    if (!std::isfinite(v)) Fail(std::string(what) + " \"" + std::string(t) + "\" is not a finite number");
     return v;
+  }
+  // A finite number that a float holds.
+  float FloatNumber(size_t i, const char* what) const {
+    const double v = Number(i, what);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+      Fail(std::string(what) + " \"" + std::string(tokens_[i].text) + "\" is outside the range of a float");
+    return static_cast<float>(v);
   }
 
  private:
@@ -98,7 +110,7 @@ InputScriptEvent ParseLine(const LineParser& p) {
     p.NeedAtLeast(4, "<seconds> axis <axis name> <value>");
     e.kind = Kind::Axis;
     e.name = p.Span(2, p.size() - 2);
-    e.x = static_cast<float>(p.Number(p.size() - 1, "axis value"));
+    e.x = p.FloatNumber(p.size() - 1, "axis value");
   } else if (command == "key") {
     p.NeedAtLeast(4, "<seconds> key down|up <key name>");
     const std::string dir = Lower(p.Word(2));
@@ -119,20 +131,20 @@ InputScriptEvent ParseLine(const LineParser& p) {
     } else if (what == "move") {
       p.Need(5, "<seconds> mouse move <dx> <dy>");
       e.kind = Kind::MouseMove;
-      e.x = static_cast<float>(p.Number(3, "dx"));
-      e.y = static_cast<float>(p.Number(4, "dy"));
+      e.x = p.FloatNumber(3, "dx");
+      e.y = p.FloatNumber(4, "dy");
     } else if (what == "wheel") {
       p.Need(4, "<seconds> mouse wheel <notches>");
       e.kind = Kind::MouseWheel;
-      e.x = static_cast<float>(p.Number(3, "wheel notches"));
+      e.x = p.FloatNumber(3, "wheel notches");
     } else {
       p.Fail("unknown mouse command \"" + std::string(p.Word(2)) + "\" (down, up, move, wheel)");
     }
   } else if (command == "pointer") {
     p.Need(4, "<seconds> pointer <x> <y>");
     e.kind = Kind::Pointer;
-    e.x = static_cast<float>(p.Number(2, "x"));
-    e.y = static_cast<float>(p.Number(3, "y"));
+    e.x = p.FloatNumber(2, "x");
+    e.y = p.FloatNumber(3, "y");
   } else if (command == "pad") {
     p.NeedAtLeast(4, "<seconds> pad down|up|axis ...");
     const std::string what = Lower(p.Word(2));
@@ -148,7 +160,7 @@ InputScriptEvent ParseLine(const LineParser& p) {
       auto a = FindPadAxis(p.Word(3));
       if (!a) p.Fail("unknown pad axis \"" + std::string(p.Word(3)) + "\"");
       e.code = static_cast<int>(*a);
-      e.x = static_cast<float>(p.Number(4, "pad axis value"));
+      e.x = p.FloatNumber(4, "pad axis value");
     } else {
       p.Fail("unknown pad command \"" + std::string(p.Word(2)) + "\" (down, up, axis)");
     }
@@ -190,11 +202,14 @@ InputScript InputScript::Parse(std::string_view text, const std::string& source)
 }
 
 InputScript InputScript::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path.string() + ": cannot open the input script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path.string());
+  std::optional<std::string> text;
+  try {
+    text = ReadFile(path);
+  } catch (const std::exception& e) {
+    throw InputScriptError(e.what());
+  }
+  if (!text) throw InputScriptError(path.string() + ": cannot open the input script");
+  return Parse(*text, path.string());
 }
 
 void LoadInputScript(InputSystem& input, const std::filesystem::path& path) {

@@ -1,8 +1,11 @@
 #include "platform/scene/Layers.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/JsonText.h"
 
 namespace eng {
 
@@ -26,12 +29,17 @@ void Layers::SetName(int layer, std::string name) {
 }
 
 void Layers::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot open the layer table");
+  std::optional<std::string> text;
+  try {
+    text = ReadFile(file);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(e.what());
+  }
+  if (!text) throw std::runtime_error(file.string() + ": cannot open the layer table");
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
+    j = ParseJsonText(*text);
+  } catch (const JsonTextError& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }
   if (!j.is_array() || j.size() > kCount) {

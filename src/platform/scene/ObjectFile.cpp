@@ -1,10 +1,12 @@
 #include "platform/scene/ObjectFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/base/AtomicFile.h"
+#include "platform/base/JsonText.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 
@@ -13,34 +15,70 @@ namespace eng {
 using nlohmann::json;
 
 json ReadJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ObjectFileError(path + ": cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  std::optional<std::string> text;
   try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    throw ObjectFileError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + e.what());
+    text = ReadFile(path);  // regular files only: a FIFO must not stall the loading
+  } catch (const std::exception& e) {
+    throw ObjectFileError(e.what());
+  }
+  if (!text) throw ObjectFileError(path + ": cannot open the file");
+  try {
+    return ParseJsonText(*text);
+  } catch (const JsonTextError& e) {
+    throw ObjectFileError(path + ":" + std::to_string(e.Line()) + ":" + std::to_string(e.Column()) + ": " +
+                          e.Problem());
   }
 }
 
 namespace {
 
+// Objects nest at most this deep in a file (each level walks the builder once more).
+constexpr int kMaxChildDepth = 100;
+
+// A JSON number as a 32-bit int: whole and in range, never wrapped.
+bool ToInt(const json& j, int& out) {
+  if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+  } else if (j.is_number_integer()) {
+    const std::int64_t v = j.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  } else {
+    return false;
+  }
+  out = static_cast<int>(j.get<std::int64_t>());
+  return true;
+}
+
+// A JSON number as a float: finite and in range, never infinite.
+bool ToFloat(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+// ": <number> is outside the range of a <kind>" for the first number in the value (or its elements)
+// that ToInt or ToFloat refuse; "" when there is none.
+std::string RangeProblem(const json& j, bool integer) {
+  if (j.is_array()) {
+    for (const json& e : j) {
+      std::string problem = RangeProblem(e, integer);
+      if (!problem.empty()) return problem;
+    }
+    return {};
+  }
+  if (!j.is_number()) return {};
+  int i = 0;
+  float f = 0;
+  if (integer ? (!j.is_number_integer() || ToInt(j, i)) : ToFloat(j, f)) return {};
+  return ": " + j.dump() + " is outside the range of " + (integer ? "an int" : "a float");
+}
+
 bool ReadFloats(const json& j, float* out, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!ToFloat(j[i], out[i])) return false;
   }
   return true;
 }
@@ -98,8 +136,7 @@ bool ReadCurve(const json& j, KeyframeCurve& curve) {
     for (size_t i = 0; i < j.size(); i += 4) {
       float f[4];
       for (size_t k = 0; k < 4; ++k) {
-        if (!j[i + k].is_number()) return false;
-        f[k] = j[i + k].get<float>();
+        if (!ToFloat(j[i + k], f[k])) return false;
       }
       keys.push_back({f[0], f[1], f[2], f[3]});
     }
@@ -116,8 +153,7 @@ bool ReadCurve(const json& j, KeyframeCurve& curve) {
         const char* names[] = {"time", "value", "inTangent", "outTangent"};
         for (auto it = k.begin(); it != k.end(); ++it) {
           auto at = std::find(std::begin(names), std::end(names), it.key());
-          if (at == std::end(names) || !it->is_number()) return false;
-          *slots[at - std::begin(names)] = it->get<float>();
+          if (at == std::end(names) || !ToFloat(*it, *slots[at - std::begin(names)])) return false;
         }
         if (!k.contains("time") || !k.contains("value")) return false;
       } else {
@@ -151,6 +187,7 @@ struct ObjectFileBuilder {
   std::vector<GameObject*> roots;
   std::vector<bool> rootActive;
   bool outsideScene = false;  // roots wait outside any scene until Activate
+  int childDepth = 0;         // levels of "children" open at the object being built
 
   [[noreturn]] void Fail(const std::string& where, const std::string& message) const {
     throw ObjectFileError(options.fileName + ": object '" + where + "': " + message);
@@ -163,14 +200,18 @@ struct ObjectFileBuilder {
         if (!j.is_boolean()) return false;
         out = j.get<bool>();
         return true;
-      case FieldKind::Int:
-        if (!j.is_number_integer()) return false;
-        out = j.get<int>();
+      case FieldKind::Int: {
+        int v = 0;
+        if (!ToInt(j, v)) return false;
+        out = v;
         return true;
-      case FieldKind::Float:
-        if (!j.is_number()) return false;
-        out = j.get<float>();
+      }
+      case FieldKind::Float: {
+        float v = 0;
+        if (!ToFloat(j, v)) return false;
+        out = v;
         return true;
+      }
       case FieldKind::String:
         if (!j.is_string()) return false;
         out = j.get<std::string>();
@@ -189,8 +230,9 @@ struct ObjectFileBuilder {
         if (!j.is_array()) return false;
         std::vector<int> v;
         for (auto& e : j) {
-          if (!e.is_number_integer()) return false;
-          v.push_back(e.get<int>());
+          int element = 0;
+          if (!ToInt(e, element)) return false;
+          v.push_back(element);
         }
         out = std::move(v);
         return true;
@@ -199,8 +241,9 @@ struct ObjectFileBuilder {
         if (!j.is_array()) return false;
         std::vector<float> v;
         for (auto& e : j) {
-          if (!e.is_number()) return false;
-          v.push_back(e.get<float>());
+          float element = 0;
+          if (!ToFloat(e, element)) return false;
+          v.push_back(element);
         }
         out = std::move(v);
         return true;
@@ -252,7 +295,9 @@ struct ObjectFileBuilder {
           return true;
         }
         if (j.is_number_integer()) {
-          out = j.get<int>();
+          int v = 0;
+          if (!ToInt(j, v)) return false;
+          out = v;
           return true;
         }
         return false;
@@ -300,7 +345,10 @@ struct ObjectFileBuilder {
       default: break;
     }
     FieldValue value;
-    if (!Convert(f, j, value)) Fail(where, name + " expects a " + ToString(f.kind) + ", got " + j.dump());
+    if (!Convert(f, j, value)) {
+      const bool integer = f.kind == FieldKind::Int || f.kind == FieldKind::IntList || f.kind == FieldKind::Enum;
+      Fail(where, name + " expects a " + ToString(f.kind) + ", got " + j.dump() + RangeProblem(j, integer));
+    }
     try {
       f.Write(holder, value);
     } catch (const FieldError& e) {
@@ -356,8 +404,9 @@ struct ObjectFileBuilder {
         if (!v.is_string()) Fail(where, "\"tag\" must be a string");
         go.tag_ = v.get<std::string>();
       } else if (key == "layer") {
-        int layer =
-            v.is_number_integer() ? v.get<int>() : (v.is_string() ? Layers::NameToLayer(v.get<std::string>()) : -1);
+        int layer = -1;
+        if (v.is_number_integer() && !ToInt(v, layer)) layer = -1;
+        if (v.is_string()) layer = Layers::NameToLayer(v.get<std::string>());
         if (layer < 0 || layer > 31) Fail(where, "unknown layer " + v.dump());
         go.layer_ = layer;
       } else if (key == "active") {
@@ -369,16 +418,17 @@ struct ObjectFileBuilder {
         }
       } else if (key == "position") {
         float f[3];
-        if (!ReadFloats(v, f, 3)) Fail(where, "\"position\" must be [x, y, z]");
+        if (!ReadFloats(v, f, 3)) Fail(where, "\"position\" must be [x, y, z]" + RangeProblem(v, false));
         go.transform_.SetLocalPosition({f[0], f[1], f[2]});
       } else if (key == "rotation") {
         Quaternion q;
         if (!ReadRotation(v, q))
-          Fail(where, "\"rotation\" must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+          Fail(where,
+               "\"rotation\" must be Euler angles [x, y, z] or a quaternion [x, y, z, w]" + RangeProblem(v, false));
         go.transform_.SetLocalRotation(q);
       } else if (key == "scale") {
         float f[3];
-        if (!ReadFloats(v, f, 3)) Fail(where, "\"scale\" must be [x, y, z]");
+        if (!ReadFloats(v, f, 3)) Fail(where, "\"scale\" must be [x, y, z]" + RangeProblem(v, false));
         go.transform_.SetLocalScale({f[0], f[1], f[2]});
       } else {
         Fail(where, "unknown key \"" + key + "\"");
@@ -390,7 +440,13 @@ struct ObjectFileBuilder {
     }
     if (auto children = jo.find("children"); children != jo.end()) {
       if (!children->is_array()) Fail(where, "\"children\" must be a list");
+      // Each level of children is one more turn through the builder; a hostile file must not be able to
+      // exhaust the stack.
+      if (++childDepth > kMaxChildDepth) {
+        Fail(where, "\"children\" nest deeper than " + std::to_string(kMaxChildDepth) + " levels");
+      }
       for (auto& jchild : *children) Build(jchild, &go.transform_, where + "/", false);
+      --childDepth;
     }
   }
 

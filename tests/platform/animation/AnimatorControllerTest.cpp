@@ -53,6 +53,13 @@ TEST_F(ControllerFiles, ErrorsNameTheFileAndThePlace) {
       {R"({ "parameters": [ {"name": "x", "type": "double"} ], "layers": [] })", "parameter 'x': type 'double' is not"},
       {R"({ "parameters": [] })", "bad.json: missing 'layers'"},
       {R"({ "layers": [ )", "bad.json: "},
+      // Numbers out of range are faults of the file, told with the place like any other.
+      {Layer(R"({"name": "Idle",
+                 "speed": 1e400})"),
+       "bad.json: line 3, column 27: the number 1e400 is too large"},
+      {Layer(R"({"name": "Idle", "speed": 1e39})"), "'speed' must be finite and within the range of a float"},
+      {R"({ "parameters": [ {"name": "i", "type": "int", "default": 4294967296} ], "layers": [] })",
+       "parameter 'i': 'default' is outside the range of an int: 4294967296"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -180,10 +183,18 @@ TEST_F(SceneFiles, AnAsynchronousLoadEndedEarlyLeavesNothingBehind) {
   EXPECT_TRUE(log.Contains("Broken.json: object 'Outer/Inner'"));
 }
 
+// `depth` levels of objects, each the only child of the one above.
+std::string NestedChildren(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
 TEST_F(SceneFiles, BrokenFilesNameTheFileAndTheObject) {
   struct Case {
-    const char* text;
-    const char* expected;
+    std::string text;
+    std::string expected;
   } cases[] = {
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Setings"}]}]}]})",
        "object 'A/B': unknown component class 'Setings' (did you mean Settings?)"},
@@ -197,19 +208,36 @@ TEST_F(SceneFiles, BrokenFilesNameTheFileAndTheObject) {
        "object 'A': no object at path 'Nobody' in this file"},
       {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "object 'A': unknown key \"positon\""},
       {R"({"things": []})", "expected an object with a list \"objects\""},
+      // Numbers out of range are refused, never wrapped or made infinite.
+      {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+       "object 'A': \"position\" must be [x, y, z]: 1e+39 is outside the range of a float"},
+      {R"({"objects": [{"name": "A", "scale": [1, -1e300, 1]}]})",
+       "object 'A': \"scale\" must be [x, y, z]: -1e+300 is outside the range of a float"},
+      {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "object 'A': unknown layer 4294967296"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "count": 4294967301}]}]})",
+       "object 'A': Settings.count expects a int, got 4294967301: 4294967301 is outside the range of an int"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "count": -2147483649}]}]})",
+       "-2147483649 is outside the range of an int"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "speed": 1e39}]}]})",
+       "object 'A': Settings.speed expects a float, got 1e+39: 1e+39 is outside the range of a float"},
+      // Children nest only so deep: the builder walks each level on the stack.
+      {NestedChildren(101), "\"children\" nest deeper than 100 levels"},
   };
   for (const Case& c : cases) {
     ObjectFileOptions options;
     options.fileName = "Scenes/Test.json";
     try {
       BuildObjects(engine, nlohmann::json::parse(c.text), options);
-      ADD_FAILURE() << "no error for " << c.text;
+      ADD_FAILURE() << "no error for " << c.text.substr(0, 200);
     } catch (const ObjectFileError& e) {
       EXPECT_NE(std::string(e.what()).find("Scenes/Test.json: "), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }
   EXPECT_EQ(engine.RootObjects().size(), 0u);  // nothing half-built is left behind
+  ObjectFileOptions options;
+  options.fileName = "Scenes/Deep.json";
+  EXPECT_EQ(BuildObjects(engine, nlohmann::json::parse(NestedChildren(100)), options).size(), 1u);
 
   LogCapture log;
   engine.scenes().LoadScene("Broken");
@@ -218,17 +246,36 @@ TEST_F(SceneFiles, BrokenFilesNameTheFileAndTheObject) {
 }
 
 TEST_F(SceneFiles, JsonSyntaxErrorsGiveLineAndColumn) {
-  std::string path = ::testing::TempDir() + "/bad.json";
-  {
-    std::ofstream out(path);
-    out << "{\n  \"objects\": [\n    {\"name\": \"A\",,}\n  ]\n}\n";
+  const std::string path = ::testing::TempDir() + "/bad.json";
+  const std::string fifo = ::testing::TempDir() + "/fifo.json";
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"{\n  \"objects\": [\n    {\"name\": \"A\",,}\n  ]\n}\n", path + ":3:18: syntax error"},
+      // A number too large for a double is the file's fault, told like any other.
+      {"{\"objects\": [\n  {\"position\": [1e400, 0, 0]}]}", path + ":2:17: the number 1e400 is too large"},
+      {"{\"objects\": " + std::string(1000, '['), path + ":1:524: objects and lists nest deeper than 512 levels"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.text;
+    try {
+      ReadJsonFile(path);
+      ADD_FAILURE() << "no error for " << c.text.substr(0, 100);
+    } catch (const ObjectFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
   }
+  // Only regular files are read: a FIFO must not stall the loading.
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   try {
-    ReadJsonFile(path);
-    ADD_FAILURE() << "no error";
+    ReadJsonFile(fifo);
+    ADD_FAILURE() << "read a FIFO";
   } catch (const ObjectFileError& e) {
-    EXPECT_NE(std::string(e.what()).find(path + ":3:"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(fifo + ": it is not a regular file"), std::string::npos) << e.what();
   }
+  std::filesystem::remove(fifo);
 }
 
 TEST_F(SceneFiles, FieldsByNameWithKindChecks) {

@@ -113,7 +113,7 @@ TEST(InputBindings, EntriesReadBackAsWritten) {
 
 TEST(InputBindings, ErrorsNameTheFileAndThePlace) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* want;
   };
   const Case cases[] = {
@@ -134,7 +134,14 @@ TEST(InputBindings, ErrorsNameTheFileAndThePlace) {
       {R"({"buttons": [{"name": "Jump", "inputs": "Space"}]})", "buttons[0] \"Jump\".inputs: expected a list"},
       {R"({"buttons": {"Jump": ["Space"]}})", "Settings/Input.json: buttons: expected a list of entries"},
       {R"({"keys": []})", "top level: unknown field \"keys\""},
-      {"{\n  \"axes\": [\n    {\"name\": \"H\",}\n  ]\n}", "Settings/Input.json: parse error at line 3, column"},
+      {"{\n  \"axes\": [\n    {\"name\": \"H\",}\n  ]\n}", "Settings/Input.json: line 3, column"},
+      // Numbers too large for a double or a float, and hostile nesting, are faults of the file too.
+      {"{\"axes\": [{\"name\": \"H\", \"positive\": [\"D\"],\n  \"gravity\": 1e400}]}",
+       "Settings/Input.json: line 2, column 14: the number 1e400 is too large"},
+      {R"({"axes": [{"name": "H", "positive": ["D"], "gravity": 1e39}]})",
+       "Settings/Input.json: axes[0] \"H\".gravity: 1e+39 is outside the range of a float"},
+      {R"({"axes": )" + std::string(600, '['),
+       "Settings/Input.json: line 1, column 521: objects and lists nest deeper than 512 levels"},
   };
   for (const Case& c : cases) {
     const std::string error = ErrorOf(c.json);

@@ -134,6 +134,14 @@ TEST(InputScript, ErrorsNameTheFileAndLine) {
       {"1 pad down q", "replay.txt:1: unknown pad button \"q\""},
       {"-1 press Jump", "replay.txt:1: time cannot be negative"},
       {"1 press", "replay.txt:1: expected \"<seconds> press|release <button name>\""},
+      // Times and values are finite: a NaN time would never come due and stall the playback.
+      {"0.5 press Jump\nnan release Jump", "replay.txt:2: time \"nan\" is not a finite number"},
+      {"inf press Jump", "replay.txt:1: time \"inf\" is not a finite number"},
+      {"1e400 press Jump", "replay.txt:1: time \"1e400\" is outside the range of a number"},
+      {"1 axis Horizontal -infinity", "replay.txt:1: axis value \"-infinity\" is not a finite number"},
+      {"1 mouse move 1e39 0", "replay.txt:1: dx \"1e39\" is outside the range of a float"},
+      {"1 pointer 0 NAN", "replay.txt:1: y \"NAN\" is not a finite number"},
+      {"1 pad axis leftx nan", "replay.txt:1: pad axis value \"nan\" is not a finite number"},
   };
   for (const Case& c : cases) {
     const std::string error = ErrorOf(c.text);
