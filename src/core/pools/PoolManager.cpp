@@ -13,10 +13,14 @@ std::map<std::string, std::shared_ptr<PoolData>, std::less<>> PoolManager::avail
 eng::Handle<PoolVisualizer> PoolManager::poolVisualizer;
 bool PoolManager::debug = false;
 std::vector<std::string> PoolManager::order_;
+eng::Subscription PoolManager::sceneUnloads_;
 
 void PoolManager::Initialize() {
   // A second mission set-up in the same scene starts from nothing: the pools of the first go.
   DestroyEveryPool();
+  if (!sceneUnloads_.active()) {
+    sceneUnloads_ = eng::Engine::SceneUnloaded().Subscribe([](eng::Engine&, const eng::Scene&) { OnSceneUnloaded(); });
+  }
   eng::Engine* engine = eng::Engine::Current();
   if (!engine) return;
   eng::GameObject* root = poolHolder.get();
@@ -91,6 +95,15 @@ void PoolManager::Reset() {
   }
   availablePools.clear();
   order_.clear();
+}
+
+void PoolManager::OnSceneUnloaded() {
+  eng::GameObject* root = poolHolder.get();
+  if (root && !root->scene()) return;
+  availablePools.clear();
+  order_.clear();
+  poolHolder.reset();
+  poolVisualizer.reset();
 }
 
 void PoolManager::ResetState() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/pools/PoolData.h"
+#include "platform/base/Event.h"
 #include "platform/scene/Object.h"
 
 namespace eng {
@@ -44,6 +45,11 @@ class PoolManager {
   // Destroys every pool, the last registered first, and starts an empty registry.
   static void Reset();
 
+  // The scene was left (the registry hears of every scene unload once Initialize has run): pools
+  // under a root that belonged to it went with it and are forgotten, so that DoesPoolExist answers
+  // false until the next set-up. A root kept alive across scene loads keeps its pools.
+  static void OnSceneUnloaded();
+
   // Forgets everything without touching scene objects; for tests that start more than one engine.
   static void ResetState();
 
@@ -52,6 +58,7 @@ class PoolManager {
   static void DestroyEveryPool();
   // Registration order, for Reset.
   static std::vector<std::string> order_;
+  static eng::Subscription sceneUnloads_;
 };
 
 }  // namespace tolvar

@@ -380,6 +380,52 @@ TEST_F(PoolTest, ASecondSetUpInTheSameSceneDestroysThePoolsOfTheFirst) {
   EXPECT_EQ(PoolManager::poolVisualizer->allPoolData.size(), 1u);
 }
 
+TEST_F(PoolTest, AfterASceneChangeNoPoolOfTheOldSceneIsLeft) {
+  struct Case {
+    const char* label;
+    bool rootKeptAlive;
+  };
+  const Case cases[] = {
+      {"pools in the scene go with it", false},
+      {"pools under a kept-alive root stay", true},
+  };
+  engine_.scenes().LoadBuildList();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine_.scenes().LoadScene("Mission");
+    engine_.RunFrame(1.0 / 60.0);
+    PoolManager::Initialize();
+    eng::GameObject* root = PoolManager::poolHolder.get();
+    ASSERT_NE(root, nullptr);
+    if (c.rootKeptAlive) engine_.KeepAlive(*root);
+    auto pool = PoolManager::CreatePool("Effects/", "Spark", 2);
+    ASSERT_NE(PoolManager::GetObjectFromPool("Spark"), nullptr);  // out in the scene when it ends
+
+    engine_.scenes().LoadScene("Elsewhere");
+    engine_.RunFrame(1.0 / 60.0);
+    ASSERT_EQ(engine_.scenes().activeScene().name(), "Elsewhere");
+    EXPECT_EQ(PoolManager::DoesPoolExist("Spark"), c.rootKeptAlive);
+    EXPECT_EQ(PoolManager::poolHolder.get() != nullptr, c.rootKeptAlive);
+    eng::GameObject* copy = PoolManager::GetObjectFromPool("Spark");
+    EXPECT_EQ(copy != nullptr, c.rootKeptAlive);
+    if (copy) {
+      EXPECT_TRUE(copy->alive());
+      EXPECT_TRUE(pool->Owns(*copy));
+    }
+    for (const auto& entry : PoolManager::availablePools) {
+      EXPECT_NE(entry.second->holder.get(), nullptr) << "a dead pool is still registered: " << entry.first;
+    }
+    if (c.rootKeptAlive) {
+      engine_.Destroy(*root);
+      engine_.RunFrame(1.0 / 60.0);
+    }
+  }
+  // The next set-up in the new scene starts its own pools.
+  PoolManager::Initialize();
+  PoolManager::CreatePool("Effects/", "Spark", 1);
+  EXPECT_NE(PoolManager::GetObjectFromPool("Spark"), nullptr);
+}
+
 TEST_F(PoolTest, InitializeFindsTheSceneRoot) {
   eng::GameObject* pools = engine_.Find("Pools");
   ASSERT_NE(pools, nullptr);
