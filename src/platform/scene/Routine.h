@@ -8,10 +8,22 @@
 //
 // Routines are started through Component::StartRoutine, run at once up to their first wait, and are
 // resumed by the engine's scheduler at the point of the frame their wait names.
+//
+// A routine takes its parameters by value. It outlives the call that started it, so a reference
+// parameter would point at the caller's locals or temporaries long gone when the routine resumes. A
+// reference parameter does not compile. Pass values, or handles to objects, which read as none once
+// their target is destroyed; a pointer parameter is copied, but what it points to may be gone.
+// A component's member routine runs on its component (the implicit first parameter, the one reference
+// allowed); the routine is stopped when that component is destroyed. Lambdas and members of other
+// classes are refused too: their captures or object live outside the routine and would dangle the same way.
+//
+//   Routine Fade(float seconds);           // fine
+//   Routine Fade(const float& seconds);    // does not compile: "routines take their parameters by value"
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -110,4 +122,31 @@ inline RoutineWait WaitRealSeconds(double seconds) { return {WaitKind::RealSecon
 // Resumes in the first frame (checked after the updates) in which the condition holds.
 inline RoutineWait WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
 
+class Component;
+
+// Whether a coroutine returning Routine may have these parameter types, as the compiler gives them
+// (for a member routine, the first is a reference to the object it runs on). The one reference
+// allowed is a first parameter referring to a component. A free routine whose first parameter is a
+// reference to a component is therefore not caught.
+template <class... Params>
+struct RoutineParameters;
+template <>
+struct RoutineParameters<> {
+  static constexpr bool byValue = true;
+};
+template <class First, class... Rest>
+struct RoutineParameters<First, Rest...> {
+  static constexpr bool byValue =
+      (!std::is_reference_v<First> ||
+       (std::is_lvalue_reference_v<First> && std::is_base_of_v<Component, std::remove_cvref_t<First>>)) &&
+      (!std::is_reference_v<Rest> && ...);
+};
+
 }  // namespace eng
+
+template <class... Params>
+struct std::coroutine_traits<eng::Routine, Params...> {
+  static_assert(eng::RoutineParameters<Params...>::byValue,
+                "routines take their parameters by value: a reference would dangle once the routine waits");
+  using promise_type = eng::Routine::promise_type;
+};

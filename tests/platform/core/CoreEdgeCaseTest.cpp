@@ -53,9 +53,9 @@ class PlaceProbe : public Component {
   void OnEnable() override { Seen().push_back(transform().position()); }
 };
 
-Routine CountFrames(int& counter) {
+Routine CountFrames(int* counter) {
   for (;;) {
-    ++counter;
+    ++*counter;
     co_await NextFrame();
   }
 }
@@ -103,7 +103,7 @@ TEST_F(CoreEdgeCase, ObjectsJoiningADestroyedTreeAreDestroyedWithIt) {
     auto makeLate = [&](Transform* parent) {
       GameObject& go = engine.CreateObject("Late", parent);
       Hooked& h = Add(go, "late");
-      h.StartRoutine(CountFrames(ticks));
+      h.StartRoutine(CountFrames(&ticks));
       late = &h;
     };
     GameObject& doomed = engine.CreateObject("Doomed");

@@ -19,36 +19,51 @@ class Routines : public ::testing::Test {
   }
 };
 
-Routine CountFrames(int& counter) {
+Routine CountFrames(int* counter) {
   for (;;) {
-    ++counter;
+    ++*counter;
     co_await NextFrame();
   }
 }
 
-Routine AfterSeconds(double seconds, bool& done) {
+Routine AfterSeconds(double seconds, bool* done) {
   co_await WaitSeconds(seconds);
-  done = true;
+  *done = true;
 }
 
-Routine AfterRealSeconds(double seconds, bool& done) {
+Routine AfterRealSeconds(double seconds, bool* done) {
   co_await WaitRealSeconds(seconds);
-  done = true;
+  *done = true;
 }
 
-Routine Inner(std::vector<int>& trace) {
-  trace.push_back(2);
+Routine Inner(std::vector<int>* trace) {
+  trace->push_back(2);
   co_await NextFrame();
-  trace.push_back(3);
+  trace->push_back(3);
 }
 
-Routine Outer(std::vector<int>& trace) {
-  trace.push_back(1);
+Routine Outer(std::vector<int>* trace) {
+  trace->push_back(1);
   co_await Inner(trace);
-  trace.push_back(4);
-  co_await WaitUntil([&trace] { return trace.size() >= 5; });
-  trace.push_back(6);
+  trace->push_back(4);
+  co_await WaitUntil([trace] { return trace->size() >= 5; });
+  trace->push_back(6);
 }
+
+Routine NoteAfter(RoutineWait wait, std::vector<std::string>* notes, std::string note) {
+  co_await wait;
+  notes->push_back(note);
+}
+
+// Parameters by value: a reference parameter, the object of a member routine aside, does not compile.
+static_assert(RoutineParameters<int, std::string, Handle<GameObject>, GameObject*>::byValue);
+static_assert(RoutineParameters<Settings&, int>::byValue);  // a component's member routine
+static_assert(RoutineParameters<const Settings&>::byValue);
+static_assert(!RoutineParameters<int&>::byValue);
+static_assert(!RoutineParameters<const std::string&>::byValue);
+static_assert(!RoutineParameters<Settings&, const float&>::byValue);
+static_assert(!RoutineParameters<std::string&&>::byValue);
+static_assert(!RoutineParameters<GameObject&>::byValue);  // a lambda's captures or another class's object
 
 Routine Thrower() {
   co_await NextFrame();
@@ -59,7 +74,7 @@ Routine Thrower() {
 
 TEST_F(Routines, RunAtOnceUpToTheFirstWaitThenOncePerFrame) {
   int counter = 0;
-  owner.StartRoutine(CountFrames(counter));
+  owner.StartRoutine(CountFrames(&counter));
   EXPECT_EQ(counter, 1);
   Frames(3);
   EXPECT_EQ(counter, 4);
@@ -73,8 +88,8 @@ TEST_F(Routines, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
   for (const Case& c : cases) {
     engine.time().SetTimeScale(c.scale);
     bool scaled = false, real = false;
-    owner.StartRoutine(AfterSeconds(0.5, scaled));
-    owner.StartRoutine(AfterRealSeconds(0.5, real));
+    owner.StartRoutine(AfterSeconds(0.5, &scaled));
+    owner.StartRoutine(AfterRealSeconds(0.5, &real));
     int frames = 0;
     while (!scaled && frames < 400) {
       engine.RunFrame(1.0 / 60);
@@ -94,7 +109,7 @@ TEST_F(Routines, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
 
 TEST_F(Routines, NestedRoutinesAndConditions) {
   std::vector<int> trace;
-  owner.StartRoutine(Outer(trace));
+  owner.StartRoutine(Outer(&trace));
   EXPECT_EQ(trace, (std::vector<int>{1, 2}));
   Frames(1);
   EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, 4}));
@@ -107,19 +122,19 @@ TEST_F(Routines, NestedRoutinesAndConditions) {
 
 TEST_F(Routines, StopWhenTheObjectIsDeactivatedOrTheComponentDestroyedOrByHand) {
   int a = 0, b = 0, c = 0;
-  owner.StartRoutine(CountFrames(a));
+  owner.StartRoutine(CountFrames(&a));
   Frames(2);
   holder.SetActive(false);
   holder.SetActive(true);
   Frames(2);
   EXPECT_EQ(a, 3);  // stopped by the deactivation, not resumed by the reactivation
 
-  RoutineId id = owner.StartRoutine(CountFrames(b));
+  RoutineId id = owner.StartRoutine(CountFrames(&b));
   owner.StopRoutine(id);
   Frames(2);
   EXPECT_EQ(b, 1);
 
-  owner.StartRoutine(CountFrames(c));
+  owner.StartRoutine(CountFrames(&c));
   engine.Destroy(owner);
   Frames(2);
   EXPECT_EQ(c, 1);
@@ -127,7 +142,7 @@ TEST_F(Routines, StopWhenTheObjectIsDeactivatedOrTheComponentDestroyedOrByHand) 
 
 TEST_F(Routines, DisablingTheComponentKeepsItsRoutinesRunning) {
   int counter = 0;
-  owner.StartRoutine(CountFrames(counter));
+  owner.StartRoutine(CountFrames(&counter));
   owner.SetEnabled(false);
   Frames(2);
   EXPECT_EQ(counter, 3);
@@ -137,7 +152,7 @@ TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
   int counter = 0;
   LogCapture log;
   owner.StartRoutine(Thrower());
-  owner.StartRoutine(CountFrames(counter));
+  owner.StartRoutine(CountFrames(&counter));
   Frames(3);
   EXPECT_TRUE(log.Contains("routine failed on purpose"));
   EXPECT_EQ(counter, 4);
@@ -145,16 +160,8 @@ TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
 
 TEST_F(Routines, EndOfFrameAndPhysicsStepWaits) {
   std::vector<std::string> order;
-  auto endOfFrame = [&]() -> Routine {
-    co_await EndOfFrame();
-    order.push_back("end of frame");
-  };
-  auto physics = [&]() -> Routine {
-    co_await NextPhysicsStep();
-    order.push_back("after step");
-  };
-  owner.StartRoutine(endOfFrame());
-  owner.StartRoutine(physics());
+  owner.StartRoutine(NoteAfter(EndOfFrame(), &order, "end of frame"));
+  owner.StartRoutine(NoteAfter(NextPhysicsStep(), &order, "after step"));
   engine.RunFrame(0.02);
   EXPECT_EQ(order, (std::vector<std::string>{"after step", "end of frame"}));
 }
