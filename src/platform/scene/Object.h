@@ -38,6 +38,8 @@ namespace detail {
 Object* ResolveHandle(uint32_t slot, uint32_t generation);
 }
 
+// A Handle<const T> gives only const access: get(), -> and * yield a const T*, As<U>() a const U*, and
+// it does not turn back into a Handle<T>.
 template <class T>
 class Handle {
  public:
@@ -62,6 +64,12 @@ class Handle {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Handle& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
+  // Handles of the same object with and without const compare equal.
+  template <class U, class = std::enable_if_t<std::is_same_v<std::remove_const_t<U>, std::remove_const_t<T>> &&
+                                              !std::is_same_v<U, T>>>
+  bool operator==(const Handle<U>& o) const {
+    return slot_ == o.slot() && generation_ == o.generation();
+  }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   void reset() { slot_ = generation_ = 0; }
   // Whether the handle was ever set (even if its target is gone now).
@@ -72,8 +80,9 @@ class Handle {
 
   // For handles whose stored type is a base: the target as a derived type, or nullptr.
   template <class U>
-  U* As() const {
-    return dynamic_cast<U*>(get());
+  auto As() const {
+    using Target = std::conditional_t<std::is_const_v<T>, const U, U>;
+    return dynamic_cast<Target*>(get());
   }
 
  private:
