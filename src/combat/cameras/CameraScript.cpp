@@ -48,12 +48,10 @@ void CameraScript::InitializeFollow(bool reParse) {
   if (reParse) {
     GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Cameras"].d()[cameraData.settings].d(), follow);
   }
-  eng::Engine* engine = eng::Engine::Current();
-  if (!engine) return;
   const std::string prefix = "Camera" + std::to_string(cameraData.id);
-  eng::GameObject& target = Anchor(*engine, prefix + "Target");
-  eng::GameObject& lookAt = Anchor(*engine, prefix + "LookAt");
-  eng::GameObject& position = Anchor(*engine, prefix + "Position");
+  eng::GameObject& target = Anchor(engine(), prefix + "Target");
+  eng::GameObject& lookAt = Anchor(engine(), prefix + "LookAt");
+  eng::GameObject& position = Anchor(engine(), prefix + "Position");
   follow.cameraTarget = &target;
   follow.cameraLookAt = &lookAt;
   follow.cameraPosition = &position;

@@ -80,7 +80,7 @@ void CharacterMotor::SetVelocity(Vector3 velocity) {
   grounded = false;
   movement.velocity = velocity;
   movement.frameVelocity = Vector3{};
-  gameObject().SendMessage("OnExternalVelocity");
+  gameObject().SendMessage("OnExternalVelocity", {}, eng::MessageReceiver::Optional);
 }
 
 void CharacterMotor::PhysicsStep() {
@@ -189,14 +189,14 @@ void CharacterMotor::UpdateFunction() {
       movement.frameVelocity = movingPlatform.platformVelocity;
       movement.velocity += movingPlatform.platformVelocity;
     }
-    gameObject().SendMessage("OnFall");
+    gameObject().SendMessage("OnFall", {}, eng::MessageReceiver::Optional);
     // Walked off an edge: undo the push-down, which was meant for ground that is not there.
     t.SetPosition(t.position() + Vector3::Up() * pushDownOffset);
   } else if (!grounded && IsGroundedTest()) {
     grounded = true;
     jumping.jumping = false;
     StartRoutine(SubtractNewPlatformVelocity());
-    gameObject().SendMessage("OnLand");
+    gameObject().SendMessage("OnLand", {}, eng::MessageReceiver::Optional);
   }
 
   if (MoveWithPlatform()) {
@@ -290,7 +290,7 @@ Vector3 CharacterMotor::ApplyGravityAndJumping(Vector3 velocity) {
         movement.frameVelocity = movingPlatform.platformVelocity;
         velocity += movingPlatform.platformVelocity;
       }
-      gameObject().SendMessage("OnJump");
+      gameObject().SendMessage("OnJump", {}, eng::MessageReceiver::Optional);
     } else {
       jumping.holdingJumpButton = false;
     }

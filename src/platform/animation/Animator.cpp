@@ -211,7 +211,8 @@ void Animator::Step(float seconds) {
   std::shared_ptr<const AnimatorController> keep = controller_;  // events point into it
   for (const PendingEvent& pe : events) {
     if (destroyed() || !enabled()) break;
-    int receivers = gameObject().SendMessage(pe.event->function, pe.event->argument);
+    // Reports a missing receiver itself, naming the clip's state.
+    int receivers = gameObject().SendMessage(pe.event->function, pe.event->argument, MessageReceiver::Optional);
     if (receivers == 0) {
       WarnOnce("event:" + pe.event->function, std::string("Animator on '") + name() + "': clip event '" +
                                                   pe.event->function + "' of state '" + pe.state + "' has no receiver");

@@ -27,6 +27,8 @@ void Component::Invoke(std::string_view method, float delay, float repeatRate) {
 void Component::CancelInvoke(std::string_view method) { engine().CancelInvoke(*this, method); }
 bool Component::IsInvoking(std::string_view method) const { return engine().IsInvoking(*this, method); }
 
-void Component::SendMessage(std::string_view method, const MessageArg& arg) const { owner_->SendMessage(method, arg); }
+void Component::SendMessage(std::string_view method, const MessageArg& arg, MessageReceiver receiver) const {
+  owner_->SendMessage(method, arg, receiver);
+}
 
 }  // namespace eng

@@ -19,6 +19,11 @@ class Engine;
 class GameObject;
 class Transform;
 
+// Whether a message must have a receiver. A required one that no component answers is logged, once
+// per message name, so that a misspelt name does not go unnoticed; optional ones are notices that
+// components may or may not care about.
+enum class MessageReceiver { Required, Optional };
+
 class Component : public Object {
  public:
   ~Component() override;
@@ -48,8 +53,9 @@ class Component : public Object {
   void CancelInvoke(std::string_view method = {});  // empty: all of this component's calls
   bool IsInvoking(std::string_view method = {}) const;
 
-  // Reaches every component of this object that has a handler of that name.
-  void SendMessage(std::string_view method, const MessageArg& arg = {}) const;
+  // Reaches every component of this object that has a handler of that name (see GameObject::SendMessage).
+  void SendMessage(std::string_view method, const MessageArg& arg = {},
+                   MessageReceiver receiver = MessageReceiver::Required) const;
 
   template <class T>
   T* GetComponent() const;
@@ -77,6 +83,8 @@ class Component : public Object {
   const ClassInfo* info_ = nullptr;
   uint32_t phases_ = 0;
   PerPhase<uint32_t> phaseIndex_;  // place in the engine's phase lists
+  int32_t typeBucket_ = -1;        // entry of its class in the engine's type index, -1 when not indexed
+  uint32_t typeSlot_ = 0;          // place in that entry
   bool enabled_ = true;
   bool created_ = false;  // OnCreate delivered
   bool running_ = false;  // OnEnable delivered and OnDisable not yet

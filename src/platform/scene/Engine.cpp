@@ -1,6 +1,7 @@
 // The engine's construction and shutdown, and which engine is the current one.
 #include "platform/scene/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/scene/RoutineEntry.h"
@@ -8,12 +9,15 @@
 namespace eng {
 
 namespace {
-Engine* gCurrent = nullptr;
+// Engines alive, in the order they were made.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 }  // namespace
 
 Engine::Engine(Options options) : options_(std::move(options)) {
-  previousCurrent_ = gCurrent;
-  gCurrent = this;
+  LiveEngines().push_back(this);
   Random::Seed(options_.seed);
   time_.startSteady_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   preferences_ = options_.dataFolder.empty() ? std::make_unique<PreferenceStore>()
@@ -36,6 +40,9 @@ Engine::~Engine() {
   for (GameObject* go : tops) Destroy(*go);
   FlushDestroyed();
   objects_.clear();
+  byName_.clear();
+  byTag_.clear();
+  typeBuckets_.clear();
   scenes_->activeScene().loaded_ = false;
   SceneUnloaded().Emit(*this, scenes_->activeScene());
   while (!systems_.empty()) {
@@ -45,10 +52,13 @@ Engine::~Engine() {
     last.reset();
   }
   preferences_->Flush();
-  if (gCurrent == this) gCurrent = previousCurrent_;
+  std::erase(LiveEngines(), this);
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+  auto& engines = LiveEngines();
+  return engines.empty() ? nullptr : engines.back();
+}
 
 Event<Engine&, const Scene&>& Engine::SceneUnloaded() {
   static Event<Engine&, const Scene&> event("the scene unload");

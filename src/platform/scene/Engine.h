@@ -9,12 +9,15 @@
 //   4. LateUpdate callbacks, systems' LateFrame (drawing), end-of-frame routines, deferred
 //      destruction, scene change, systems' EndFrame
 // An exception thrown by any callback is caught there, logged with its message, and the frame goes on.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Event.h"
@@ -86,10 +89,17 @@ class Engine {
   // Keeps a root object (and its children) alive across scene loads.
   void KeepAlive(GameObject& object);
 
-  // Active objects only. A name with "/" is a path from a root object.
+  // Look-ups go through indexes by name, tag and component class: their cost grows with the objects
+  // of that name, tag or class, not with all objects. Templates are never found.
+  // The first active object of that name in hierarchy order: the active scene's roots, then the
+  // kept-alive ones, each tree depth first in sibling order; a search does not enter inactive or
+  // destroyed objects. A name with "/" is a path from a root object.
   GameObject* Find(std::string_view nameOrPath) const;
+  // Active objects with that tag, in storage order: creation order, except that freeing an object
+  // moves the most recently stored one into its place.
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+  // Components of type T (or derived from it) on objects in storage order, each object's in its order.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
@@ -159,8 +169,39 @@ class Engine {
   void RunInvokes();
   void RunTimedDestroys();
   void LogException(const Component* c, const char* hook, const char* what);
+  // Logs a required message that nothing answered, the first time for each name.
+  void ReportUnanswered(const GameObject& go, const std::string& method);
   GameObject* FindByPath(std::string_view path) const;
-  static GameObject* FindInTree(GameObject& go, std::string_view name);
+
+  // Look-up indexes: every live object that is not a template by name and by tag, every live component
+  // of such an object by its class.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, KeyHash, std::equal_to<>>;
+  using IndexSlot = uint32_t GameObject::*;
+  static void AddToIndex(ObjectIndex& index, const std::string& key, GameObject& go, IndexSlot slot);
+  static void RemoveFromIndex(ObjectIndex& index, const std::string& key, GameObject& go, IndexSlot slot);
+  void IndexObject(GameObject& go);
+  void UnindexObject(GameObject& go);
+  void Rename(GameObject& go, std::string name);
+  void Retag(GameObject& go, std::string tag);
+  void IndexComponent(Component& c);
+  void UnindexComponent(Component& c);
+  // The active scene's roots, then the kept-alive ones.
+  std::array<const std::vector<GameObject*>*, 2> RootLists() const;
+  // Whether a search down from the roots reaches the object.
+  bool ReachedFromRoots(const GameObject& go) const;
+  static bool ComesFirstInTree(const GameObject& a, const GameObject& b);
+  GameObject* FirstInHierarchyOrder(const std::vector<GameObject*>& found) const;
+  // Objects carrying a component for which `isA` holds, in storage order (only the first with firstOnly).
+  std::vector<GameObject*> OwnersOfType(std::type_index type, bool (*isA)(const Component&), bool includeInactive,
+                                        bool firstOnly) const;
+  template <class T>
+  static bool IsA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
 
   Options options_;
   Time time_;
@@ -194,28 +235,28 @@ class Engine {
   };
   std::vector<InvokeEntry> invokes_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+  std::unordered_set<std::string> unansweredMessages_;
+  ObjectIndex byName_;
+  ObjectIndex byTag_;
+  std::vector<std::vector<Component*>> typeBuckets_;  // one per component class met
+  std::unordered_map<const ClassInfo*, int32_t> bucketOfClass_;
+  // Per type asked for: whether each class's components are of it (0 not known yet, 1 yes, -1 no).
+  mutable std::unordered_map<std::type_index, std::vector<int8_t>> typeMatches_;
   bool quitRequested_ = false;
-  Engine* previousCurrent_ = nullptr;
 };
 
 // ---- templates ---------------------------------------------------------------------------------
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (auto& o : objects_) {
-    if (o->destroyed_ || o->isTemplate_) continue;
-    if (!includeInactive && !o->activeInHierarchy_) continue;
-    if (auto* c = o->GetComponent<T>()) return c;
-  }
-  return nullptr;
+  std::vector<GameObject*> owners = OwnersOfType(std::type_index(typeid(T)), &IsA<T>, includeInactive, true);
+  return owners.empty() ? nullptr : owners.front()->GetComponent<T>();
 }
 
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (auto& o : objects_) {
-    if (o->destroyed_ || o->isTemplate_) continue;
-    if (!includeInactive && !o->activeInHierarchy_) continue;
+  for (GameObject* o : OwnersOfType(std::type_index(typeid(T)), &IsA<T>, includeInactive, false)) {
     for (T* c : o->GetComponents<T>()) out.push_back(c);
   }
   return out;

@@ -44,7 +44,7 @@ GameObject& Engine::CloneInactive(const GameObject& original, Transform* parent)
       } else {
         go.activeSelf_ = src.activeSelf_;
       }
-      go.tag_ = src.tag_;
+      engine.Retag(go, src.tag_);
       go.layer_ = src.layer_;
       go.transform_.localPosition_ = src.transform_.localPosition_;
       go.transform_.localRotation_ = src.transform_.localRotation_;

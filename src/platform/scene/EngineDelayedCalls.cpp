@@ -1,4 +1,4 @@
-// Delayed calls: methods invoked by name after a delay (or repeatedly), and destruction after a delay.
+// Calls by name: delayed (once or repeatedly) and messages nobody answered; destruction after a delay.
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
@@ -6,6 +6,12 @@
 #include "platform/base/Log.h"
 
 namespace eng {
+
+void Engine::ReportUnanswered(const GameObject& go, const std::string& method) {
+  if (!unansweredMessages_.insert(method).second) return;
+  Log::Warning("No component of '" + go.name() + "' answers the message '" + method +
+               "' (is the name misspelt? a message that needs no receiver says so when sent)");
+}
 
 void Engine::Invoke(Component& target, std::string_view method, float delay, float repeatRate) {
   if (target.destroyed_) return;

@@ -29,6 +29,7 @@ void Engine::UnregisterComponent(Component& c) {
     }
   }
   c.phases_ = 0;
+  UnindexComponent(c);
 }
 
 void Engine::CompactPhaseLists() {

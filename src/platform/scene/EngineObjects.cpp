@@ -14,6 +14,7 @@ GameObject& Engine::NewObject(std::string name, Transform* parent, bool asTempla
   go.storageIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
   go.isTemplate_ = asTemplate || (parent && parent->owner_->isTemplate_);
+  IndexObject(go);
   if (parent) {
     go.transform_.AttachTo(parent, -1);
   } else if (!go.isTemplate_) {
@@ -101,6 +102,7 @@ void Engine::MarkDestroyed(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
   c.InvalidateHandles();
+  UnindexComponent(c);
   StopRoutines(c);
   CancelInvoke(c, {});
 }
@@ -109,6 +111,7 @@ void Engine::MarkDestroyed(GameObject& go) {
   if (go.destroyed_) return;
   go.destroyed_ = true;
   go.InvalidateHandles();
+  UnindexObject(go);
   for (auto& c : go.components_) MarkDestroyed(*c);
   for (Transform* t : go.transform_.children_) MarkDestroyed(*t->owner_);
 }

@@ -12,6 +12,10 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) { engine_->Rename(*this, std::move(name)); }
+
+void GameObject::SetTag(std::string tag) { engine_->Retag(*this, std::move(tag)); }
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) throw std::out_of_range("layer out of range: " + std::to_string(layer));
   layer_ = layer;
@@ -69,13 +73,27 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const ClassI
   c.phases_ = info.phases;
   components_.push_back(std::move(component));
   engine_->RegisterComponent(c);
+  engine_->IndexComponent(c);
   engine_->UpdateRunning(c);
   return c;
 }
 
-int GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
-  int receivers = 0;
+int GameObject::SendMessage(std::string_view method, const MessageArg& arg, MessageReceiver receiver) {
   std::string name(method);
+  int receivers = Deliver(name, arg);
+  if (receivers == 0 && receiver == MessageReceiver::Required) engine_->ReportUnanswered(*this, name);
+  return receivers;
+}
+
+int GameObject::BroadcastMessage(std::string_view method, const MessageArg& arg, MessageReceiver receiver) {
+  std::string name(method);
+  int receivers = DeliverToTree(name, arg);
+  if (receivers == 0 && receiver == MessageReceiver::Required) engine_->ReportUnanswered(*this, name);
+  return receivers;
+}
+
+int GameObject::Deliver(const std::string& name, const MessageArg& arg) {
+  int receivers = 0;
   // Index loop: a handler may add components.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -88,14 +106,14 @@ int GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
   return receivers;
 }
 
-int GameObject::BroadcastMessage(std::string_view method, const MessageArg& arg) {
-  int receivers = SendMessage(method, arg);
+int GameObject::DeliverToTree(const std::string& method, const MessageArg& arg) {
+  int receivers = Deliver(method, arg);
   auto children = transform_.children();
   for (Transform* child : children) {
     // A handler may have freed a child at once (DestroyImmediate): only children still attached.
     auto& now = transform_.children();
     if (std::find(now.begin(), now.end(), child) != now.end())
-      receivers += child->gameObject().BroadcastMessage(method, arg);
+      receivers += child->gameObject().DeliverToTree(method, arg);
   }
   return receivers;
 }

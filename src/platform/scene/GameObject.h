@@ -25,9 +25,9 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
@@ -63,9 +63,11 @@ class GameObject : public Object {
 
   // Calls the handler of that name on every (not destroyed) component that has one. Exceptions thrown
   // by a handler are logged and the next handler still runs. Returns the number of receivers.
-  int SendMessage(std::string_view method, const MessageArg& arg = {});
-  // The same on this object and all its descendants.
-  int BroadcastMessage(std::string_view method, const MessageArg& arg = {});
+  int SendMessage(std::string_view method, const MessageArg& arg = {},
+                  MessageReceiver receiver = MessageReceiver::Required);
+  // The same on this object and all its descendants; required means some component of the tree answers.
+  int BroadcastMessage(std::string_view method, const MessageArg& arg = {},
+                       MessageReceiver receiver = MessageReceiver::Required);
 
  private:
   friend class Engine;
@@ -73,9 +75,12 @@ class GameObject : public Object {
   friend struct ObjectFileBuilder;
   GameObject(Engine& engine, std::string name);
   Component& Attach(std::unique_ptr<Component> component, const ClassInfo& info);
+  int Deliver(const std::string& method, const MessageArg& arg);
+  int DeliverToTree(const std::string& method, const MessageArg& arg);
 
   Engine* engine_;
   Transform transform_;
+  // Name and tag are keys of the engine's look-up indexes: written through SetName and SetTag only.
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -87,6 +92,9 @@ class GameObject : public Object {
   bool templateActive_ = true;  // a prototype's own active flag as its file gave it
   Scene* scene_ = nullptr;      // for root objects
   size_t storageIndex_ = 0;     // place in the engine's object list
+  bool indexed_ = false;        // in the engine's name and tag indexes
+  uint32_t nameSlot_ = 0;       // places in those indexes' entries for its name and tag
+  uint32_t tagSlot_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -402,7 +402,7 @@ struct ObjectFileBuilder {
       if (key == "name" || key == "template" || key == "components" || key == "children") continue;
       if (key == "tag") {
         if (!v.is_string()) Fail(where, "\"tag\" must be a string");
-        go.tag_ = v.get<std::string>();
+        go.SetTag(v.get<std::string>());
       } else if (key == "layer") {
         int layer = -1;
         if (v.is_number_integer() && !ToInt(v, layer)) layer = -1;
@@ -464,7 +464,7 @@ struct ObjectFileBuilder {
       GameObject* proto = engine.resources().LoadTemplate(t->get<std::string>());
       if (!proto) Fail(where, "no template '" + t->get<std::string>() + "'");
       go = &engine.CloneInactive(*proto, parent);
-      if (jo.contains("name")) go->name_ = name;
+      if (jo.contains("name")) go->SetName(name);
       if (!isRoot) go->activeSelf_ = go->templateActive_;
     } else {
       go = &engine.NewObject(name, parent, isRoot && options.asTemplate);

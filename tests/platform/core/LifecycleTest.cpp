@@ -156,8 +156,45 @@ TEST_F(Lifecycle, MessagesReachEveryComponentWithAHandler) {
   Settings& b = go.AddComponent<Settings>();
   go.AddComponent<Recorder>();
   EXPECT_EQ(go.SendMessage("Ping"), 2);
-  EXPECT_EQ(go.SendMessage("NoSuchMethod"), 0);
   EXPECT_EQ(a.pings + b.pings, 2);
+}
+
+TEST_F(Lifecycle, AMessageNobodyAnswersIsLoggedOncePerNameUnlessItNeedsNoReceiver) {
+  GameObject& parent = engine.CreateObject("Parent");
+  GameObject& child = engine.CreateObject("Child", &parent.transform());
+  Settings& settings = child.AddComponent<Settings>();
+  LogCapture log;
+  auto logged = [&](const char* name) { return log.Count(std::string("answers the message '") + name + "'"); };
+  EXPECT_EQ(parent.SendMessage("Pnig"), 0);  // misspelt
+  EXPECT_EQ(child.SendMessage("Pnig"), 0);
+  settings.SendMessage("Pnig");
+  EXPECT_EQ(logged("Pnig"), 1);
+  EXPECT_EQ(parent.SendMessage("OnLand", {}, MessageReceiver::Optional), 0);
+  parent.BroadcastMessage("OnFall", {}, MessageReceiver::Optional);
+  EXPECT_EQ(logged("OnLand") + logged("OnFall"), 0);
+  // Broadcasting asks whether anything in the tree answers, not each object.
+  EXPECT_EQ(parent.BroadcastMessage("Ping"), 1);
+  EXPECT_EQ(logged("Ping"), 0);
+  EXPECT_EQ(parent.BroadcastMessage("Pong"), 0);
+  EXPECT_EQ(logged("Pong"), 1);
+  EXPECT_EQ(settings.pings, 1);
+}
+
+TEST(CurrentEngine, IsNeverOneThatWasDestroyed) {
+  struct Case {
+    bool firstGoesFirst;
+  } cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstGoesFirst ? "first made goes first" : "last made goes first");
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    Engine* stays = c.firstGoesFirst ? second.get() : first.get();
+    EXPECT_EQ(Engine::Current(), second.get());
+    (c.firstGoesFirst ? first : second).reset();
+    EXPECT_EQ(Engine::Current(), stays);
+    (c.firstGoesFirst ? second : first).reset();
+    EXPECT_EQ(Engine::Current(), nullptr);
+  }
 }
 
 TEST_F(Lifecycle, DelayedCallsRunOnScaledTimeAndCanBeCancelled) {
