@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Engine.h"
 
@@ -99,9 +100,31 @@ void FindByType(benchmark::State& state) {
   BuildCrowd(engine, static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(engine.FindObjectOfType<Sought>());
 }
+// The upkeep of the indexes: a hundred tagged objects with a component made among the crowd, renamed,
+// destroyed and freed, per iteration.
+void MakeAndDestroyAmongCrowd(benchmark::State& state) {
+  eng::Engine engine;
+  BuildCrowd(engine, static_cast<int>(state.range(0)));
+  std::vector<eng::GameObject*> made(100);
+  for (auto _ : state) {
+    for (size_t i = 0; i < made.size(); ++i) {
+      made[i] = &engine.CreateObject("Made " + std::to_string(i));
+      made[i]->SetTag("Enemy");
+      made[i]->AddComponent<Sought>();
+      made[i]->SetName("Renamed " + std::to_string(i));
+    }
+    for (eng::GameObject* go : made) engine.Destroy(*go);
+    engine.RunFrame(0);
+  }
+}
 BENCHMARK(FindByName)->Arg(20000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FindByTag)->Arg(20000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FindByType)->Arg(20000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(MakeAndDestroyAmongCrowd)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
