@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/data/DataTools.h"
 #include "core/data/DicEntry.h"
 #include "core/data/TextLoader.h"
 
@@ -108,6 +109,19 @@ void BM_SaveText(benchmark::State& state) {
   state.counters["text_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
+
+// `data dump` of a flat text of N keys: the time per key stays the same as N grows.
+void BM_DumpAsJson(benchmark::State& state) {
+  Dictionary dictionary;
+  for (std::int64_t n = 0; n < state.range(0); ++n)
+    dictionary.Set("Key" + std::to_string(n), DicEntry(static_cast<std::int32_t>(n)));
+  for (auto _ : state) {
+    std::string out = DumpAsJson(dictionary);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DumpAsJson)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 void BM_NlohmannJsonParse(benchmark::State& state) {
   const std::string& json = Data().json;

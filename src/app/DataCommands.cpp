@@ -2,14 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 
 #include "core/data/DataError.h"
 #include "core/data/DataTools.h"
 #include "core/data/TextLoader.h"
 #include "core/startup/DataCheck.h"
+#include "platform/base/AtomicFile.h"
 
 namespace tolvar {
 
@@ -22,18 +22,17 @@ int Usage() {
   return 2;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Loads FILE and prints what `show` makes of it; a fault goes to stderr with its line.
+// Loads FILE and prints what `show` makes of it; a fault goes to stderr with its line. Only a regular
+// file is read, so that a FIFO or device given by mistake does not hang the tool.
 template <class Show>
 int WithLoadedFile(const std::string& file, Show show) {
-  const std::optional<std::string> text = ReadWholeFile(file);
+  std::optional<std::string> text;
+  try {
+    text = eng::ReadFile(file);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
   if (!text) {
     std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
     return 1;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,5 +74,13 @@ TEST(Application, DataToolsReportBrokenFilesWithTheirLine) {
   }
   EXPECT_EQ(RunApplication({"data", "dump", file.string()}), 1);
   EXPECT_EQ(RunApplication({"data", "check", TOLVAR_TEST_ASSETS}), 0);
+  // A FIFO given by mistake is refused at once instead of waiting for a writer.
+  const std::filesystem::path fifo = std::filesystem::path(::testing::TempDir()) / "data-fifo.txt";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunApplication({"data", "dump", fifo.string()}), 1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("it is not a regular file"), std::string::npos);
+  std::filesystem::remove(fifo);
   EXPECT_EQ(RunApplication({"data", "frobnicate"}), 2);
 }
