@@ -9,8 +9,13 @@
 //
 // Field values: numbers, strings, booleans, lists; vectors as [x, y, z]; colours as [r, g, b, a] or
 // "#RRGGBB"; enumerations by member name; object references as a path of names from the file's roots
-// ("Mission3/Units"); component references as the path of the object holding the component.
-// Unknown classes and fields are errors that name the file and the object.
+// ("Mission3/Units"); component references as the path of the object holding the component, lists
+// of either as lists of paths. Nested records are objects of their fields ("gearbox": {"ratio": 3}),
+// or their fields are named by path ("gearbox.ratio": 3); lists of records are lists of such objects;
+// string dictionaries are objects of values. Curves are lists of keys, each [time, value], [time,
+// value, in slope, out slope] or {"time", "value", "inTangent", "outTangent"}, or the flat list of
+// four numbers per key. Unknown classes and fields are errors that name the file, the object and the
+// field ("Car.gears[1].ratio").
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -94,14 +94,36 @@ void detail::DescribeRecord(FieldInfo& f, const TypeRegistry& registry, std::typ
   f.record = record;
 }
 
-void detail::DescribeContainer(FieldInfo& f, FieldKind kind, const ContainerOps& ops, FieldInfo element) {
+void detail::DescribeContainer(FieldInfo& f, FieldKind kind, const ContainerOps& ops, DescribeFn describeElement,
+                               const TypeRegistry& registry, const std::string& owner) {
+  FieldInfo element;
+  element.name = f.name;
+  describeElement(element, registry, owner);
   if (kind == FieldKind::RecordList && element.kind != FieldKind::Record) {
-    throw std::logic_error(f.name + ": lists hold records, handles or the plain list kinds, not " +
+    throw std::logic_error(owner + "." + f.name + ": lists hold records, handles or the plain list kinds, not " +
                            ToString(element.kind));
   }
   f.kind = kind;
   f.container = &ops;
   f.element = std::make_shared<const FieldInfo>(std::move(element));
+}
+
+void detail::DescribeHandle(FieldInfo& f, const HandleOps& ops) {
+  f.kind = FieldKind::ComponentRef;
+  f.handle = &ops;
+}
+
+void detail::AddMember(ClassInfo& info, const TypeRegistry& registry, std::string_view name, std::ptrdiff_t offset,
+                       DescribeFn describe) {
+  FieldInfo f;
+  f.name = std::string(name);
+  f.offset = offset;
+  describe(f, registry, info.name);
+  AddField(info, std::move(f));
+}
+
+void detail::AddMethod(ClassInfo& info, std::string_view name, MessageHandler handler) {
+  info.methods[std::string(name)] = std::move(handler);
 }
 
 void detail::AddField(ClassInfo& info, FieldInfo field) {

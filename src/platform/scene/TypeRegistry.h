@@ -344,17 +344,18 @@ std::ptrdiff_t BaseOffset() {
 }
 
 // Fills in the kind of a member of C++ type M (and the descriptions of its elements); throws
-// std::logic_error for a record or enumeration that is not registered.
+// std::logic_error for a record or enumeration that is not registered. Called through a pointer, so a
+// field's registration compiles to a call with its name and offset.
+using DescribeFn = void (*)(FieldInfo& f, const TypeRegistry& registry, const std::string& owner);
 void DescribeEnum(FieldInfo& f, const TypeRegistry& registry, std::type_index type, std::size_t size,
                   const std::string& owner);
 void DescribeRecord(FieldInfo& f, const TypeRegistry& registry, std::type_index type, const std::string& owner);
-void DescribeContainer(FieldInfo& f, FieldKind kind, const ContainerOps& ops, FieldInfo element);
+void DescribeContainer(FieldInfo& f, FieldKind kind, const ContainerOps& ops, DescribeFn element,
+                       const TypeRegistry& registry, const std::string& owner);
+void DescribeHandle(FieldInfo& f, const HandleOps& ops);
 
 template <class M>
-FieldInfo Describe(const TypeRegistry& registry, std::string name, std::ptrdiff_t offset, const std::string& owner) {
-  FieldInfo f;
-  f.name = std::move(name);
-  f.offset = offset;
+void DescribeKind(FieldInfo& f, const TypeRegistry& registry, const std::string& owner) {
   if constexpr (FieldTraits<M>::known) {
     f.kind = FieldTraits<M>::kind;
   } else if constexpr (std::is_enum_v<M>) {
@@ -362,26 +363,26 @@ FieldInfo Describe(const TypeRegistry& registry, std::string name, std::ptrdiff_
   } else if constexpr (IsHandle<M>::value) {
     static_assert(std::is_base_of_v<Component, typename IsHandle<M>::Target>,
                   "handle fields hold objects or components");
-    f.kind = FieldKind::ComponentRef;
-    f.handle = &HandleOpsOf<typename IsHandle<M>::Target>();
+    DescribeHandle(f, HandleOpsOf<typename IsHandle<M>::Target>());
   } else if constexpr (IsVector<M>::value) {
     using E = typename IsVector<M>::Element;
     static_assert(IsHandle<E>::value || std::is_class_v<E>, "lists hold handles, records or plain kinds");
-    FieldInfo element = Describe<E>(registry, f.name, 0, owner);
     DescribeContainer(f, IsHandle<E>::value ? FieldKind::ComponentRefList : FieldKind::RecordList, ListOpsOf<E>(),
-                      std::move(element));
+                      &DescribeKind<E>, registry, owner);
   } else if constexpr (IsStringMap<M>::value) {
     using V = typename IsStringMap<M>::Value;
-    DescribeContainer(f, FieldKind::Dictionary, MapOpsOf<V>(), Describe<V>(registry, f.name, 0, owner));
+    DescribeContainer(f, FieldKind::Dictionary, MapOpsOf<V>(), &DescribeKind<V>, registry, owner);
   } else {
     static_assert(std::is_class_v<M>, "a field of a kind the registry does not know");
     DescribeRecord(f, registry, typeid(M), owner);
   }
-  return f;
 }
 
 // Adds a field to a class, in place of a base field of the same name.
 void AddField(ClassInfo& info, FieldInfo field);
+void AddMember(ClassInfo& info, const TypeRegistry& registry, std::string_view name, std::ptrdiff_t offset,
+               DescribeFn describe);
+void AddMethod(ClassInfo& info, std::string_view name, MessageHandler handler);
 // Takes over the fields and methods of a base class lying `offset` bytes into the class.
 void InheritBase(ClassInfo& info, const ClassInfo& base, std::ptrdiff_t offset);
 void CheckRegistered(const ClassInfo* base, const std::string& name);
@@ -396,6 +397,15 @@ struct MethodCallWithArg {
   void (T::*fn)(const MessageArg&);
   void operator()(void* p, const MessageArg& a) const { (static_cast<T*>(p)->*fn)(a); }
 };
+// One handler maker per class rather than one handler built at every method's registration.
+template <class T>
+[[gnu::noinline]] MessageHandler HandlerOf(void (T::*fn)()) {
+  return MethodCall<T>{fn};
+}
+template <class T>
+[[gnu::noinline]] MessageHandler HandlerOf(void (T::*fn)(const MessageArg&)) {
+  return MethodCallWithArg<T>{fn};
+}
 }  // namespace detail
 
 template <class T>
@@ -414,48 +424,54 @@ class ClassBuilder {
   }
 
   template <class M, class C>
-  ClassBuilder& Field(std::string name, M C::*member) {
+  ClassBuilder& Field(std::string_view name, M C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
     M T::*own = member;
-    detail::AddField(info_, detail::Describe<M>(registry_, std::move(name), detail::OffsetOf(own), info_.name));
+    detail::AddMember(info_, registry_, name, detail::OffsetOf(own), &detail::DescribeKind<M>);
     return *this;
   }
 
   // A field backed by a getter and a setter instead of a member.
   template <class V>
-  ClassBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+  ClassBuilder& Property(std::string_view name, V (T::*getter)() const, void (T::*setter)(V)) {
     using Plain = std::remove_cvref_t<V>;
     static_assert(FieldTraits<Plain>::known, "properties hold plain kinds");
     FieldInfo f;
-    f.name = std::move(name);
+    f.name = std::string(name);
     f.kind = FieldTraits<Plain>::kind;
-    auto access = std::make_shared<PropertyAccess>();
-    access->get = [getter](const void* p) { return FieldValue{(static_cast<const T*>(p)->*getter)()}; };
-    std::string fieldName = f.name;
-    access->set = [setter, fieldName](void* p, const FieldValue& v) {
-      auto* value = std::get_if<Plain>(&v);
-      if (!value) detail::ThrowKindMismatch(fieldName, FieldTraits<Plain>::kind, v);
-      (static_cast<T*>(p)->*setter)(*value);
-    };
-    f.property = std::move(access);
+    f.property = AccessOf(getter, setter, f.name);
     detail::AddField(info_, std::move(f));
     return *this;
   }
 
   template <class C>
-  ClassBuilder& Method(std::string name, void (C::*fn)()) {
-    info_.methods[std::move(name)] = detail::MethodCall<T>{fn};
+  ClassBuilder& Method(std::string_view name, void (C::*fn)()) {
+    detail::AddMethod(info_, name, detail::HandlerOf<T>(fn));
     return *this;
   }
   template <class C>
-  ClassBuilder& Method(std::string name, void (C::*fn)(const MessageArg&)) {
-    info_.methods[std::move(name)] = detail::MethodCallWithArg<T>{fn};
+  ClassBuilder& Method(std::string_view name, void (C::*fn)(const MessageArg&)) {
+    detail::AddMethod(info_, name, detail::HandlerOf<T>(fn));
     return *this;
   }
 
   ClassInfo& info() { return info_; }
 
  private:
+  template <class V>
+  [[gnu::noinline]] static std::shared_ptr<const PropertyAccess> AccessOf(V (T::*getter)() const, void (T::*setter)(V),
+                                                                          std::string name) {
+    using Plain = std::remove_cvref_t<V>;
+    auto access = std::make_shared<PropertyAccess>();
+    access->get = [getter](const void* p) { return FieldValue{(static_cast<const T*>(p)->*getter)()}; };
+    access->set = [setter, name](void* p, const FieldValue& v) {
+      auto* value = std::get_if<Plain>(&v);
+      if (!value) detail::ThrowKindMismatch(name, FieldTraits<Plain>::kind, v);
+      (static_cast<T*>(p)->*setter)(*value);
+    };
+    return access;
+  }
+
   ClassInfo& info_;
   TypeRegistry& registry_;
 };
