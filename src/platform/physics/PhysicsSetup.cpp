@@ -28,34 +28,35 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass_)
         .Field("centerOfMass", &Rigidbody::centerOfMass_);
   });
+  // The base's fields are named through each derived class, whose friend this function is.
   r.RegisterComponent<BoxCollider>("BoxCollider", [](ClassBuilder<BoxCollider>& b) {
-    Collider::DescribeBase(b);
+    BoxCollider::DescribeBase(b);
     b.Field("size", &BoxCollider::size_);
   });
   r.RegisterComponent<SphereCollider>("SphereCollider", [](ClassBuilder<SphereCollider>& b) {
-    Collider::DescribeBase(b);
+    SphereCollider::DescribeBase(b);
     b.Field("radius", &SphereCollider::radius_);
   });
   r.RegisterComponent<CapsuleCollider>("CapsuleCollider", [](ClassBuilder<CapsuleCollider>& b) {
-    Collider::DescribeBase(b);
+    CapsuleCollider::DescribeBase(b);
     b.Field("radius", &CapsuleCollider::radius_)
         .Field("height", &CapsuleCollider::height_)
         .Field("direction", &CapsuleCollider::direction_);
   });
   r.RegisterComponent<MeshCollider>("MeshCollider", [](ClassBuilder<MeshCollider>& b) {
-    Collider::DescribeBase(b);
+    MeshCollider::DescribeBase(b);
     b.Field("vertices", &MeshCollider::vertices_)
         .Field("triangles", &MeshCollider::triangles_)
         .Field("convex", &MeshCollider::convex_);
   });
   r.RegisterComponent<StaticBoxSet>("StaticBoxSet", [](ClassBuilder<StaticBoxSet>& b) {
-    Collider::DescribeBase(b);
+    StaticBoxSet::DescribeBase(b);
     b.Field("centers", &StaticBoxSet::centers_)
         .Field("sizes", &StaticBoxSet::sizes_)
         .Field("rotations", &StaticBoxSet::rotations_);
   });
   r.RegisterComponent<CharacterController>("CharacterController", [](ClassBuilder<CharacterController>& b) {
-    Collider::DescribeBase(b);
+    CharacterController::DescribeBase(b);
     b.Field("radius", &CharacterController::radius_)
         .Field("height", &CharacterController::height_)
         .Field("slopeLimit", &CharacterController::slopeLimit_)

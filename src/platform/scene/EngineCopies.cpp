@@ -78,7 +78,8 @@ GameObject& Engine::CloneInactive(const GameObject& original, Transform* parent)
   for (auto& [src, copy] : pairs) copy->info_->RemapReferences(copy->info_->fromComponent(copy), remap);
   for (auto& [src, copy] : pairs) {
     Component* c = copy;
-    Guarded(c, "OnCloned", [&] { c->OnCloned(*src); });
+    const Component& from = *src;
+    Guarded(c, "OnCloned", [&] { c->OnCloned(from); });
   }
   root.templateActive_ =
       original.isTemplate_ && !original.transform_.parent_ ? original.templateActive_ : original.activeSelf_;

@@ -297,7 +297,8 @@ void EventSystem::PointerUp(int pointerId, Vector2 position, PointerButton butto
 }
 
 void EventSystem::ReleaseInactiveObjects() {
-  for (auto& [id, e] : pointers_) {
+  for (auto& entry : pointers_) {
+    auto& e = entry.second;
     bool any = std::any_of(e.hovered.begin(), e.hovered.end(), [](const Handle<GameObject>& h) { return Gone(h); });
     if (any) {
       std::vector<Handle<GameObject>> hovered = e.hovered;
