@@ -11,6 +11,8 @@
 #include "app/GameTypes.h"
 #include "app/Options.h"
 #include "app/demos/NavigationDemo.h"
+#include "core/progress/UserData.h"
+#include "core/startup/StartUpCode.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputScript.h"
@@ -38,6 +40,22 @@ class InterruptWatcher : public eng::EngineSystem {
   void BeginFrame(eng::Engine& engine) override {
     if (gInterrupted) engine.Quit();
   }
+};
+
+// `--save-every N`: the game is saved as a purchase saves it, every N frames from the frame after
+// start-up restored the save (never before: that would write the defaults over the player's save).
+class PeriodicSave : public eng::EngineSystem {
+ public:
+  explicit PeriodicSave(uint64_t every) : every_(every) {}
+  void BeginFrame(eng::Engine& engine) override {
+    if (++frame_ % every_ != 0 || !StartUpCode::StartUpError().empty()) return;
+    const StartUpCode* startUp = engine.FindObjectOfType<StartUpCode>();
+    if (startUp && startUp->initialized()) UserData::Save();
+  }
+
+ private:
+  uint64_t every_;
+  uint64_t frame_ = 0;
 };
 
 std::filesystem::path AssetsFolder(const AppOptions& options) {
@@ -124,6 +142,7 @@ int RunGame(const AppOptions& options) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     engine.AddSystem<InterruptWatcher>();
+    if (options.saveEvery > 0) engine.AddSystem<PeriodicSave>(options.saveEvery);
     uint64_t frames = options.frames;
     if (!options.screenshot.empty()) {
       if (frames == 0) frames = 30;

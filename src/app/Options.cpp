@@ -33,6 +33,8 @@ std::string HelpText() {
          "  --screenshot FILE   write a PNG picture of the last frame (with --frames)\n"
          "  --demo NAME         open a demo instead of the game (city, interface, navigation, touch)\n"
          "  --input FILE        drive a headless run from a file of timed input\n"
+         "  --save-every N      save the game every N frames once start-up has restored it, as a\n"
+         "                      purchase or a finished mission does (for testing saves)\n"
          "  --help              show this text\n"
          "\n"
          "Data tools:\n"
@@ -97,6 +99,13 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       const std::string* v = value("a file");
       if (!v) return std::nullopt;
       o.inputScript = *v;
+    } else if (a == "--save-every") {
+      const std::string* v = value("a number of frames");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.saveEvery) || o.saveEvery == 0) {
+        error = "--save-every needs a whole number of frames from 1, got '" + *v + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option '" + a + "' (see tolvar --help)";
       return std::nullopt;

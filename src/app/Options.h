@@ -18,6 +18,7 @@ struct AppOptions {
   std::string screenshot;   // write a picture of the frame after `frames` frames
   std::string demo;         // a named demo scene instead of the game
   std::string inputScript;  // timed input for the headless loop
+  uint64_t saveEvery = 0;   // save the game every this many frames once it is restored; 0: never
 };
 
 // Parses argv (without the program name). Returns the options, or sets `error` to a message for the

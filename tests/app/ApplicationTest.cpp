@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "core/CoreTypes.h"
 #include "platform/base/Log.h"
+#include "platform/base/PreferenceStore.h"
 
 using namespace tolvar;
 
@@ -22,6 +23,8 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
       {{"--frame-time", "0"}, "--frame-time needs a positive number of seconds, got '0'"},
       {{"--seed", "-1"}, "--seed needs a whole number"},
       {{"--fullscreen"}, "unknown option '--fullscreen' (see tolvar --help)"},
+      {{"--save-every", "0"}, "--save-every needs a whole number of frames from 1, got '0'"},
+      {{"--save-every", "-3"}, "--save-every needs a whole number of frames from 1, got '-3'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -39,7 +42,7 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
     }
   }
   for (const char* option :
-       {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo"}) {
+       {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo", "--save-every"}) {
     EXPECT_NE(HelpText().find(option), std::string::npos) << option;
   }
 }
@@ -62,6 +65,40 @@ TEST(Application, FirstRunWritesASaveAndTheNextRestoresIt) {
     ResetCoreState();
     EXPECT_EQ(RunApplication(args), 0);
     EXPECT_TRUE(log.Contains("[UserData] Loaded: "));
+  }
+  std::filesystem::remove_all(data);
+}
+
+// A normal start writes no save of its own; with --save-every the game saves during play, and only
+// after the player's save was restored (the restored cash is what each save holds).
+TEST(Application, SaveEverySavesDuringPlayWhatWasRestored) {
+  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "tolvar-app-save-every";
+  std::filesystem::remove_all(data);
+  std::vector<std::string> args = {"--headless", "--frames", "30", "--data-dir", data.string()};
+  ResetCoreState();
+  ASSERT_EQ(RunApplication(args), 0);
+  {
+    eng::PreferenceStore store(data);
+    std::string save = store.GetString("Save");
+    const std::string fresh = "\nCash 0\r";
+    const size_t at = save.find(fresh);
+    ASSERT_NE(at, std::string::npos) << save;
+    store.SetString("Save", save.replace(at, fresh.size(), "\nCash 123\r"));
+    ASSERT_TRUE(store.Flush());
+  }
+  for (bool periodic : {false, true}) {
+    eng::LogCapture log;
+    ResetCoreState();
+    std::vector<std::string> run = args;
+    if (periodic) run.insert(run.end(), {"--save-every", "5"});
+    EXPECT_EQ(RunApplication(run), 0);
+    const int saves = log.Count("[UserData] Saved string:");
+    if (periodic) {
+      EXPECT_GE(saves, 2);
+      EXPECT_EQ(log.Count("\nCash 123\r"), saves + 1);  // each save, and the restored text
+    } else {
+      EXPECT_EQ(saves, 0);
+    }
   }
   std::filesystem::remove_all(data);
 }
