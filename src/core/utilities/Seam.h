@@ -40,7 +40,7 @@ template <class Signature>
 class Seam;
 
 template <class R, class... Args>
-class Seam<R(Args...)> : public SeamBase {
+class Seam<R(Args...)> final : public SeamBase {
  public:
   using Function = std::function<R(Args...)>;
 

@@ -172,7 +172,7 @@ const HandleOps& detail::HandleOpsOf() {
 
 // Registers a component class: its factory, its phases (from the hooks it overrides) and its fields.
 template <class T, class Describe>
-ClassInfo& TypeRegistry::RegisterComponent(std::string name, Describe describe, std::source_location where) {
+ClassInfo& TypeRegistry::RegisterComponent(std::string name, Describe describe, SourcePlace where) {
   static_assert(std::is_base_of_v<Component, T>);
   if (ClassInfo* existing = Registered(typeid(T), name, where)) return *existing;
   ClassInfo& info = Add(std::move(name), typeid(T), where);

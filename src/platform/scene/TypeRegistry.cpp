@@ -154,8 +154,9 @@ void detail::InheritBase(ClassInfo& info, const ClassInfo& base, std::ptrdiff_t 
     }
     info.fields.push_back(std::move(copy));
   }
-  for (const auto& [name, handler] : base.methods) {
-    info.methods[name] = [handler, offset](void* p, const MessageArg& a) {
+  for (const auto& method : base.methods) {
+    auto handler = method.second;
+    info.methods[method.first] = [handler, offset](void* p, const MessageArg& a) {
       handler(static_cast<char*>(p) + offset, a);
     };
   }
@@ -463,12 +464,10 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 namespace {
-std::string Place(const std::source_location& where) {
-  return std::string(where.file_name()) + ":" + std::to_string(where.line());
-}
+std::string Place(const SourcePlace& where) { return std::string(where.file) + ":" + std::to_string(where.line); }
 }  // namespace
 
-ClassInfo* TypeRegistry::Registered(std::type_index type, const std::string& name, const std::source_location& where) {
+ClassInfo* TypeRegistry::Registered(std::type_index type, const std::string& name, const SourcePlace& where) {
   auto it = byType_.find(type);
   if (it == byType_.end()) return nullptr;
   ClassInfo& existing = *it->second;
@@ -482,7 +481,7 @@ ClassInfo* TypeRegistry::Registered(std::type_index type, const std::string& nam
   return &existing;
 }
 
-ClassInfo& TypeRegistry::Add(std::string name, std::type_index type, const std::source_location& where) {
+ClassInfo& TypeRegistry::Add(std::string name, std::type_index type, const SourcePlace& where) {
   if (byName_.count(name)) throw std::logic_error("two classes registered as '" + name + "'");
   auto info = std::make_unique<ClassInfo>();
   info->name = std::move(name);

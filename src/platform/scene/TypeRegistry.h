@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +31,16 @@ namespace eng {
 class Component;
 class GameObject;
 struct ClassInfo;
+
+// Where a call is written, taken by the default arguments at the call. std::source_location needs a
+// compiler builtin that not every compiler the game is built with has; these two are in all of them.
+struct SourcePlace {
+  static constexpr SourcePlace Here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return SourcePlace{file, line};
+  }
+  const char* file;
+  int line;
+};
 
 enum class FieldKind {
   Bool,
@@ -193,17 +202,15 @@ class TypeRegistry {
   // Registering the same class again from the same place returns the first registration; from another
   // place, or under another name, it is an error (std::logic_error) naming the class.
   template <class T, class Describe>
-  ClassInfo& RegisterComponent(std::string name, Describe describe,
-                               std::source_location where = std::source_location::current());
+  ClassInfo& RegisterComponent(std::string name, Describe describe, SourcePlace where = SourcePlace::Here());
   template <class T>
-  ClassInfo& RegisterComponent(std::string name, std::source_location where = std::source_location::current()) {
+  ClassInfo& RegisterComponent(std::string name, SourcePlace where = SourcePlace::Here()) {
     return RegisterComponent<T>(
         std::move(name), [](ClassBuilder<T>&) {}, where);
   }
   // A plain record (no factory) whose fields can be filled by name.
   template <class T, class Describe>
-  ClassInfo& RegisterRecord(std::string name, Describe describe,
-                            std::source_location where = std::source_location::current());
+  ClassInfo& RegisterRecord(std::string name, Describe describe, SourcePlace where = SourcePlace::Here());
   template <class E>
   const EnumInfo& RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> members);
 
@@ -221,8 +228,8 @@ class TypeRegistry {
 
   // A class registered before: the first registration when it comes from the same place, an error
   // when it comes from another place or under another name. nullptr for a class not registered yet.
-  ClassInfo* Registered(std::type_index type, const std::string& name, const std::source_location& where);
-  ClassInfo& Add(std::string name, std::type_index type, const std::source_location& where);
+  ClassInfo* Registered(std::type_index type, const std::string& name, const SourcePlace& where);
+  ClassInfo& Add(std::string name, std::type_index type, const SourcePlace& where);
   // Throws when a component class derives from a registered component class without inheriting its
   // registration, or when a class registered earlier derives from this one without it.
   void CheckBases(const ClassInfo& info) const;
@@ -477,7 +484,7 @@ class ClassBuilder {
 };
 
 template <class T, class Describe>
-ClassInfo& TypeRegistry::RegisterRecord(std::string name, Describe describe, std::source_location where) {
+ClassInfo& TypeRegistry::RegisterRecord(std::string name, Describe describe, SourcePlace where) {
   if (ClassInfo* existing = Registered(typeid(T), name, where)) return *existing;
   ClassInfo& info = Add(std::move(name), typeid(T), where);
   try {
