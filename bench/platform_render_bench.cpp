@@ -2,6 +2,7 @@
 // camera of the frame drawn and finished. Measure with LP_NUM_THREADS=2 for the two-core goal.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/render/Camera.h"
@@ -70,8 +71,30 @@ void Draw(benchmark::State& state, Vector3 from, Vector3 to) {
 void BM_CityOverview(benchmark::State& state) { Draw(state, {-150, 55, -170}, {10, 0, 10}); }
 void BM_CityStreetLevel(benchmark::State& state) { Draw(state, {-160, 1.8f, -3}, {0, 1.8f, -3}); }
 
+// Writing one screenshot of the city at street level: the PNG encoding and the file write only.
+void BM_ScreenshotPng(benchmark::State& state) {
+  CityWorld w;
+  if (!w.Load({-160, 1.8f, -3}, {0, 1.8f, -3})) {
+    state.SkipWithError("no off-screen OpenGL context");
+    return;
+  }
+  Image frame = w.render->CaptureScreen();
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tolvar_bench_screenshot.png";
+  for (auto _ : state) {
+    if (!frame.SavePng(file)) {
+      state.SkipWithError("the screenshot could not be written");
+      break;
+    }
+  }
+  std::error_code ec;
+  state.counters["kB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / 1000.0;
+  std::filesystem::remove(file, ec);
+  state.SetLabel(std::to_string(frame.width) + "x" + std::to_string(frame.height));
+}
+
 BENCHMARK(BM_CityOverview)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CityStreetLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScreenshotPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

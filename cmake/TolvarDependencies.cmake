@@ -21,6 +21,9 @@ target_link_libraries(tolvar::recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(CURL REQUIRED)
+# Screenshots are written through libpng (with zlib), which is faster than stb at a fast level.
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
 
 # stb: the implementations are compiled into Debian's libstb; never define STB_*_IMPLEMENTATION.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)

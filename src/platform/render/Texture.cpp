@@ -1,12 +1,12 @@
 #include "platform/render/Texture.h"
 
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <atomic>
 #include <stdexcept>
 
 #include "platform/base/Log.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 
 namespace eng {
@@ -53,11 +53,11 @@ bool Image::SavePng(const std::filesystem::path& file) const {
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (!stbi_write_png(file.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
-    Log::Error(file.string() + ": cannot write the picture");
-    return false;
-  }
-  return true;
+  std::string why = "fewer pixels than its size";
+  if (pixels.size() >= static_cast<size_t>(width) * height * 4 && WritePngFile(file, width, height, pixels.data(), why))
+    return true;
+  Log::Error(file.string() + ": cannot write the picture (" + why + ")");
+  return false;
 }
 
 Texture::Texture() : id_(gNextTextureId++) {}
