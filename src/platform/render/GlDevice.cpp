@@ -23,7 +23,11 @@ layout(location = 7) in vec4 iM3;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec4 uUVTransform;
-out vec3 vNormal;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uUnlit;
+out vec3 vLight;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vWorld;
@@ -31,9 +35,20 @@ void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = mat3(m) * aNormal;
   vUV = aUV * uUVTransform.zw + uUVTransform.xy;
   vColor = aColor * iColor;
+  // Lit per vertex: a box face has one normal, so its light is the same at every pixel and the
+  // software rasteriser is spared the work per pixel; curved meshes get their light interpolated.
+  vLight = vec3(1.0);
+  if (uUnlit == 0) {
+    vec3 n = normalize(mat3(m) * aNormal);
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    // A little more ambient from above than from below keeps shaded faces apart.
+    float sky = 0.8 + 0.2 * n.y;
+    // Colours are authored as seen on screen and lit in linear space with gamma 2 (close to the
+    // screen's curve and cheap): sqrt(albedo * light) with albedo = colour², that is colour × sqrt(light).
+    vLight = sqrt(uAmbient * sky + uSunColor * ndl);  // light amounts are linear already
+  }
   gl_Position = uViewProj * w;
 }
 )";
@@ -55,30 +70,16 @@ vec3 ApplyFog(vec3 rgb, vec3 world) {
 )";
 
 const char* kMainFsBody = R"(
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUV;
 in vec4 vColor;
 in vec3 vWorld;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform sampler2D uTex;
-uniform int uUnlit;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor * texture(uTex, vUV);
-  vec3 rgb = c.rgb;
-  if (uUnlit == 0) {
-    // Colours are authored as seen on screen: light them in linear space and encode back.
-    vec3 n = normalize(vNormal);
-    float ndl = max(dot(n, -uSunDir), 0.0);
-    // A little more ambient from above than from below keeps shaded faces apart.
-    float sky = 0.8 + 0.2 * n.y;
-    vec3 albedo = c.rgb * c.rgb;  // gamma 2: close to the screen's curve and cheap in software
-    vec3 light = uAmbient * sky + uSunColor * ndl;  // light amounts are linear already
-    rgb = sqrt(albedo * light);
-  }
-  fragColor = vec4(ApplyFog(rgb, vWorld), c.a);
+  // The fog depends on each pixel's distance, so it stays per pixel.
+  fragColor = vec4(ApplyFog(c.rgb * vLight, vWorld), c.a);
 }
 )";
 

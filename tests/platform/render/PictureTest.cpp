@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +30,30 @@ TEST_F(PictureTest, ScreenshotShowsTheSkyAboveAndALitBoxInTheMiddle) {
   EXPECT_LT(ShareNear(img, centre, 0.02f), 0.9) << "not one colour";
   EXPECT_EQ(render_->stats().drawCalls, 1);
   EXPECT_EQ(render_->stats().instances, 1);
+}
+
+// Colours are lit with gamma 2: colour × sqrt(ambient × (0.8 + 0.2 × up) + sun × facing). Each face of a box
+// is flat, so it shows one colour from edge to edge.
+TEST_F(PictureTest, EachBoxFaceShowsOneColourLitBySunAndAmbient) {
+  REQUIRE_RENDER_DEVICE();
+  RenderSettings& s = render_->settings();
+  s.fog = false;
+  s.sunDirection = Vector3::Down();
+  s.sunColor = Color(1, 1, 1);
+  s.sunIntensity = 1;
+  s.ambientLight = Color(0.2f, 0.3f, 0.1f);
+  MakeCamera({0, 3, -4}, {0, 0, 0});
+  MakeBox({0, 0, 0}, Color(0.5f, 0.6f, 0.4f), 0, {2, 2, 2});
+  Image img = render_->CaptureScreen();
+  ASSERT_FALSE(img.empty());
+  // The box's colour tints the default material's grey (0.8).
+  const Color albedo(0.8f * 0.5f, 0.8f * 0.6f, 0.8f * 0.4f);
+  const Color top(albedo.r * std::sqrt(0.2f + 1), albedo.g * std::sqrt(0.3f + 1), albedo.b * std::sqrt(0.1f + 1));
+  const Color front(albedo.r * std::sqrt(0.2f * 0.8f), albedo.g * std::sqrt(0.3f * 0.8f),
+                    albedo.b * std::sqrt(0.1f * 0.8f));
+  const float oneStep = 1.5f / 255;
+  EXPECT_GT(ShareNear(img, top, oneStep), 0.02) << "the top face, lit by the sun straight above";
+  EXPECT_GT(ShareNear(img, front, oneStep), 0.05) << "the front face, in ambient light only";
 }
 
 TEST_F(PictureTest, RenderTextureCameraFillsItsPictureWithItsBackground) {
