@@ -465,6 +465,9 @@ class Writer {
       }
     }
     if (topLevel && key.starts_with("//")) Refuse("a key starting with \"//\" reads back as a comment");
+    if (topLevel && key.starts_with(kByteOrderMark)) {
+      Refuse("a key starting with a byte-order mark loses it when its line comes first");
+    }
   }
 
   void CheckString(std::string_view text) const {

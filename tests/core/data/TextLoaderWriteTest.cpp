@@ -231,6 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"", DicEntry(1), kCannot + " cannot be written: an empty key cannot be read back"},
         RefusalCase{"//x", DicEntry(1),
                     kCannot + "//x cannot be written: a key starting with \"//\" reads back as a comment"},
+        // The reader skips a byte-order mark at the start of a text, so the key would lose it when
+        // written first.
+        RefusalCase{"\xEF\xBB\xBFx", DicEntry(1),
+                    kCannot + "\xEF\xBB\xBFx cannot be written: a key starting with a byte-order mark loses it "
+                              "when its line comes first"},
         RefusalCase{"V", DicEntry(std::numeric_limits<float>::quiet_NaN()),
                     kCannot + "V cannot be written: the FLOAT NaN has no written form"},
         RefusalCase{"V", DicEntry(-std::numeric_limits<float>::infinity()),
