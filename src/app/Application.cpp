@@ -10,7 +10,10 @@
 
 #include "app/GameTypes.h"
 #include "app/Options.h"
+#include "app/demos/FreeFlyCamera.h"
+#include "app/demos/InterfaceDemo.h"
 #include "app/demos/NavigationDemo.h"
+#include "app/demos/TouchDemo.h"
 #include "core/progress/UserData.h"
 #include "core/startup/StartUpCode.h"
 #include "platform/base/DataFolder.h"
@@ -19,12 +22,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DesktopBackend.h"
-#include "platform/render/FreeFlyCamera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
-#include "platform/ui/InterfaceDemo.h"
-#include "platform/ui/TouchDemo.h"
 
 namespace tolvar {
 
@@ -78,7 +78,7 @@ bool StartDemo(eng::Engine& engine, const std::string& demo) {
     scenes.LoadScene("City");
     eng::GameObject& camera = engine.CreateObject("Main Camera");
     camera.AddComponent<eng::Camera>();
-    camera.AddComponent<eng::FreeFlyCamera>();
+    camera.AddComponent<FreeFlyCamera>();
     camera.transform().SetPosition({-150, 55, -170});
     camera.transform().LookAt({10, 0, 10});
     engine.KeepAlive(camera);
@@ -86,11 +86,11 @@ bool StartDemo(eng::Engine& engine, const std::string& demo) {
   }
   if (demo == "navigation") return StartNavigationDemo(engine);
   if (demo == "interface") {
-    eng::LoadInterfaceDemo(engine);
+    LoadInterfaceDemo(engine);
     return true;
   }
   if (demo == "touch") {
-    eng::LoadTouchDemo(engine);
+    LoadTouchDemo(engine);
     return true;
   }
   std::fprintf(stderr, "tolvar: unknown demo '%s' (demos: city, interface, navigation, touch)\n", demo.c_str());
@@ -134,6 +134,7 @@ int RunGame(const AppOptions& options) {
     if (!options.demo.empty()) {
       if (!StartDemo(engine, options.demo)) return 2;
     } else if (engine.scenes().CanStreamedLevelBeLoaded(0)) {
+      engine.AddSystem<FlyingGameCamera>();
       engine.scenes().LoadScene(0);
     } else {
       eng::Log::Warning("No start-up scene (build number 0) in " + (assets / "Scenes/BuildList.json").string());
@@ -148,16 +149,13 @@ int RunGame(const AppOptions& options) {
       if (frames == 0) frames = 30;
       engine.GetSystem<eng::RenderSystem>()->RequestScreenshot(options.screenshot, static_cast<int>(frames) - 1);
     }
-    eng::InputSystem& input = *engine.GetSystem<eng::InputSystem>();
     std::unique_ptr<eng::DesktopBackend> desktop;
     if (!engineOptions.headless) {
       desktop = std::make_unique<eng::DesktopBackend>(eng::DesktopBackend::Options{});
       std::string error;
       if (desktop->Open(&error)) {
         desktop->Attach(engine);
-        desktop->SetEventListener([&input](const SDL_Event& e) { input.HandleSdlEvent(e); });
-        input.EnableGamepads();
-        input.SetScreenSize(desktop->drawableWidth(), desktop->drawableHeight());
+        if (desktop->input()) desktop->input()->EnableGamepads();
       } else {
         eng::Log::Warning("No window (" + error + "); running headless");
         desktop.reset();

@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "app/DataCommands.h"
+#include "app/demos/DemoTypes.h"
 #include "combat/cameras/CameraTypes.h"
 #include "combat/characters/CharacterTypes.h"
 #include "combat/input/InputManager.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   eng::RegisterAudioTypes();
   eng::RegisterNavigationTypes();
   eng::RegisterAnimationTypes(registry);
+  RegisterDemoTypes(registry);
   RegisterCoreTypes(registry);
   RegisterMotorTypes(registry);
   RegisterCharacterTypes(registry);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/demos/FreeFlyCamera.h"
 #include "app/demos/NavMeshDebugView.h"
 #include "platform/base/Log.h"
 #include "platform/navigation/LevelGeometry.h"
@@ -13,7 +14,6 @@
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/render/FreeFlyCamera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
@@ -167,7 +167,7 @@ bool StartNavigationDemo(eng::Engine& engine) {
 
   eng::GameObject& camera = engine.CreateObject("Main Camera");
   camera.AddComponent<eng::Camera>();
-  camera.AddComponent<eng::FreeFlyCamera>();
+  camera.AddComponent<FreeFlyCamera>();
   camera.transform().SetPosition({60, 42, -134});
   camera.transform().LookAt({98, 0, -92});
   engine.KeepAlive(camera);

@@ -1,7 +1,5 @@
 #include "platform/input/InputSystem.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -28,29 +26,11 @@ float DeadZoned(float v, float deadZone) {
   return v < 0 ? -scaled : scaled;
 }
 
-int MouseButtonFromSdl(uint8_t button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
-  }
-}
-
 }  // namespace
 
 InputSystem::InputSystem() : InputSystem(InputBindings{}) {}
 
 InputSystem::InputSystem(InputBindings bindings) { SetBindings(std::move(bindings)); }
-
-InputSystem::~InputSystem() {
-  for (Pad& pad : pads_) {
-    if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
-  }
-  if (ownsControllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
 
 // ---- bindings ---------------------------------------------------------------------------------
 
@@ -372,7 +352,6 @@ void InputSystem::SetPadAxis(int pad, PadAxis axis, float value) {
 void InputSystem::RemovePad(int pad) {
   auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == pad; });
   if (it == pads_.end()) return;
-  if (it->controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->controller));
   Log::Info("[Input] game pad removed: " + (it->name.empty() ? std::string("unnamed") : it->name));
   pads_.erase(it);
   for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
@@ -381,34 +360,10 @@ void InputSystem::RemovePad(int pad) {
   }
 }
 
-void InputSystem::OpenPad(int deviceIndex) {
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
-  const int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  for (const Pad& p : pads_) {
-    if (p.id == id && p.controller) return;  // already open (SDL announces pads present at start-up too)
-  }
-  SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
-  if (!gc) {
-    Log::Warning(std::string("[Input] cannot open game pad ") + std::to_string(deviceIndex) + ": " + SDL_GetError());
-    return;
-  }
-  Pad& pad = PadById(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)));
-  pad.controller = gc;
-  const char* name = SDL_GameControllerName(gc);
-  pad.name = name ? name : "Game pad";
-  Log::Info("[Input] game pad connected: " + pad.name);
-}
-
-bool InputSystem::EnableGamepads() {
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-      Log::Warning(std::string("[Input] game pads unavailable: ") + SDL_GetError());
-      return false;
-    }
-    ownsControllerSubsystem_ = true;
-  }
-  for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
-  return true;
+void InputSystem::ConnectPad(int pad, std::string name) {
+  Pad& p = PadById(pad);
+  p.name = name.empty() ? "Game pad" : std::move(name);
+  Log::Info("[Input] game pad connected: " + p.name);
 }
 
 std::vector<std::string> InputSystem::GetJoystickNames() const {
@@ -421,77 +376,11 @@ void InputSystem::ReleaseAllKeys() {
   for (int slot = 0; slot < kPadSlot0; ++slot) SetRaw(slot, false);
 }
 
-void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
-  touch_.HandleSdlEvent(ev, screenWidth_, screenHeight_);
-  switch (ev.type) {
-    case SDL_KEYDOWN:
-      if (!ev.key.repeat) SetRaw(KeySlot(static_cast<KeyCode>(ev.key.keysym.scancode)), true);
-      break;
-    case SDL_KEYUP: SetRaw(KeySlot(static_cast<KeyCode>(ev.key.keysym.scancode)), false); break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      SetPointerPosition(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-      int b = MouseButtonFromSdl(ev.button.button);
-      if (b >= 0) SetRaw(kMouseSlot0 + b, ev.type == SDL_MOUSEBUTTONDOWN);
-      break;
-    }
-    case SDL_MOUSEMOTION:
-      if (screenHeight_ == 0 && SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_Window* w = SDL_GetWindowFromID(ev.motion.windowID))
-          SDL_GetWindowSize(w, &screenWidth_, &screenHeight_);
-      }
-      SetPointerPosition(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
-      MoveMouse(static_cast<float>(ev.motion.xrel), static_cast<float>(ev.motion.yrel));
-      break;
-    case SDL_MOUSEWHEEL: {
-      float y = ev.wheel.preciseY != 0.0f ? ev.wheel.preciseY : static_cast<float>(ev.wheel.y);
-      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-      ScrollWheel(y);
-      break;
-    }
-    case SDL_CONTROLLERDEVICEADDED: OpenPad(ev.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: RemovePad(ev.cdevice.which); break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      SetPadButton(ev.cbutton.which, static_cast<PadButton>(ev.cbutton.button), ev.type == SDL_CONTROLLERBUTTONDOWN);
-      break;
-    case SDL_CONTROLLERAXISMOTION:
-      // SDL reports −32768..32767; triggers 0..32767.
-      SetPadAxis(ev.caxis.which, static_cast<PadAxis>(ev.caxis.axis), static_cast<float>(ev.caxis.value) / 32767.0f);
-      break;
-    case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-        SetScreenSize(ev.window.data1, ev.window.data2);
-      } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        ReleaseAllKeys();  // keys let go while another window has focus never report their release
-      } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        cursorDirty_ = true;
-      }
-      break;
-    default: break;
-  }
-}
-
 // ---- cursor ------------------------------------------------------------------------------------
 
-void InputSystem::SetCursorVisible(bool visible) {
-  cursorVisible_ = visible;
-  cursorDirty_ = true;
-  ApplyCursor();
-}
+void InputSystem::SetCursorVisible(bool visible) { cursorVisible_ = visible; }
 
-void InputSystem::SetCursorLockMode(CursorLockMode mode) {
-  lockMode_ = mode;
-  cursorDirty_ = true;
-  ApplyCursor();
-}
-
-void InputSystem::ApplyCursor() {
-  if (!cursorDirty_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;  // headless: remembered, applied once a window exists
-  cursorDirty_ = false;
-  SDL_SetRelativeMouseMode(lockMode_ == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
-  SDL_ShowCursor(cursorVisible_ && lockMode_ != CursorLockMode::Locked ? SDL_ENABLE : SDL_DISABLE);
-}
+void InputSystem::SetCursorLockMode(CursorLockMode mode) { lockMode_ = mode; }
 
 // ---- scripts -----------------------------------------------------------------------------------
 
@@ -623,7 +512,6 @@ void InputSystem::BeginFrame(Engine& engine) {
   touch_.BeginFrame();
   // The previous frame's length: the time over which the keys were held until now.
   UpdateAxes(engine.time().unscaledDeltaTime());
-  ApplyCursor();
 }
 
 void InputSystem::AfterUpdate(Engine&) { lateInFrame_ = true; }

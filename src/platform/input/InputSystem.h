@@ -10,8 +10,8 @@
 // before the frame ended, so a tap is never lost and is seen exactly once.
 //
 // Names the bindings do not define and code never set read 0 / false; the first such read of a name is
-// logged. The desktop back end forwards every SDL event to HandleSdlEvent; the layer never polls the
-// event queue itself.
+// logged. The layer knows no device library: the desktop back end's input source turns window and
+// device events into the calls below (keys, mouse, pads, fingers), and applies the cursor state.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -29,8 +29,6 @@
 #include "platform/input/TouchInput.h"
 #include "platform/scene/EngineSystem.h"
 
-union SDL_Event;
-
 namespace eng {
 
 enum class CursorLockMode { None, Locked };
@@ -39,7 +37,6 @@ class InputSystem : public EngineSystem {
  public:
   InputSystem();
   explicit InputSystem(InputBindings bindings);
-  ~InputSystem() override;
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
@@ -107,9 +104,7 @@ class InputSystem : public EngineSystem {
   void RegisterButton(std::string_view name);
   void UnregisterButton(std::string_view name);
 
-  // ---- devices ----
-  void HandleSdlEvent(const SDL_Event& event);
-  // The same paths the SDL events take, for scripts and tests.
+  // ---- devices (the desktop's input source, scripts and tests) ----
   void KeyDown(KeyCode key) { SetRaw(KeySlot(key), true); }
   void KeyUp(KeyCode key) { SetRaw(KeySlot(key), false); }
   void MouseButtonDown(int button);
@@ -117,22 +112,21 @@ class InputSystem : public EngineSystem {
   void MoveMouse(float dx, float dy);
   void ScrollWheel(float notches);
   void SetPointerPosition(float x, float y);
-  // A pad is known by its SDL instance id; events from an id seen first create it.
+  // A pad is known by the device's id for it; events from an id seen first create it.
   void PadButtonDown(int pad, PadButton button) { SetPadButton(pad, button, true); }
   void PadButtonUp(int pad, PadButton button) { SetPadButton(pad, button, false); }
   // −1..1 as the device reports it (stick y down-positive, triggers 0..1).
   void SetPadAxis(int pad, PadAxis axis, float value);
+  // A pad plugged in (named for GetJoystickNames; logged).
+  void ConnectPad(int pad, std::string name);
   // A pad unplugged: its buttons are released and its sticks rest.
   void RemovePad(int pad);
-  // Starts SDL's game-controller subsystem (if nobody did) and opens the pads plugged in; pads plugged
-  // in later open on SDL_CONTROLLERDEVICEADDED. False when the subsystem cannot start.
-  bool EnableGamepads();
   // Names of the pads plugged in, in the order they arrived.
   std::vector<std::string> GetJoystickNames() const;
   // Releases every key and mouse button (the window lost focus).
   void ReleaseAllKeys();
 
-  // ---- cursor (applied to the window when there is one; safe without) ----
+  // ---- cursor (the desktop applies it to its window at each event pump; remembered without one) ----
   void SetCursorVisible(bool visible);
   bool cursorVisible() const { return cursorVisible_; }
   void SetCursorLockMode(CursorLockMode mode);
@@ -175,7 +169,6 @@ class InputSystem : public EngineSystem {
   struct Pad {
     int id = 0;
     std::string name;
-    void* controller = nullptr;  // SDL_GameController, when this layer opened it
     std::array<bool, static_cast<size_t>(PadButton::Count)> buttons{};
     std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
   };
@@ -194,8 +187,6 @@ class InputSystem : public EngineSystem {
   void RefreshButton(Button& b);
   void SetPadButton(int pad, PadButton button, bool held);
   Pad& PadById(int id);
-  void OpenPad(int deviceIndex);
-  void ApplyCursor();
   void UpdateAxes(float dt);
   void ApplyScriptEvent(Engine& engine, const InputScriptEvent& e);
   Button& ButtonFor(std::string_view name);
@@ -212,7 +203,6 @@ class InputSystem : public EngineSystem {
   std::array<Edges, kSlotCount> raw_{};
   std::vector<Pad> pads_;
   TouchInput touch_;
-  bool ownsControllerSubsystem_ = false;
 
   uint64_t frame_ = 0;
   bool lateInFrame_ = true;  // before the first frame, presses count for frame 1
@@ -225,7 +215,6 @@ class InputSystem : public EngineSystem {
 
   bool cursorVisible_ = true;
   CursorLockMode lockMode_ = CursorLockMode::None;
-  bool cursorDirty_ = false;
 
   std::vector<InputScriptEvent> script_;
   size_t scriptNext_ = 0;

@@ -1,18 +1,12 @@
 #include "platform/input/TouchInput.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 namespace eng {
 
 namespace {
-// The mouse's finger, out of the way of device ids (SDL numbers fingers from 0 or from large values).
+// The mouse's finger, out of the way of device ids (devices number fingers from 0 or from large values).
 constexpr int64_t kMouseFinger = INT64_MIN;
-
-Vector2 ToScreen(float nx, float ny, int width, int height) {
-  return {nx * static_cast<float>(width), (1.0f - ny) * static_cast<float>(height)};
-}
 }  // namespace
 
 TouchInput::Finger* TouchInput::Live(int64_t deviceFinger) {
@@ -68,48 +62,16 @@ void TouchInput::SetMouseEmulation(bool on) {
   }
 }
 
-void TouchInput::HandleSdlEvent(const SDL_Event& ev, int width, int height) {
-  auto size = [&](uint32_t windowId) {
-    if ((width <= 0 || height <= 0) && SDL_WasInit(SDL_INIT_VIDEO)) {
-      if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &width, &height);
-    }
-  };
-  switch (ev.type) {
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      size(ev.tfinger.windowID);
-      Vector2 p = ToScreen(ev.tfinger.x, ev.tfinger.y, width, height);
-      if (ev.type == SDL_FINGERDOWN)
-        FingerDown(ev.tfinger.fingerId, p);
-      else if (ev.type == SDL_FINGERMOTION)
-        FingerMove(ev.tfinger.fingerId, p);
-      else
-        FingerUp(ev.tfinger.fingerId, p);
-      break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (!mouseEmulation_ || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-      size(ev.button.windowID);
-      {
-        Vector2 p{static_cast<float>(ev.button.x), static_cast<float>(height - ev.button.y)};
-        if (ev.type == SDL_MOUSEBUTTONDOWN)
-          FingerDown(kMouseFinger, p, true);
-        else
-          FingerUp(kMouseFinger, p);
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (!mouseEmulation_ || ev.motion.which == SDL_TOUCH_MOUSEID) break;
-      size(ev.motion.windowID);
-      FingerMove(kMouseFinger, {static_cast<float>(ev.motion.x), static_cast<float>(height - ev.motion.y)});
-      break;
-    case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
-      break;
-    default: break;
-  }
+void TouchInput::MouseDown(Vector2 position) {
+  if (mouseEmulation_) FingerDown(kMouseFinger, position, true);
+}
+
+void TouchInput::MouseMove(Vector2 position) {
+  if (mouseEmulation_) FingerMove(kMouseFinger, position);
+}
+
+void TouchInput::MouseUp(Vector2 position) {
+  if (mouseEmulation_) FingerUp(kMouseFinger, position);
 }
 
 void TouchInput::BeginFrame() {

@@ -8,13 +8,11 @@
 // Positions are screen pixels with the origin at the bottom left, y up, as the event system uses.
 //
 // With mouse emulation on (desktop testing), the left mouse button and the pointer act as one more
-// finger, marked fromMouse; mouse events SDL makes up from real touches are ignored.
+// finger, marked fromMouse (the desktop's input source leaves out mouse events made up from touches).
 #include <cstdint>
 #include <vector>
 
 #include "platform/base/Math.h"
-
-union SDL_Event;
 
 namespace eng {
 
@@ -37,10 +35,11 @@ class TouchInput {
   // Every finger down ends as canceled (the window lost focus).
   void CancelAll();
 
-  // SDL_FINGERDOWN / MOTION / UP (normalised window coordinates, y down) and, with mouse emulation,
-  // the left mouse button and pointer motion. The screen size converts to pixels; without one, the
-  // window's size is asked for.
-  void HandleSdlEvent(const SDL_Event& event, int screenWidth, int screenHeight);
+  // The left mouse button and the pointer (screen pixels, origin bottom left); they act only with
+  // mouse emulation on.
+  void MouseDown(Vector2 position);
+  void MouseMove(Vector2 position);
+  void MouseUp(Vector2 position);
 
   void SetMouseEmulation(bool on);
   bool mouseEmulation() const { return mouseEmulation_; }

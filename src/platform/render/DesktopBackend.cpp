@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/base/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 
@@ -111,6 +112,27 @@ void DesktopBackend::Attach(Engine& engine) {
   engine_ = &engine;
   RenderSystem& rs = EnableRendering(engine);
   rs.AttachSurface(this, display_.get());
+  if (InputSystem* input = engine.GetSystem<InputSystem>()) {
+    input_ = std::make_unique<DesktopInput>(*input);
+    input->SetScreenSize(drawableWidth(), drawableHeight());
+  }
+}
+
+std::optional<ApplicationEvent> DesktopBackend::ApplicationEventFor(const SDL_Event& e) {
+  using Kind = ApplicationEvent::Kind;
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return ApplicationEvent{Kind::Focus, true};
+        case SDL_WINDOWEVENT_FOCUS_LOST: return ApplicationEvent{Kind::Focus, false};
+        case SDL_WINDOWEVENT_MINIMIZED: return ApplicationEvent{Kind::Pause, true};
+        case SDL_WINDOWEVENT_RESTORED: return ApplicationEvent{Kind::Pause, false};
+        default: return std::nullopt;
+      }
+    case SDL_APP_WILLENTERBACKGROUND: return ApplicationEvent{Kind::Pause, true};
+    case SDL_APP_DIDENTERFOREGROUND: return ApplicationEvent{Kind::Pause, false};
+    default: return std::nullopt;
+  }
 }
 
 Display& DesktopBackend::display() { return *display_; }
@@ -123,8 +145,11 @@ bool DesktopBackend::PumpEvents() {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && display_) {
       display_->Resized(e.window.data1, e.window.data2);
     }
+    if (auto app = ApplicationEventFor(e)) PostApplicationEvent(*app);
+    if (input_) input_->HandleEvent(e);
     if (listener_) listener_(e);
   }
+  if (input_) input_->ApplyCursor();
   return keepGoing;
 }
 

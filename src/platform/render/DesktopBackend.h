@@ -1,18 +1,22 @@
 #pragma once
 // The desktop back end: an SDL2 window with an OpenGL 3.3 core context (Mesa's software renderer
 // where there is no GPU), real frame time (capped by the engine's target frame rate when vertical
-// sync is off) and window events; every event also goes to a listener (the input layer).
+// sync is off) and window events. Device events go to its input source (when the engine has an input
+// system), focus and minimise / background events become the engine's application events, and every
+// event also goes to an optional listener.
 //
 //   DesktopBackend backend({.width = 1280, .height = 720});
 //   if (!backend.Open(&error)) ...          // no display: run headless instead
-//   backend.Attach(engine);                 // drawing goes to the window from now on
-//   backend.SetEventListener([&](const SDL_Event& e) { input.HandleSdlEvent(e); });
+//   backend.Attach(engine);                 // drawing and input go to and from the window from now on
+//   if (backend.input()) backend.input()->EnableGamepads();
 //   engine.Run(backend);
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/render/DesktopInput.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/scene/Backend.h"
@@ -40,12 +44,19 @@ class DesktopBackend : public Backend, public RenderSurface {
   // Opens the window and its context; false with `error` when there is no display or no OpenGL 3.3.
   bool Open(std::string* error = nullptr);
   bool isOpen() const { return window_ != nullptr; }
-  // Switches drawing on for the engine and sends it to this window.
+  // Switches drawing on for the engine and sends it to this window; feeds the engine's input system,
+  // when it has one, from the window's devices.
   void Attach(Engine& engine);
   Display& display();
+  // The input source made by Attach; nullptr before, or when the engine has no input system.
+  DesktopInput* input() { return input_.get(); }
 
-  // Every SDL event pumped is handed to the listener (the input layer) after the back end's own use.
+  // Every SDL event pumped is handed to the listener after the back end's own use.
   void SetEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
+
+  // The focus or pause change an SDL event stands for: window focus gained or lost; minimised
+  // (paused) and restored (resumed); the application sent to the background and brought back.
+  static std::optional<ApplicationEvent> ApplicationEventFor(const SDL_Event& event);
 
   bool PumpEvents() override;
   double FrameSeconds() override;
@@ -64,6 +75,7 @@ class DesktopBackend : public Backend, public RenderSurface {
   void* context_ = nullptr;  // SDL_GLContext
   std::unique_ptr<WindowDisplay> display_;
   Engine* engine_ = nullptr;
+  std::unique_ptr<DesktopInput> input_;
   std::function<void(const SDL_Event&)> listener_;
   uint64_t lastCounter_ = 0;
   bool sdlStarted_ = false;

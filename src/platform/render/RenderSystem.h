@@ -143,7 +143,7 @@ class RenderSystem : public EngineSystem {
 };
 
 // Registers every drawing component (MeshRenderer, BoxSetRenderer, Camera, Light, ImageEffect,
-// ParticleSystem, TrailRenderer, FreeFlyCamera) and the RenderSettings record.
+// ParticleSystem, TrailRenderer) and the RenderSettings record.
 void RegisterRenderTypes(TypeRegistry& registry);
 // Adds the render system to the engine (or returns the one it has), registers the scene files'
 // "render" section and picks up drawing components that already exist.

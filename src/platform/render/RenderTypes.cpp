@@ -1,5 +1,4 @@
 #include "platform/render/Camera.h"
-#include "platform/render/FreeFlyCamera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -82,12 +81,6 @@ void RegisterRenderTypes(TypeRegistry& reg) {
         .Field("endColor", &TrailRenderer::endColor_)
         .Field("minVertexDistance", &TrailRenderer::minVertexDistance_)
         .Field("emitting", &TrailRenderer::emitting_);
-  });
-  reg.RegisterComponent<FreeFlyCamera>("FreeFlyCamera", [](ClassBuilder<FreeFlyCamera>& b) {
-    b.Field("speed", &FreeFlyCamera::speed_)
-        .Field("fastMultiplier", &FreeFlyCamera::fastMultiplier_)
-        .Field("lookSensitivity", &FreeFlyCamera::lookSensitivity_)
-        .Field("lookWithRightButton", &FreeFlyCamera::lookWithRightButton_);
   });
 }
 

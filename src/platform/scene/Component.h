@@ -3,7 +3,9 @@
 // OnCreate (at the object's first activation), OnEnable, Start (before the component's first update),
 // then every frame PhysicsStep / Update / LateUpdate while the component is enabled and its object
 // active, OnDisable when either stops, and OnDestroy. A destroyed component gets no further callbacks
-// from the moment Destroy is called; its memory is freed at the end of the frame.
+// from the moment Destroy is called; its memory is freed at the end of the frame. Running components
+// also hear when the application gains or loses the focus and when it is paused or resumed (sent to
+// the background and back), at the start of the frame after it happened.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +73,8 @@ class Component : public Object {
   virtual void PhysicsStep() {}
   virtual void LateUpdate() {}
   virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
   // After the engine copied this component's fields from `original` while cloning an object; for state
   // that is not a field.
   virtual void OnCloned(const Component& original) { (void)original; }

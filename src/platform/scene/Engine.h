@@ -120,6 +120,11 @@ class Engine {
   int Run(Backend& backend, uint64_t maxFrames = 0);
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Tells every running component that the application gained or lost the focus, or was paused or
+  // resumed; a repeat of the state it is already in tells nothing. Run() passes on the back end's.
+  void SendApplicationEvent(const ApplicationEvent& event);
+  bool applicationFocused() const { return applicationFocused_; }
+  bool applicationPaused() const { return applicationPaused_; }
 
   // ---- used by components ----
   RoutineId StartRoutine(Component& owner, Routine routine);
@@ -243,6 +248,8 @@ class Engine {
   // Per type asked for: whether each class's components are of it (0 not known yet, 1 yes, -1 no).
   mutable std::unordered_map<std::type_index, std::vector<int8_t>> typeMatches_;
   bool quitRequested_ = false;
+  bool applicationFocused_ = true;
+  bool applicationPaused_ = false;
 };
 
 // ---- templates ---------------------------------------------------------------------------------

@@ -140,6 +140,8 @@ int Engine::Run(Backend& backend, uint64_t maxFrames) {
   uint64_t frames = 0;
   while (!quitRequested_) {
     if (!backend.PumpEvents()) break;
+    for (const ApplicationEvent& e : backend.applicationEvents()) SendApplicationEvent(e);
+    backend.ClearApplicationEvents();
     RunFrame(backend.FrameSeconds());
     ++frames;
     if (maxFrames && frames >= maxFrames) break;

@@ -5,7 +5,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
-#include "platform/ui/InterfaceDemo.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -147,7 +146,6 @@ void RegisterInterfaceTypes(TypeRegistry& reg) {
         .Field("arguments", &EventTrigger::arguments_)
         .Field("objects", &EventTrigger::objects_);
   });
-  RegisterInterfaceDemo();
   RegisterTouchControlTypes(reg);
 }
 

@@ -4,7 +4,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchButton.h"
-#include "platform/ui/TouchDemo.h"
 #include "platform/ui/TouchInputModule.h"
 #include "platform/ui/TouchLookPad.h"
 #include "platform/ui/TouchStick.h"
@@ -34,8 +33,6 @@ void RegisterTouchControlTypes(TypeRegistry& reg) {
     b.Field("buttonName", &TouchButton::buttonName_).Field("pressedColor", &TouchButton::pressedColor_);
   });
   reg.RegisterComponent<TouchInputModule>("TouchInputModule");
-  reg.RegisterComponent<TouchDemo>("TouchDemo",
-                                   [](ClassBuilder<TouchDemo>& b) { b.Field("status", &TouchDemo::status_); });
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
-// Field tables of the touch controls (TouchStick, TouchLookPad, TouchButton, TouchInputModule) and the
-// touch demo's controller, for scene files and get/set by name. Safe to call more than once.
+// Field tables of the touch controls (TouchStick, TouchLookPad, TouchButton, TouchInputModule), for
+// scene files and get/set by name. Safe to call more than once.
 namespace eng {
 
 class TypeRegistry;

@@ -24,7 +24,7 @@ class UiRenderer;
 struct Image;
 
 // Registers every interface component: Canvas, RectTransform, Graphic, Image, Panel, RawImage, Text,
-// Shadow, Selectable, Button, Slider, EventSystem, EventTrigger (and the demo's InterfaceDemo).
+// Shadow, Selectable, Button, Slider, EventSystem, EventTrigger and the touch controls.
 void RegisterInterfaceTypes(TypeRegistry& registry);
 
 class UiSystem : public EngineSystem {

@@ -199,3 +199,11 @@ TEST(InputAcrossScenes, HeldButtonsAndAxesSurviveASceneLoad) {
   EXPECT_FALSE(input.GetButtonDown("Fire1"));
   EXPECT_EQ(input.GetAxis("Horizontal"), -1.0f);
 }
+
+TEST_F(InputTest, CursorStateIsKeptWithoutAWindow) {
+  input.SetCursorVisible(false);
+  input.SetCursorLockMode(CursorLockMode::Locked);
+  Frame();
+  EXPECT_FALSE(Input::cursorVisible());
+  EXPECT_EQ(Input::cursorLockMode(), CursorLockMode::Locked);
+}

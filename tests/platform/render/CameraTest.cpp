@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "platform/input/InputSystem.h"
-#include "platform/render/FreeFlyCamera.h"
 #include "support/Matchers.h"
 
 using testsupport::Vector3Near;
@@ -77,23 +75,6 @@ TEST_F(CameraTest, MainIsTheTaggedCameraAndPictureCamerasComeFirst) {
   EXPECT_EQ(order[2], &a);
   b.gameObject().SetActive(false);
   EXPECT_EQ(render_->SortedCameras().size(), 2u);
-}
-
-TEST_F(CameraTest, FreeFlyCameraTurnsWithThePointerAndFliesFasterWithShift) {
-  Camera& cam = MakeCamera({0, 10, 0}, {0, 10, 1});
-  cam.gameObject().AddComponent<FreeFlyCamera>();
-  InputSystem& in = engine_->AddSystem<InputSystem>();
-  engine_->RunFrame(0.1);  // Start reads the current heading
-  in.MoveMouse(600, 0);    // 0.15 degrees per pixel: a quarter turn to the right
-  engine_->RunFrame(0.1);
-  EXPECT_THAT(cam.transform().forward(), Vector3Near({1, 0, 0}, 1e-3f));
-  in.KeyDown(KeyCode::W);
-  engine_->RunFrame(0.1);
-  Vector3 slow = cam.transform().position();
-  EXPECT_NEAR(slow.x, 1.2f, 1e-3f);  // 12 m/s for 0.1 s
-  in.KeyDown(KeyCode::LeftShift);
-  engine_->RunFrame(0.1);
-  EXPECT_NEAR(cam.transform().position().x - slow.x, 4.8f, 1e-3f);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +39,14 @@ TEST_F(DesktopBackendTest, WindowDrawsFramesAndWritesARequestedScreenshot) {
   EXPECT_GT(mid.r, mid.g + 0.2f);
   render_->display().SetResolution(400, 240, false);
   EXPECT_EQ(render_->display().width(), 400);
+
+  // A focus loss in the window's queue reaches the engine at the next frame.
+  SDL_Event blur{};
+  blur.type = SDL_WINDOWEVENT;
+  blur.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  ASSERT_EQ(SDL_PushEvent(&blur), 1) << SDL_GetError();
+  engine_->Run(backend, 1);
+  EXPECT_FALSE(engine_->applicationFocused());
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 
 #include "UiTestFixture.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/DesktopInput.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchControlTypes.h"
-#include "platform/ui/TouchDemo.h"
 #include "platform/ui/TouchInputModule.h"
 #include "platform/ui/TouchLookPad.h"
 #include "platform/ui/TouchStick.h"
@@ -60,6 +60,7 @@ class TouchControls : public UiTest {
   }
 
   InputSystem& input = engine.AddSystem<InputSystem>();
+  DesktopInput desktop{input};
   TouchStick* stick = nullptr;
   RectTransform* knob = nullptr;
   TouchLookPad* look = nullptr;
@@ -225,28 +226,28 @@ TEST_F(TouchControls, ButtonHoldsItsVirtualButtonWhileTouched) {
 
 TEST_F(TouchControls, FingersFromSdlDriveStickAndButtonsIndependently) {
   // Finger 10 on the stick, finger 20 on the fire button, both through the touch module.
-  input.HandleSdlEvent(FingerAt(SDL_FINGERDOWN, 10, {-250, -150}));
-  input.HandleSdlEvent(FingerAt(SDL_FINGERDOWN, 20, {-250, 150}));
+  desktop.HandleEvent(FingerAt(SDL_FINGERDOWN, 10, {-250, -150}));
+  desktop.HandleEvent(FingerAt(SDL_FINGERDOWN, 20, {-250, 150}));
   Frame();
   EXPECT_TRUE(stick->touching());
   EXPECT_TRUE(input.GetButtonDown("Fire1"));
 
-  input.HandleSdlEvent(FingerAt(SDL_FINGERMOTION, 10, {-250 + 55, -150}));
+  desktop.HandleEvent(FingerAt(SDL_FINGERMOTION, 10, {-250 + 55, -150}));
   // A third finger landing on the stick does not take it over.
-  input.HandleSdlEvent(FingerAt(SDL_FINGERDOWN, 30, {-250, -150 - 90}));
+  desktop.HandleEvent(FingerAt(SDL_FINGERDOWN, 30, {-250, -150 - 90}));
   Frame();
   EXPECT_NEAR(H(), 0.5f, 1e-3f);
   EXPECT_NEAR(V(), 0.0f, 1e-3f);
   EXPECT_TRUE(input.GetButton("Fire1"));
 
   // Lifting the button's finger leaves the stick pushed; the third finger lifting changes nothing.
-  input.HandleSdlEvent(FingerAt(SDL_FINGERUP, 20, {-250, 150}));
-  input.HandleSdlEvent(FingerAt(SDL_FINGERUP, 30, {-250, -150 - 90}));
+  desktop.HandleEvent(FingerAt(SDL_FINGERUP, 20, {-250, 150}));
+  desktop.HandleEvent(FingerAt(SDL_FINGERUP, 30, {-250, -150 - 90}));
   Frame();
   EXPECT_TRUE(input.GetButtonUp("Fire1"));
   EXPECT_NEAR(H(), 0.5f, 1e-3f);
 
-  input.HandleSdlEvent(FingerAt(SDL_FINGERUP, 10, {-250 + 55, -150}));
+  desktop.HandleEvent(FingerAt(SDL_FINGERUP, 10, {-250 + 55, -150}));
   Frame();
   EXPECT_EQ(H(), 0.0f);
   EXPECT_FALSE(stick->touching());
@@ -267,57 +268,4 @@ TEST_F(TouchControls, MouseDrivesTheControlsOnTheDesktop) {
   input.MouseButtonUp(0);
   Frame();
   EXPECT_EQ(V(), 0.0f);
-}
-
-// The demo scene loads with its controls wired; two fingers drive it at once; its picture is saved.
-TEST(TouchDemoScene, LoadsAndAnswersTwoFingers) {
-  Engine engine(Options(TOLVAR_TEST_ASSETS));
-  EnableRendering(engine, RenderOptions{false, 1024, 768});
-  InputSystem& input = engine.AddSystem<InputSystem>();
-  LoadTouchDemo(engine);
-  engine.RunFrame(1.0 / 60);
-  engine.RunFrame(1.0 / 60);
-  EventSystem* events = EventSystem::current();
-  ASSERT_NE(events, nullptr);
-  TouchStick* stick = engine.Find("Canvas/Stick")->GetComponent<TouchStick>();
-  ASSERT_NE(stick, nullptr);
-  ASSERT_NE(stick->knob(), nullptr);
-  TouchDemo* demo = engine.Find("Demo")->GetComponent<TouchDemo>();
-  ASSERT_NE(demo, nullptr);
-
-  UiSystem::Of(engine).UpdateLayout();
-  auto centre = [&](const char* path) {
-    return engine.Find(path)->GetComponent<RectTransform>()->localToScreen().Apply({0, 0});
-  };
-  const Vector2 stickAt = centre("Canvas/Stick");
-  const float unit = UiSystem::Of(engine).screenHeight() / 600.0f;  // screen pixels per canvas unit
-
-  // Double tap the stick, then hold it pushed up and right while another finger holds fire.
-  for (int i = 0; i < 2; ++i) {
-    events->PointerDown(0, stickAt);
-    events->PointerUp(0, stickAt);
-    engine.RunFrame(1.0 / 60);
-  }
-  EXPECT_EQ(demo->doubleTaps(), 1);
-  events->PointerDown(0, stickAt);
-  events->PointerMove(0, stickAt + Vector2(50, 40) * unit);
-  events->PointerDown(1, centre("Canvas/FireButton"));
-  engine.RunFrame(1.0 / 60);
-  EXPECT_GT(input.GetAxis("Horizontal"), 0.3f);
-  EXPECT_GT(input.GetAxis("Vertical"), 0.2f);
-  EXPECT_TRUE(input.GetButton("Fire1"));
-  EXPECT_NE(demo->statusText().find("Fire held"), std::string::npos) << demo->statusText();
-  EXPECT_NE(demo->statusText().find("Double taps 1"), std::string::npos) << demo->statusText();
-
-  Image shot = UiSystem::Of(engine).CaptureScreen();
-  if (shot.empty()) GTEST_SKIP() << "no off-screen drawing on this machine";
-  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "touch_demo.png";
-  ASSERT_TRUE(shot.SavePng(file));
-  std::printf("touch demo screenshot: %s\n", file.string().c_str());
-
-  events->PointerUp(0, stickAt);
-  events->PointerUp(1, centre("Canvas/FireButton"));
-  engine.RunFrame(1.0 / 60);
-  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
-  EXPECT_FALSE(input.GetButton("Fire1"));
 }

@@ -1,10 +1,12 @@
-// Fingers from SDL touch events (and the mouse standing in for one) become the frame's touches.
+// Fingers from SDL touch events (and the mouse standing in for one), through the desktop's input
+// source, become the frame's touches.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "InputFixture.h"
+#include "platform/input/InputFixture.h"
+#include "platform/render/DesktopInput.h"
 
 using namespace eng;
 using inputtest::InputTest;
@@ -40,7 +42,8 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
 class Touches : public InputTest {
  protected:
   void SetUp() override { input.SetScreenSize(800, 600); }
-  void Send(const SDL_Event& e) { input.HandleSdlEvent(e); }
+  void Send(const SDL_Event& e) { desktop.HandleEvent(e); }
+  DesktopInput desktop{input};
   std::vector<Touch> Now() const { return input.touch().touches(); }
 };
 

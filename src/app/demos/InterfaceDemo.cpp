@@ -1,14 +1,17 @@
-#include "platform/ui/InterfaceDemo.h"
+#include "app/demos/InterfaceDemo.h"
 
 #include <cstdio>
 
+#include "app/demos/DemoTypes.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
-namespace eng {
+namespace tolvar {
+
+using namespace eng;
 
 namespace {
 constexpr int kDemoBuildIndex = 1000;  // outside the game's build list
@@ -34,22 +37,13 @@ void InterfaceDemo::OnVolume(const MessageArg& arg) {
   if (auto* v = std::get_if<float>(&arg); v && volumeLabel_) volumeLabel_->SetText(VolumeText(*v));
 }
 
-void RegisterInterfaceDemo() {
-  TypeRegistry::Get().RegisterComponent<InterfaceDemo>("InterfaceDemo", [](ClassBuilder<InterfaceDemo>& b) {
-    b.Field("status", &InterfaceDemo::status_)
-        .Field("volumeLabel", &InterfaceDemo::volumeLabel_)
-        .Field("slider", &InterfaceDemo::slider_)
-        .Method("OnButton", &InterfaceDemo::OnButton)
-        .Method("OnVolume", &InterfaceDemo::OnVolume);
-  });
-}
-
 void LoadInterfaceDemo(Engine& engine) {
   RegisterRenderTypes(TypeRegistry::Get());
+  RegisterDemoTypes(TypeRegistry::Get());
   EnableInterface(engine);
   if (!engine.scenes().CanStreamedLevelBeLoaded("InterfaceDemo"))
     engine.scenes().RegisterScene("InterfaceDemo", kDemoBuildIndex);
   engine.scenes().LoadScene("InterfaceDemo");
 }
 
-}  // namespace eng
+}  // namespace tolvar

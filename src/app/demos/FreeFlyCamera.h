@@ -2,13 +2,11 @@
 // A camera that flies: the pointer turns it (yaw and pitch), W/A/S/D move it, Q/E go down and up,
 // Shift goes faster. Reads the keyboard and pointer through the input layer; moves by real time.
 #include "platform/scene/Component.h"
+#include "platform/scene/EngineSystem.h"
 
-namespace eng {
+namespace tolvar {
 
-class TypeRegistry;
-void RegisterRenderTypes(TypeRegistry& registry);
-
-class FreeFlyCamera : public Component {
+class FreeFlyCamera : public eng::Component {
  public:
   float speed_ = 12;
   float fastMultiplier_ = 4;
@@ -25,4 +23,14 @@ class FreeFlyCamera : public Component {
   float pitch_ = 0;
 };
 
-}  // namespace eng
+// Until the level sets up the player's camera, the game scene's "Main Camera" flies freely: this
+// gives it a FreeFlyCamera each time the scene "Game" is entered.
+class FlyingGameCamera : public eng::EngineSystem {
+ public:
+  void BeginFrame(eng::Engine& engine) override;
+
+ private:
+  eng::Handle<FreeFlyCamera> flying_;
+};
+
+}  // namespace tolvar

@@ -1,11 +1,13 @@
-// Synthetic SDL events fed through HandleSdlEvent, as the desktop back end forwards them.
+// Synthetic SDL events fed through the desktop's input source, as the desktop back end pumps them.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "InputFixture.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputFixture.h"
+#include "platform/render/DesktopBackend.h"
+#include "platform/render/DesktopInput.h"
 
 using namespace eng;
 using inputtest::InputTest;
@@ -68,7 +70,8 @@ SDL_Event PadButtonEvent(Uint32 type, int pad, SDL_GameControllerButton button) 
 class Devices : public InputTest {
  protected:
   void SetUp() override { input.LoadBindingsFile(std::string(TOLVAR_TEST_ASSETS) + "/Settings/Input.json"); }
-  void Send(const SDL_Event& e) { input.HandleSdlEvent(e); }
+  void Send(const SDL_Event& e) { desktop.HandleEvent(e); }
+  DesktopInput desktop{input};
 };
 
 }  // namespace
@@ -241,24 +244,16 @@ TEST_F(Devices, FocusLossReleasesHeldKeys) {
   EXPECT_TRUE(input.GetButtonUp("Jump"));
 }
 
-TEST_F(InputTest, CursorStateIsKeptWithoutAWindow) {
-  input.SetCursorVisible(false);
-  input.SetCursorLockMode(CursorLockMode::Locked);
-  Frame();
-  EXPECT_FALSE(Input::cursorVisible());
-  EXPECT_EQ(Input::cursorLockMode(), CursorLockMode::Locked);
-}
-
 // A real hot-plugged pad: SDL's virtual game controller, no hardware or display needed.
 TEST_F(Devices, HotPluggedPadIsOpenedNamedAndRead) {
-  ASSERT_TRUE(input.EnableGamepads());
+  ASSERT_TRUE(desktop.EnableGamepads());
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                               SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(index, 0) << SDL_GetError();
   auto pump = [&] {
     SDL_JoystickUpdate();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input.HandleSdlEvent(e);
+    while (SDL_PollEvent(&e)) desktop.HandleEvent(e);
   };
   pump();
   ASSERT_EQ(input.GetJoystickNames().size(), 1u);
@@ -279,4 +274,42 @@ TEST_F(Devices, HotPluggedPadIsOpenedNamedAndRead) {
   EXPECT_TRUE(input.GetJoystickNames().empty());
   EXPECT_TRUE(input.GetButtonUp("Joystick Pause"));
   EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+}
+
+TEST(DesktopApplicationEvents, WindowAndApplicationEventsBecomeFocusAndPause) {
+  using Kind = ApplicationEvent::Kind;
+  auto window = [](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    return e;
+  };
+  auto app = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    std::optional<ApplicationEvent> want;
+  };
+  const Case cases[] = {
+      {"focus gained", window(SDL_WINDOWEVENT_FOCUS_GAINED), ApplicationEvent{Kind::Focus, true}},
+      {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), ApplicationEvent{Kind::Focus, false}},
+      {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), ApplicationEvent{Kind::Pause, true}},
+      {"restored", window(SDL_WINDOWEVENT_RESTORED), ApplicationEvent{Kind::Pause, false}},
+      {"to the background", app(SDL_APP_WILLENTERBACKGROUND), ApplicationEvent{Kind::Pause, true}},
+      {"back to the foreground", app(SDL_APP_DIDENTERFOREGROUND), ApplicationEvent{Kind::Pause, false}},
+      {"pointer entered", window(SDL_WINDOWEVENT_ENTER), std::nullopt},
+      {"resized", window(SDL_WINDOWEVENT_RESIZED), std::nullopt},
+      {"key", Key(SDL_KEYDOWN, SDL_SCANCODE_A), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ApplicationEvent> got = DesktopBackend::ApplicationEventFor(c.event);
+    ASSERT_EQ(got.has_value(), c.want.has_value()) << c.what;
+    if (!got) continue;
+    EXPECT_EQ(got->kind, c.want->kind) << c.what;
+    EXPECT_EQ(got->value, c.want->value) << c.what;
+  }
 }

@@ -1,7 +1,8 @@
-#include "platform/ui/TouchDemo.h"
+#include "app/demos/TouchDemo.h"
 
 #include <cstdio>
 
+#include "app/demos/DemoTypes.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
@@ -9,7 +10,9 @@
 #include "platform/ui/TouchControlTypes.h"
 #include "platform/ui/UiSystem.h"
 
-namespace eng {
+namespace tolvar {
+
+using namespace eng;
 
 namespace {
 constexpr int kDemoBuildIndex = 1001;  // outside the game's build list, next to the interface demo
@@ -38,6 +41,7 @@ void LoadTouchDemo(Engine& engine) {
   RegisterRenderTypes(TypeRegistry::Get());
   EnableInterface(engine);
   RegisterTouchControlTypes(TypeRegistry::Get());
+  RegisterDemoTypes(TypeRegistry::Get());
   // The stick's double tap is the demo's own button; the bindings file does not know it.
   if (InputSystem* input = engine.GetSystem<InputSystem>()) input->RegisterButton("StickDoubleTap");
   if (!engine.scenes().CanStreamedLevelBeLoaded("TouchDemo"))
@@ -45,4 +49,4 @@ void LoadTouchDemo(Engine& engine) {
   engine.scenes().LoadScene("TouchDemo");
 }
 
-}  // namespace eng
+}  // namespace tolvar

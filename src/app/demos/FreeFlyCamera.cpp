@@ -1,10 +1,12 @@
-#include "platform/render/FreeFlyCamera.h"
+#include "app/demos/FreeFlyCamera.h"
 
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 
-namespace eng {
+namespace tolvar {
+
+using namespace eng;
 
 void FreeFlyCamera::Start() {
   Vector3 e = transform().eulerAngles();
@@ -34,4 +36,17 @@ void FreeFlyCamera::Update() {
   transform().Translate(move.Normalized() * speed * dt, Space::Self);
 }
 
-}  // namespace eng
+void FlyingGameCamera::BeginFrame(Engine& engine) {
+  if (flying_) return;
+  const Scene& scene = engine.scenes().activeScene();
+  if (scene.name() != "Game") return;
+  // The scene has a handful of roots; the camera is one of them.
+  for (GameObject* root : scene.rootObjects()) {
+    if (root->destroyed() || root->name() != "Main Camera") continue;
+    flying_ = root->GetComponent<FreeFlyCamera>();
+    if (!flying_) flying_ = &root->AddComponent<FreeFlyCamera>();
+    return;
+  }
+}
+
+}  // namespace tolvar

@@ -7,13 +7,16 @@
 #include "platform/scene/Component.h"
 
 namespace eng {
-
 class Engine;
 class Text;
 class TypeRegistry;
-void RegisterTouchControlTypes(TypeRegistry& registry);
+}  // namespace eng
 
-class TouchDemo : public Component {
+namespace tolvar {
+
+void RegisterDemoTypes(eng::TypeRegistry& registry);
+
+class TouchDemo : public eng::Component {
  public:
   // The button the demo's stick taps on a double tap.
   static constexpr const char* kDoubleTapButton = "StickDoubleTap";
@@ -24,8 +27,8 @@ class TouchDemo : public Component {
   void Update() override;
 
  private:
-  friend void RegisterTouchControlTypes(TypeRegistry&);
-  Handle<Text> status_;
+  friend void RegisterDemoTypes(eng::TypeRegistry&);
+  eng::Handle<eng::Text> status_;
   int doubleTaps_ = 0;
   int jumps_ = 0;
   std::string shown_;
@@ -33,6 +36,6 @@ class TouchDemo : public Component {
 
 // Switches the interface on, registers the touch controls and asks for the demo scene (it loads at
 // the end of the frame). The engine needs an input system for the controls to drive.
-void LoadTouchDemo(Engine& engine);
+void LoadTouchDemo(eng::Engine& engine);
 
-}  // namespace eng
+}  // namespace tolvar

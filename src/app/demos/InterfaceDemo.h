@@ -8,31 +8,34 @@
 #include "platform/scene/Component.h"
 
 namespace eng {
-
 class Engine;
 class Slider;
 class Text;
+class TypeRegistry;
+}  // namespace eng
 
-class InterfaceDemo : public Component {
+namespace tolvar {
+
+void RegisterDemoTypes(eng::TypeRegistry& registry);
+
+class InterfaceDemo : public eng::Component {
  public:
-  void OnButton(const MessageArg& arg);
-  void OnVolume(const MessageArg& arg);
+  void OnButton(const eng::MessageArg& arg);
+  void OnVolume(const eng::MessageArg& arg);
   int clicks() const { return clicks_; }
 
  protected:
   void Start() override;
 
  private:
-  friend void RegisterInterfaceDemo();
-  Handle<Text> status_;
-  Handle<Text> volumeLabel_;
-  Handle<Slider> slider_;
+  friend void RegisterDemoTypes(eng::TypeRegistry&);
+  eng::Handle<eng::Text> status_;
+  eng::Handle<eng::Text> volumeLabel_;
+  eng::Handle<eng::Slider> slider_;
   int clicks_ = 0;
 };
 
-// Part of RegisterInterfaceTypes, so that the demo scene loads wherever the interface is switched on.
-void RegisterInterfaceDemo();
 // Switches the interface on and asks for the demo scene (it loads at the end of the frame).
-void LoadInterfaceDemo(Engine& engine);
+void LoadInterfaceDemo(eng::Engine& engine);
 
-}  // namespace eng
+}  // namespace tolvar
