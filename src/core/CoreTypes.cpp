@@ -19,9 +19,7 @@ namespace tolvar {
 
 void RegisterCoreTypes(eng::TypeRegistry& registry) {
   registry.RegisterComponent<StartUpCode>("StartUpCode", [](eng::ClassBuilder<StartUpCode>& b) {
-    b.Field("globalsText", &StartUpCode::globalsText)
-        .Field("sharedText", &StartUpCode::sharedText)
-        .Method("OnApplicationFocus", &StartUpCode::OnApplicationFocus);
+    b.Field("globalsText", &StartUpCode::globalsText).Field("sharedText", &StartUpCode::sharedText);
   });
   registry.RegisterComponent<XLocalize>("XLocalize", [](eng::ClassBuilder<XLocalize>& b) {
     b.Field("Key", &XLocalize::Key).Field("filePath", &XLocalize::filePath).Method("LoadKey", &XLocalize::LoadKey);

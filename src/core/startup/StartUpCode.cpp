@@ -78,8 +78,8 @@ void StartUpCode::Initialize() {
   }
 }
 
-void StartUpCode::OnApplicationFocus(const eng::MessageArg& hasFocus) {
-  (void)hasFocus;  // gaining and losing the focus both pause a running mission
+void StartUpCode::OnApplicationFocus(bool hasFocus) {
+  (void)hasFocus;
   const ServiceFactories& services = Scripts::Factories();
   if (Data::pause || Data::scene != "Level") return;
   if (!services.missionInProgress()) return;

@@ -39,12 +39,11 @@ class StartUpCode : public eng::Component {
   static const std::string& StartUpError() { return startUpError_; }
   static void ResetState();
 
-  // The application gained or lost the focus.
-  void OnApplicationFocus(const eng::MessageArg& hasFocus);
-
  protected:
   void OnCreate() override;
   void Update() override;
+  // Gaining and losing the focus both pause a running mission.
+  void OnApplicationFocus(bool hasFocus) override;
 
  private:
   void Fail(const std::string& message);

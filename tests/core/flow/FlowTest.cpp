@@ -387,6 +387,29 @@ TEST_F(FlowTest, LeavingInBulletTimeRestoresTheNormalClockAndPhysicsStep) {
   EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime(), 0.02f);
 }
 
+TEST_F(FlowTest, LosingTheFocusDuringAMissionInTheLevelPausesIt) {
+  struct Case {
+    const char* scene;
+    bool missionInProgress;
+    bool pauses;
+  };
+  const Case cases[] = {{"Level", true, true}, {"Menu", true, false}, {"Level", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + (c.missionInProgress ? ", mission running" : ", no mission"));
+    eng::Engine& engine = BootToGame();
+    Data::scene = c.scene;
+    Scripts::Factories().missionInProgress = [&] { return c.missionInProgress; };
+    Scripts::Factories().pauseLevel = [this] { Level().PauseGame(); };
+    eng::HeadlessBackend backend(kFrame);
+    backend.InjectFocus(false);
+    engine.Run(backend, 1);
+    EXPECT_EQ(Data::pause, c.pauses);
+    EXPECT_EQ(engine.time().timeScale() == 0.0f, c.pauses);
+    Scripts::Factories().missionInProgress = nullptr;
+    Scripts::Factories().pauseLevel = nullptr;
+  }
+}
+
 TEST_F(FlowTest, StartLevelSetsUpTheCurrentMissionAndTakesInput) {
   eng::Engine& engine = BootToGame();
   std::vector<int> setUp;
