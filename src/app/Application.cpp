@@ -15,9 +15,11 @@
 #include "app/demos/NavigationDemo.h"
 #include "app/demos/TouchDemo.h"
 #include "core/progress/UserData.h"
+#include "core/startup/Data.h"
 #include "core/startup/StartUpCode.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
+#include "platform/base/UrlOpener.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -125,6 +127,7 @@ int RunGame(const AppOptions& options) {
   engineOptions.dataFolder = dataFolder;
   engineOptions.seed = options.seed;
   engineOptions.headless = options.headless || !HasDisplay();
+  Data::launchAddress = options.launchAddress;
   eng::Engine engine(engineOptions);
   int status = 0;
   try {
@@ -161,6 +164,8 @@ int RunGame(const AppOptions& options) {
         desktop.reset();
       }
     }
+    // Links open in a browser only beside a window.
+    eng::UrlOpener::Get().SetHeadless(desktop == nullptr);
     if (desktop) {
       engine.Run(*desktop, frames);
     } else {
@@ -168,6 +173,7 @@ int RunGame(const AppOptions& options) {
       eng::HeadlessBackend headless(options.frameTime, /*paced=*/frames == 0);
       engine.Run(headless, frames);
     }
+    eng::UrlOpener::Get().SetHeadless(true);
     status = StartUpStatus(engine);
   } catch (const std::exception& e) {
     eng::Log::Error(e.what());

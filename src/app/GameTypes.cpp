@@ -10,11 +10,13 @@
 #include "combat/projectiles/ProjectileTypes.h"
 #include "core/CoreTypes.h"
 #include "core/audio/AudioServices.h"
+#include "core/flow/FlowHooks.h"
 #include "core/startup/StartUpCode.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/PhysicsRagdollSwitch.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/base/UrlOpener.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -41,6 +43,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterProjectileTypes(registry);
   InstallAudioServices();
   InstallFlowServices();
+  FlowHooks::Get().openUrl = [](const std::string& url) { eng::UrlOpener::Get().Open(url); };
 }
 
 void EnableEngineSystems(eng::Engine& engine) {

@@ -35,6 +35,8 @@ std::string HelpText() {
          "  --input FILE        drive a headless run from a file of timed input\n"
          "  --save-every N      save the game every N frames once start-up has restored it, as a\n"
          "                      purchase or a finished mission does (for testing saves)\n"
+         "  --launch-address URL  the address the game was started from (links without \"BasePath\"\n"
+         "                      are relative to it; default: none)\n"
          "  --help              show this text\n"
          "\n"
          "Data tools:\n"
@@ -95,6 +97,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       const std::string* v = value("a demo name");
       if (!v) return std::nullopt;
       o.demo = *v;
+    } else if (a == "--launch-address") {
+      const std::string* v = value("an address");
+      if (!v) return std::nullopt;
+      o.launchAddress = *v;
     } else if (a == "--input") {
       const std::string* v = value("a file");
       if (!v) return std::nullopt;

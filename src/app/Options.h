@@ -13,12 +13,13 @@ struct AppOptions {
   uint64_t frames = 0;            // 0: until the player quits
   double frameTime = 1.0 / 60.0;  // headless frame length in seconds
   uint32_t seed = 0;
-  std::string dataDir;      // empty: the platform's data folder
-  std::string assetsDir;    // empty: the assets the build was made from
-  std::string screenshot;   // write a picture of the frame after `frames` frames
-  std::string demo;         // a named demo scene instead of the game
-  std::string inputScript;  // timed input for the headless loop
-  uint64_t saveEvery = 0;   // save the game every this many frames once it is restored; 0: never
+  std::string dataDir;        // empty: the platform's data folder
+  std::string assetsDir;      // empty: the assets the build was made from
+  std::string screenshot;     // write a picture of the frame after `frames` frames
+  std::string demo;           // a named demo scene instead of the game
+  std::string inputScript;    // timed input for the headless loop
+  uint64_t saveEvery = 0;     // save the game every this many frames once it is restored; 0: never
+  std::string launchAddress;  // the address the game was started from; empty: none (a desktop start)
 };
 
 // Parses argv (without the program name). Returns the options, or sets `error` to a message for the

@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/Options.h"
 #include "core/CoreTypes.h"
+#include "core/startup/Data.h"
 #include "platform/base/Log.h"
 #include "platform/base/PreferenceStore.h"
 
@@ -100,6 +101,29 @@ TEST(Application, SaveEverySavesDuringPlayWhatWasRestored) {
       EXPECT_EQ(saves, 0);
     }
   }
+  std::filesystem::remove_all(data);
+}
+
+// Without "BasePath" in the globals, outside links are relative to the address given at launch.
+TEST(Application, TheLaunchAddressGivesTheBaseOfOutsideLinks) {
+  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "tolvar-launch-test";
+  std::filesystem::remove_all(data);
+  struct Case {
+    std::vector<std::string> extra;
+    std::string basePath;
+  };
+  const Case cases[] = {
+      {{"--launch-address", "https://games.example/tolvar/play/index.html"}, "https://games.example/tolvar/play/"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", data.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ResetCoreState();
+    EXPECT_EQ(RunApplication(args), 0);
+    EXPECT_EQ(Data::basePath, c.basePath);
+  }
+  ResetCoreState();
   std::filesystem::remove_all(data);
 }
 

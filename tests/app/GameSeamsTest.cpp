@@ -33,7 +33,7 @@ const std::map<std::string, std::string>& Installers() {
       {"FlowHooks.setSelectedMission", ""},                       // mission select
       {"FlowHooks.setCutScene", "RegisterCharacterTypes"},        //
       {"FlowHooks.loadMission", ""},                              // mission select
-      {"FlowHooks.openUrl", ""},                                  // the platform's browser
+      {"FlowHooks.openUrl", "RegisterGameTypes"},                 // the platform's browser
       {"ServiceFactories.audioManager", "InstallAudioServices"},  //
       {"ServiceFactories.inputManager", "InstallFlowServices"},   //
       {"ServiceFactories.cheatManager", ""},                      // the cheat manager
