@@ -2,7 +2,10 @@
 // Shared by the fuzz harnesses. Each reader is driven the way the game drives
 // it: the input is put in a file of a scratch folder that belongs to this
 // process, and the reader is given that file.
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,13 +26,20 @@ inline const std::filesystem::path& ScratchFolder() {
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                            ? std::filesystem::path("/dev/shm")
                                            : std::filesystem::temp_directory_path();
-    std::filesystem::path path = base / ("tolvar_fuzz_" + std::to_string(::getpid()));
+    // The fuzzer ends its processes without running exit handlers, so each start clears the folders
+    // of harness processes that are gone.
+    const std::string prefix = "tolvar_fuzz_";
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        std::filesystem::remove_all(entry.path(), ec);
+      }
+    }
+    std::filesystem::path path = base / (prefix + std::to_string(::getpid()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(ScratchFolder(), ec);
-    });
     return path;
   }();
   return folder;
