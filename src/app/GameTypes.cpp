@@ -6,6 +6,7 @@
 #include "combat/characters/CharacterTypes.h"
 #include "combat/input/InputManager.h"
 #include "combat/input/PlayerInputTypes.h"
+#include "combat/input/TouchDevice.h"
 #include "combat/motor/CharacterMotor.h"
 #include "combat/projectiles/ProjectileTypes.h"
 #include "core/CoreTypes.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterProjectileTypes(registry);
   InstallAudioServices();
   InstallFlowServices();
+  TouchDevice::InstallHooks();
   FlowHooks::Get().openUrl = [](const std::string& url) { eng::UrlOpener::Get().Open(url); };
 }
 

@@ -22,36 +22,36 @@ namespace {
 // it is not built yet; when it is, its row names the installer and the game must install it.
 const std::map<std::string, std::string>& Installers() {
   static const std::map<std::string, std::string> installers = {
-      {"FlowHooks.setupMission", ""},                             // the mission manager
-      {"FlowHooks.initializeCameras", "RegisterCameraTypes"},     //
-      {"FlowHooks.menuLoaded", ""},                               // analytics
-      {"FlowHooks.inputStep", "InstallFlowServices"},             //
-      {"FlowHooks.cheatStep", ""},                                // the cheat manager
-      {"FlowHooks.setCursor", ""},                                // the cursor manager
-      {"FlowHooks.interfacePause", ""},                           // the interface hub
-      {"FlowHooks.interfaceUnPause", ""},                         // the interface hub
-      {"FlowHooks.setSelectedMission", ""},                       // mission select
-      {"FlowHooks.setCutScene", "RegisterCharacterTypes"},        //
-      {"FlowHooks.loadMission", ""},                              // mission select
-      {"FlowHooks.openUrl", "RegisterGameTypes"},                 // the platform's browser
-      {"ServiceFactories.audioManager", "InstallAudioServices"},  //
-      {"ServiceFactories.inputManager", "InstallFlowServices"},   //
-      {"ServiceFactories.cheatManager", ""},                      // the cheat manager
-      {"ServiceFactories.medalsManager", ""},                     // medals
-      {"ServiceFactories.loadMissionProgress", ""},               // the mission manager
-      {"ServiceFactories.setVisuals", ""},                        // the settings
-      {"ServiceFactories.gameStarted", ""},                       // analytics
-      {"ServiceFactories.missionInProgress", ""},                 // the mission manager
-      {"ServiceFactories.pauseLevel", "InstallFlowServices"},     //
-      {"PlayerInputHooks.isBought", ""},                          // the shop
-      {"PlayerInputHooks.screenDpi", ""},                         // the platform's display
-      {"PlayerInputHooks.leftStick", ""},                         // the touch overlay
-      {"PlayerInputHooks.rightStick", ""},                        // the touch overlay
-      {"PlayerInputHooks.actionButton1", ""},                     // the touch overlay
-      {"ProjectileManager.addImpact", ""},                        // the impact effects
-      {"ProjectileManager.launchProjectile", ""},                 // the projectiles' flight
-      {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},   //
-      {"AudioManager.refreshOpenSettingsPanel", ""},              // the settings panel
+      {"FlowHooks.setupMission", ""},                                   // the mission manager
+      {"FlowHooks.initializeCameras", "RegisterCameraTypes"},           //
+      {"FlowHooks.menuLoaded", ""},                                     // analytics
+      {"FlowHooks.inputStep", "InstallFlowServices"},                   //
+      {"FlowHooks.cheatStep", ""},                                      // the cheat manager
+      {"FlowHooks.setCursor", ""},                                      // the cursor manager
+      {"FlowHooks.interfacePause", ""},                                 // the interface hub
+      {"FlowHooks.interfaceUnPause", ""},                               // the interface hub
+      {"FlowHooks.setSelectedMission", ""},                             // mission select
+      {"FlowHooks.setCutScene", "RegisterCharacterTypes"},              //
+      {"FlowHooks.loadMission", ""},                                    // mission select
+      {"FlowHooks.openUrl", "RegisterGameTypes"},                       // the platform's browser
+      {"ServiceFactories.audioManager", "InstallAudioServices"},        //
+      {"ServiceFactories.inputManager", "InstallFlowServices"},         //
+      {"ServiceFactories.cheatManager", ""},                            // the cheat manager
+      {"ServiceFactories.medalsManager", ""},                           // medals
+      {"ServiceFactories.loadMissionProgress", ""},                     // the mission manager
+      {"ServiceFactories.setVisuals", ""},                              // the settings
+      {"ServiceFactories.gameStarted", ""},                             // analytics
+      {"ServiceFactories.missionInProgress", ""},                       // the mission manager
+      {"ServiceFactories.pauseLevel", "InstallFlowServices"},           //
+      {"PlayerInputHooks.isBought", ""},                                // the shop
+      {"PlayerInputHooks.screenDpi", "TouchDevice::InstallHooks"},      //
+      {"PlayerInputHooks.leftStick", "TouchDevice::InstallHooks"},      //
+      {"PlayerInputHooks.rightStick", "TouchDevice::InstallHooks"},     //
+      {"PlayerInputHooks.actionButton1", "TouchDevice::InstallHooks"},  //
+      {"ProjectileManager.addImpact", ""},                              // the impact effects
+      {"ProjectileManager.launchProjectile", ""},                       // the projectiles' flight
+      {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},         //
+      {"AudioManager.refreshOpenSettingsPanel", ""},                    // the settings panel
   };
   return installers;
 }

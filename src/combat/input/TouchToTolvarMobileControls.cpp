@@ -4,10 +4,14 @@
 
 #include "combat/input/MobileControlsSettings.h"
 #include "combat/input/PlayerInputHooks.h"
+#include "combat/input/TouchDevice.h"
 #include "core/progress/GameData.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchStick.h"
 
 namespace tolvar {
 
@@ -20,6 +24,15 @@ std::string Reregister(const std::string& name) {
     input->RegisterAxis(name);
   }
   return name;
+}
+
+// The stick on the named child of the overlay (or on its own children), made silent: the overlay
+// alone drives the axes, after its clamping and curves.
+eng::TouchStick* AdoptStick(const eng::Transform& overlay, const char* child) {
+  eng::Transform* t = overlay.Find(child);
+  eng::TouchStick* stick = t ? t->gameObject().GetComponentInChildren<eng::TouchStick>(true) : nullptr;
+  if (stick) stick->SetAxisNames("", "");
+  return stick;
 }
 
 // A name left empty (the overlay was enabled off phones) is not driven.
@@ -35,6 +48,9 @@ void TouchToTolvarMobileControls::OnEnable() {
     m_VerticalVirtualAxis = Reregister(verticalAxisName);
     m_HorizontalVirtualAxisMove = Reregister(horizontalAxisNameMove);
     m_VerticalVirtualAxisMove = Reregister(verticalAxisNameMove);
+    TouchDevice::Use(AdoptStick(transform(), "Touch Stick Control"),
+                     AdoptStick(transform(), "Touch Track ControlRight"),
+                     gameObject().GetComponentInChildren<eng::TouchButton>(true));
     return;
   }
   for (const char* child : {"Touch Stick Control", "Touch Track ControlRight"}) {

@@ -2,7 +2,9 @@
 // On phones, feeds the virtual-input layer from the touch package's active device: the right stick
 // drives the look axes (optionally clamped and shaped by the sensitivity curves), the left stick the
 // movement axes, action button 1 the "Fire1" button, and moving the right stick off its rest holds
-// "Action2" (aiming). On other platforms it hides the overlay's stick and track children.
+// "Action2" (aiming). The device is the overlay's own widgets: the touch stick on its "Touch Stick
+// Control" child moves, the one on "Touch Track ControlRight" looks, and its first touch button is
+// action button 1; the overlay takes their axes over. On other platforms it hides those two children.
 #include <string>
 
 #include "platform/scene/Component.h"

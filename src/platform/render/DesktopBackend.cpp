@@ -59,6 +59,11 @@ class DesktopBackend::WindowDisplay : public Display {
     return out.empty() ? Display::resolutions() : out;
   }
   bool headless() const override { return false; }
+  float dpi() const override {
+    float diagonal = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &diagonal, nullptr, nullptr) != 0) return kDefaultDpi;
+    return diagonal > 0 ? diagonal : kDefaultDpi;
+  }
   void Resized(int w, int h) {
     width_ = w;
     height_ = h;

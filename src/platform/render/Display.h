@@ -32,6 +32,10 @@ class Display {
   virtual void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
   virtual std::vector<Resolution> resolutions() const;
   virtual bool headless() const { return true; }
+  // Dots per inch of the screen the window is on; kDefaultDpi when the system does not say (headless,
+  // or a driver that reports nothing).
+  virtual float dpi() const { return kDefaultDpi; }
+  static constexpr float kDefaultDpi = 96.0f;
 
   // Physical memory of the machine in megabytes.
   static int SystemMemoryMB();

@@ -25,6 +25,10 @@ TEST_F(DesktopBackendTest, WindowDrawsFramesAndWritesARequestedScreenshot) {
   backend.Attach(*engine_);
   EXPECT_FALSE(render_->headless());
   EXPECT_FALSE(render_->display().headless());
+  // The screen's density as the system reports it, or the fallback where it reports none.
+  float reported = 0;
+  const bool known = SDL_GetDisplayDPI(0, &reported, nullptr, nullptr) == 0 && reported > 0;
+  EXPECT_FLOAT_EQ(render_->display().dpi(), known ? reported : Display::kDefaultDpi);
   MakeCamera({0, 0, -4}, {0, 0, 0});
   MakeBox({0, 0, 0}, Color(0.9f, 0.2f, 0.1f));
   std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "render_window.png";
