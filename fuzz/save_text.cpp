@@ -3,26 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FuzzSupport.h"
-#include "core/CoreTypes.h"
+#include "CoreGame.h"
 #include "core/progress/UserData.h"
-#include "core/startup/Data.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/TypeRegistry.h"
 
 using namespace tolvar;
 
 namespace {
-std::string gGlobals;
-std::string gShared;
 
 std::string LoadAndSave(std::string_view save) {
   ResetCoreState();
   eng::Engine::Options options;
   options.assets = fuzz::Assets();  // no data folder: the preferences live in memory
   eng::Engine engine(options);
-  Data::Initialize(gGlobals, gShared);
+  fuzz::CoreGame::Get().InitializeData();
   engine.preferences().SetString("Save", save);
   UserData::Load();
   UserData::Save();
@@ -31,11 +25,7 @@ std::string LoadAndSave(std::string_view save) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
-  gGlobals = fuzz::ReadText(fuzz::Assets() / "Data/Globals.txt");
-  gShared = fuzz::ReadText(fuzz::Assets() / "Data/Shared.txt");
-  eng::Layers::Load(fuzz::Assets() / "Settings/Layers.json");
-  RegisterCoreTypes(eng::TypeRegistry::Get());
+  fuzz::CoreGame::Get().Prepare();
   return 0;
 }
 
