@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/PreferenceStore.h"
 #include "platform/base/Random.h"
+#include "support/KillChild.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -109,31 +110,18 @@ TEST_F(AtomicFileTest, KillDuringFlushLeavesTheOldOrTheNewSaveNeverATornOne) {
   int lastGeneration = 0, roundsWithNewSave = 0;
   const int rounds = 30;
   for (int round = 1; round <= rounds; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // Flush new saves until killed; tell the parent once the store is open so the kill can land
-      // in the very first write as well as in later ones.
-      ::close(ready[0]);
+    // Flush new saves until killed; the parent hears once the store is open, so the kill can land in
+    // the very first write as well as in later ones.
+    const int status = testsupport::KillChildAtRandomMoment(random, 25000, [&](const std::function<void()>& ready) {
       Log::SetStderr(false);
       PreferenceStore store(folder_);
-      (void)!::write(ready[1], "r", 1);
+      ready();
       for (int i = 0; i < 100000; ++i) {
         store.SetString("Save", SaveText(round * 1000 + i));
         store.Flush();
       }
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 25000)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
 
     LogCapture log;

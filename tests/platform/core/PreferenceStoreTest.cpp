@@ -17,6 +17,7 @@
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "support/KillChild.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -196,23 +197,14 @@ TEST_F(PreferenceStoreTest, KillDuringRepairNeverLosesTheGoodEntries) {
   for (int round = 0; round < 40; ++round) {
     for (auto& e : fs::directory_iterator(folder_)) fs::remove(e.path());
     WriteRaw(damaged);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      Log::SetStderr(false);
-      (void)!::write(ready[1], "r", 1);
-      for (;;) PreferenceStore store(folder_);  // repairs at the first turn; killed at some point
-    }
-    ::close(ready[1]);
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 8000)));
-    ::kill(child, SIGKILL);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    ASSERT_NE(testsupport::KillChildAtRandomMoment(random, 8000,
+                                                   [&](const std::function<void()>& ready) {
+                                                     Log::SetStderr(false);
+                                                     ready();
+                                                     // Repairs at the first turn; killed at some point.
+                                                     for (;;) PreferenceStore store(folder_);
+                                                   }),
+              -1);
 
     Log::SetStderr(false);
     PreferenceStore store(folder_);
