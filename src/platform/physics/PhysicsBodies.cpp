@@ -40,6 +40,18 @@ std::unique_ptr<btCollisionShape> MakeHull(const std::vector<Vector3>& vertices,
   return hull;
 }
 
+// A static object that never wakes, as the boxes of a StaticBoxSet stand in the world.
+std::unique_ptr<btCollisionObject> StaticBoxObject(btCollisionShape* shape, const btTransform& pose,
+                                                   const PhysicsMaterial& material) {
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(shape);
+  obj->setWorldTransform(pose);
+  obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  obj->setActivationState(ISLAND_SLEEPING);
+  obj->setFriction(material.dynamicFriction);
+  return obj;
+}
+
 }  // namespace
 
 // ---- impl: bodies ---------------------------------------------------------------------------------
@@ -370,26 +382,16 @@ void PhysicsWorldImpl::BuildBoxSet(ColliderSlot& s) {
     Quaternion q = rotations.size() > i ? rot * Quaternion::Euler(rotations[i]) : rot;
     s.boxPlaces[i] = {shape.get(), MakeTransform(pos + rot * Vector3::Scale(centers[i], scale), q)};
   }
-  auto newBody = [&](std::unique_ptr<btCollisionObject> obj) {
-    auto body = NewBody();
-    body->slot = &s;
-    body->layer = layer;
-    body->material = material;
-    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    obj->setActivationState(ISLAND_SLEEPING);
-    obj->setFriction(material.dynamicFriction);
-    body->object = std::move(obj);
-    return body;
-  };
   float cell = set.groupSize();
   if (!(cell > 0)) {
     s.boxes.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-      auto obj = std::make_unique<btCollisionObject>();
-      obj->setCollisionShape(const_cast<btBoxShape*>(s.boxPlaces[i].shape));
-      obj->setWorldTransform(s.boxPlaces[i].pose);
-      auto body = newBody(std::move(obj));
+      auto body = NewBody();
+      body->slot = &s;
       body->subIndex = static_cast<int>(i);
+      body->layer = layer;
+      body->material = material;
+      body->object = StaticBoxObject(const_cast<btBoxShape*>(s.boxPlaces[i].shape), s.boxPlaces[i].pose, material);
       AddBody(*body, kKindStatic);
       s.boxes.push_back(std::move(body));
     }
@@ -452,13 +454,7 @@ void PhysicsWorldImpl::RebuildBoxGroups() {
     body->boxGroup = &g;
     body->layer = it->first.layer;
     body->material = MaterialOf(*g.members[0].first->collider);
-    auto obj = std::make_unique<btCollisionObject>();
-    obj->setCollisionShape(g.shape.get());
-    obj->setWorldTransform(btTransform::getIdentity());
-    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    obj->setActivationState(ISLAND_SLEEPING);
-    obj->setFriction(body->material.dynamicFriction);
-    body->object = std::move(obj);
+    body->object = StaticBoxObject(g.shape.get(), btTransform::getIdentity(), body->material);
     AddBody(*body, kKindStatic);
     g.body = std::move(body);
     ++it;
