@@ -155,6 +155,16 @@ void FillHit(RaycastHit& hit, Collider* c, int sub, Vector3 point, Vector3 norma
   hit.subIndex = sub;
 }
 
+// The hit a closest-hit ray or sweep callback settled on, if any; `length` is the query's.
+template <class Callback>
+std::optional<RaycastHit> NearestResult(const Callback& cb, float length) {
+  if (!cb.hasHit() || !cb.nearest.collider) return std::nullopt;
+  RaycastHit hit;
+  FillHit(hit, cb.nearest.collider, cb.nearest.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
+          cb.nearest.fraction * length);
+  return hit;
+}
+
 }  // namespace
 
 // ---- impl: hit resolution -------------------------------------------------------------------------
@@ -260,11 +270,7 @@ std::optional<RaycastHit> Sweep(PhysicsWorldImpl& impl, const btConvexShape& sha
   ClosestSweep cb(from.getOrigin(), to.getOrigin(), {&impl, mask, triggers == QueryTriggers::Collide}, true,
                   segment->length);
   impl.world.convexSweepTest(&shape, from, to, cb);
-  if (!cb.hasHit() || !cb.nearest.collider) return std::nullopt;
-  RaycastHit hit;
-  FillHit(hit, cb.nearest.collider, cb.nearest.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
-          cb.nearest.fraction * segment->length);
-  return hit;
+  return NearestResult(cb, segment->length);
 }
 
 }  // namespace
@@ -276,11 +282,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const RayQuery& query) {
   btVector3 from = ToBt(query.origin), to = ToBt(query.origin + segment->dir * segment->length);
   ClosestRay cb(from, to, {impl_.get(), query.layerMask, query.triggers == QueryTriggers::Collide}, segment->length);
   impl_->world.rayTest(from, to, cb);
-  if (!cb.hasHit() || !cb.nearest.collider) return std::nullopt;
-  RaycastHit hit;
-  FillHit(hit, cb.nearest.collider, cb.nearest.sub, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld),
-          cb.nearest.fraction * segment->length);
-  return hit;
+  return NearestResult(cb, segment->length);
 }
 
 void PhysicsWorld::RaycastAll(const RayQuery& query, std::vector<RaycastHit>& hits) {
