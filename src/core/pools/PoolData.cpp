@@ -12,16 +12,6 @@ namespace tolvar {
 
 namespace {
 
-// Takes the first live object out of the list; entries whose object was destroyed elsewhere are dropped.
-eng::GameObject* TakeFirstAlive(std::list<eng::Handle<eng::GameObject>>& list) {
-  while (!list.empty()) {
-    eng::GameObject* go = list.front().get();
-    list.pop_front();
-    if (go) return go;
-  }
-  return nullptr;
-}
-
 // The first (or last) live object of the list, left in it; dead entries met on the way are dropped.
 eng::GameObject* FirstAlive(std::list<eng::Handle<eng::GameObject>>& list) {
   while (!list.empty() && !list.front()) list.pop_front();
@@ -31,6 +21,13 @@ eng::GameObject* FirstAlive(std::list<eng::Handle<eng::GameObject>>& list) {
 eng::GameObject* LastAlive(std::list<eng::Handle<eng::GameObject>>& list) {
   while (!list.empty() && !list.back()) list.pop_back();
   return list.empty() ? nullptr : list.back().get();
+}
+
+// Takes the first live object out of the list; entries whose object was destroyed elsewhere are dropped.
+eng::GameObject* TakeFirstAlive(std::list<eng::Handle<eng::GameObject>>& list) {
+  eng::GameObject* go = FirstAlive(list);
+  if (go) list.pop_front();
+  return go;
 }
 
 bool Holds(const std::list<eng::Handle<eng::GameObject>>& list, const eng::GameObject& object) {
