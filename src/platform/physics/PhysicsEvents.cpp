@@ -69,7 +69,6 @@ bool PhysicsWorldImpl::HasListeners(Collider& c) {
 }
 
 void PhysicsWorldImpl::GatherEvents() {
-  ++stepIndex;
   size_t used = 0;
   CurrentPair* last = nullptr;
   int manifolds = dispatcher.getNumManifolds();

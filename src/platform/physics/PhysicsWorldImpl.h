@@ -180,7 +180,6 @@ struct PhysicsWorldImpl {
   std::unordered_map<const Rigidbody*, RigidState*> rigidIndex;
   bool structureDirty = false;
   uint32_t nextBodyId = 1;
-  uint64_t stepIndex = 0;
   // The pairs touching after the last step, and those found in this one, both sorted by key when
   // compared. The lists keep their storage from step to step: no allocation while nothing changes.
   std::vector<PairState> pairs, pairsNext;
