@@ -195,9 +195,7 @@ void PhysicsWorldImpl::GatherEvents() {
   pairs.swap(pairsNext);
   if (events.empty()) return;
   std::sort(events.begin(), events.end(), [](const PendingEvent& x, const PendingEvent& y) {
-    if (x.kind != y.kind) return x.kind < y.kind;
-    if (x.key.a != y.key.a) return x.key.a < y.key.a;
-    return x.key.b < y.key.b;
+    return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
   });
 
   for (PendingEvent& e : events) {
