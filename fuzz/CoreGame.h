@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "core/CoreTypes.h"
 #include "core/startup/Data.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -19,8 +20,8 @@ class CoreGame {
   // Once per process, from LLVMFuzzerInitialize: a quiet log, the data texts, the layers, the core types.
   void Prepare() {
     QuietLog();
-    globals_ = ReadText(Assets() / "Data/Globals.txt");
-    shared_ = ReadText(Assets() / "Data/Shared.txt");
+    globals_ = eng::ReadFile(Assets() / "Data/Globals.txt").value_or("");
+    shared_ = eng::ReadFile(Assets() / "Data/Shared.txt").value_or("");
     eng::Layers::Load(Assets() / "Settings/Layers.json");
     RegisterCoreTypes(eng::TypeRegistry::Get());
   }
