@@ -29,12 +29,7 @@ void Layers::SetName(int layer, std::string name) {
 }
 
 void Layers::Load(const std::filesystem::path& file) {
-  std::optional<std::string> text;
-  try {
-    text = ReadFile(file);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(e.what());
-  }
+  const std::optional<std::string> text = ReadFile(file);  // its faults name the file already
   if (!text) throw std::runtime_error(file.string() + ": cannot open the layer table");
   nlohmann::json j;
   try {
