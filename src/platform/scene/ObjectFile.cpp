@@ -130,37 +130,35 @@ bool ReadRotation(const json& j, Quaternion& q) {
 // numbers per key that older files hold.
 bool ReadCurve(const json& j, KeyframeCurve& curve) {
   if (!j.is_array()) return false;
-  std::vector<Keyframe> keys;
   if (!j.empty() && j[0].is_number()) {
     if (j.size() % 4 != 0) return false;
-    for (size_t i = 0; i < j.size(); i += 4) {
-      float f[4];
-      for (size_t k = 0; k < 4; ++k) {
-        if (!ToFloat(j[i + k], f[k])) return false;
-      }
-      keys.push_back({f[0], f[1], f[2], f[3]});
+    std::vector<float> numbers(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!ToFloat(j[i], numbers[i])) return false;
     }
-  } else {
-    for (const json& k : j) {
-      Keyframe key;
-      if (k.is_array()) {
-        float f[4] = {0, 0, 0, 0};
-        if (k.size() != 2 && k.size() != 4) return false;
-        if (!ReadFloats(k, f, k.size())) return false;
-        key = {f[0], f[1], f[2], f[3]};
-      } else if (k.is_object()) {
-        float* slots[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
-        const char* names[] = {"time", "value", "inTangent", "outTangent"};
-        for (auto it = k.begin(); it != k.end(); ++it) {
-          auto at = std::find(std::begin(names), std::end(names), it.key());
-          if (at == std::end(names) || !ToFloat(*it, *slots[at - std::begin(names)])) return false;
-        }
-        if (!k.contains("time") || !k.contains("value")) return false;
-      } else {
-        return false;
+    curve = KeyframeCurve::FromFloats(numbers);
+    return true;
+  }
+  std::vector<Keyframe> keys;
+  for (const json& k : j) {
+    Keyframe key;
+    if (k.is_array()) {
+      float f[4] = {0, 0, 0, 0};
+      if (k.size() != 2 && k.size() != 4) return false;
+      if (!ReadFloats(k, f, k.size())) return false;
+      key = {f[0], f[1], f[2], f[3]};
+    } else if (k.is_object()) {
+      float* slots[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+      const char* names[] = {"time", "value", "inTangent", "outTangent"};
+      for (auto it = k.begin(); it != k.end(); ++it) {
+        auto at = std::find(std::begin(names), std::end(names), it.key());
+        if (at == std::end(names) || !ToFloat(*it, *slots[at - std::begin(names)])) return false;
       }
-      keys.push_back(key);
+      if (!k.contains("time") || !k.contains("value")) return false;
+    } else {
+      return false;
     }
+    keys.push_back(key);
   }
   curve = KeyframeCurve(std::move(keys));
   return true;
