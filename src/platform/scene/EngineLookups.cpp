@@ -13,11 +13,7 @@ namespace eng {
 
 namespace {
 
-GameObject& RootOf(GameObject& go) {
-  Transform* t = &go.transform();
-  while (t->parent()) t = t->parent();
-  return t->gameObject();
-}
+GameObject& RootOf(GameObject& go) { return go.transform().root().gameObject(); }
 
 }  // namespace
 
