@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "platform/render/DesktopBackend.h"
+#include "platform/render/SdlEvents.h"
 
 namespace eng::test {
 namespace {
@@ -45,9 +46,7 @@ TEST_F(DesktopBackendTest, WindowDrawsFramesAndWritesARequestedScreenshot) {
   EXPECT_EQ(render_->display().width(), 400);
 
   // A focus loss in the window's queue reaches the engine at the next frame.
-  SDL_Event blur{};
-  blur.type = SDL_WINDOWEVENT;
-  blur.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_Event blur = sdltest::WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   ASSERT_EQ(SDL_PushEvent(&blur), 1) << SDL_GetError();
   engine_->Run(backend, 1);
   EXPECT_FALSE(engine_->applicationFocused());

@@ -8,9 +8,11 @@
 #include "platform/input/InputFixture.h"
 #include "platform/render/DesktopBackend.h"
 #include "platform/render/DesktopInput.h"
+#include "platform/render/SdlEvents.h"
 
 using namespace eng;
 using inputtest::InputTest;
+using sdltest::WindowEvent;
 
 namespace {
 
@@ -235,10 +237,7 @@ TEST_F(Devices, PadButtonsFromSeveralPadsAndUnplugging) {
 TEST_F(Devices, FocusLossReleasesHeldKeys) {
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
   Frame();
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  Send(focus);
+  Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   Frame();
   EXPECT_FALSE(input.GetButton("Jump"));
   EXPECT_TRUE(input.GetButtonUp("Jump"));
@@ -278,12 +277,6 @@ TEST_F(Devices, HotPluggedPadIsOpenedNamedAndRead) {
 
 TEST(DesktopApplicationEvents, WindowAndApplicationEventsBecomeFocusAndPause) {
   using Kind = ApplicationEvent::Kind;
-  auto window = [](SDL_WindowEventID id) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(id);
-    return e;
-  };
   auto app = [](Uint32 type) {
     SDL_Event e{};
     e.type = type;
@@ -295,14 +288,14 @@ TEST(DesktopApplicationEvents, WindowAndApplicationEventsBecomeFocusAndPause) {
     std::optional<ApplicationEvent> want;
   };
   const Case cases[] = {
-      {"focus gained", window(SDL_WINDOWEVENT_FOCUS_GAINED), ApplicationEvent{Kind::Focus, true}},
-      {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), ApplicationEvent{Kind::Focus, false}},
-      {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), ApplicationEvent{Kind::Pause, true}},
-      {"restored", window(SDL_WINDOWEVENT_RESTORED), ApplicationEvent{Kind::Pause, false}},
+      {"focus gained", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), ApplicationEvent{Kind::Focus, true}},
+      {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), ApplicationEvent{Kind::Focus, false}},
+      {"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), ApplicationEvent{Kind::Pause, true}},
+      {"restored", WindowEvent(SDL_WINDOWEVENT_RESTORED), ApplicationEvent{Kind::Pause, false}},
       {"to the background", app(SDL_APP_WILLENTERBACKGROUND), ApplicationEvent{Kind::Pause, true}},
       {"back to the foreground", app(SDL_APP_DIDENTERFOREGROUND), ApplicationEvent{Kind::Pause, false}},
-      {"pointer entered", window(SDL_WINDOWEVENT_ENTER), std::nullopt},
-      {"resized", window(SDL_WINDOWEVENT_RESIZED), std::nullopt},
+      {"pointer entered", WindowEvent(SDL_WINDOWEVENT_ENTER), std::nullopt},
+      {"resized", WindowEvent(SDL_WINDOWEVENT_RESIZED), std::nullopt},
       {"key", Key(SDL_KEYDOWN, SDL_SCANCODE_A), std::nullopt},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "platform/input/InputFixture.h"
 #include "platform/render/DesktopInput.h"
+#include "platform/render/SdlEvents.h"
 
 using namespace eng;
 using inputtest::InputTest;
@@ -128,10 +129,7 @@ TEST_F(Touches, TapBetweenTwoFramesBeginsThenEnds) {
 TEST_F(Touches, FocusLossCancelsEveryFinger) {
   Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
   Frame();
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  Send(focus);
+  Send(sdltest::WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   Frame();
   ASSERT_EQ(input.touchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
