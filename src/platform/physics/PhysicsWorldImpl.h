@@ -66,7 +66,8 @@ struct BoxPlace {
 // A registered collider.
 struct ColliderSlot {
   enum class Role { Pending, Static, Trigger, Part, Character, BoxSet };
-  // What every step reads comes first, on one cache line: thousands of slots are checked per step.
+  // The fields a changed slot is refreshed from come first, on one cache line; each step reads the short
+  // `watches` list and opens a slot only when its object's layer or transform changed.
   Collider* collider = nullptr;
   GameObject* object = nullptr;  // the collider's
   Role role = Role::Pending;
