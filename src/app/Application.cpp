@@ -10,6 +10,7 @@
 
 #include "app/GameTypes.h"
 #include "app/Options.h"
+#include "app/PlayReport.h"
 #include "app/demos/FreeFlyCamera.h"
 #include "app/demos/InterfaceDemo.h"
 #include "app/demos/NavigationDemo.h"
@@ -113,6 +114,13 @@ int RunGame(const AppOptions& options) {
     return 1;
   }
   eng::Log::SetFile(dataFolder / "tolvar.log");
+  if (!options.report.empty()) {
+    const std::filesystem::path folder = std::filesystem::absolute(options.report).parent_path();
+    if (!std::filesystem::is_directory(folder)) {
+      std::fprintf(stderr, "error: the folder %s of the report file (--report) does not exist\n", folder.c_str());
+      return 1;
+    }
+  }
 
   try {
     if (std::filesystem::exists(assets / "Settings/Layers.json")) eng::Layers::Load(assets / "Settings/Layers.json");
@@ -178,6 +186,16 @@ int RunGame(const AppOptions& options) {
   } catch (const std::exception& e) {
     eng::Log::Error(e.what());
     status = 1;
+  }
+  // Every way the loop ends (its frames, a scripted quit, Ctrl+C, the window closed) comes here while
+  // the scene is still up.
+  if (!options.report.empty()) {
+    try {
+      WritePlayReport(options.report, ReadPlayState(engine, options.seed));
+    } catch (const std::exception& e) {
+      eng::Log::Error(std::string("The play-state report was not written: ") + e.what());
+      status = 1;
+    }
   }
   return status;
 }

@@ -32,7 +32,9 @@ std::string HelpText() {
          "  --assets DIR        the game's content folder (default: the one it was built from)\n"
          "  --screenshot FILE   write a PNG picture of the last frame (with --frames)\n"
          "  --demo NAME         open a demo instead of the game (city, interface, navigation, touch)\n"
-         "  --input FILE        drive a headless run from a file of timed input\n"
+         "  --input FILE        play a file of timed input (keys, buttons, axes, quit), in a window\n"
+         "                      or headless\n"
+         "  --report FILE       write the play-state report (JSON) to FILE when the game exits\n"
          "  --save-every N      save the game every N frames once start-up has restored it, as a\n"
          "                      purchase or a finished mission does (for testing saves)\n"
          "  --launch-address URL  the address the game was started from (links without \"BasePath\"\n"
@@ -105,6 +107,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       const std::string* v = value("a file");
       if (!v) return std::nullopt;
       o.inputScript = *v;
+    } else if (a == "--report") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      o.report = *v;
     } else if (a == "--save-every") {
       const std::string* v = value("a number of frames");
       if (!v) return std::nullopt;

@@ -17,7 +17,8 @@ struct AppOptions {
   std::string assetsDir;      // empty: the assets the build was made from
   std::string screenshot;     // write a picture of the frame after `frames` frames
   std::string demo;           // a named demo scene instead of the game
-  std::string inputScript;    // timed input for the headless loop
+  std::string inputScript;    // timed input, played in a window or headless
+  std::string report;         // the play-state report written at exit; empty: none
   uint64_t saveEvery = 0;     // save the game every this many frames once it is restored; 0: never
   std::string launchAddress;  // the address the game was started from; empty: none (a desktop start)
 };

@@ -18,7 +18,9 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
     std::vector<std::string> args;
     std::string error;  // empty: accepted
   } cases[] = {
-      {{"--headless", "--frames", "120", "--frame-time", "0.02", "--seed", "7", "--data-dir", "/tmp/x"}, ""},
+      {{"--headless", "--frames", "120", "--frame-time", "0.02", "--seed", "7", "--data-dir", "/tmp/x", "--report",
+        "/tmp/x/report.json"},
+       ""},
       {{"--frames"}, "--frames needs a number of frames"},
       {{"--frames", "ten"}, "--frames needs a whole number, got 'ten'"},
       {{"--frame-time", "0"}, "--frame-time needs a positive number of seconds, got '0'"},
@@ -26,6 +28,7 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
       {{"--fullscreen"}, "unknown option '--fullscreen' (see tolvar --help)"},
       {{"--save-every", "0"}, "--save-every needs a whole number of frames from 1, got '0'"},
       {{"--save-every", "-3"}, "--save-every needs a whole number of frames from 1, got '-3'"},
+      {{"--report"}, "--report needs a file name"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -37,13 +40,14 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
       EXPECT_DOUBLE_EQ(options->frameTime, 0.02);
       EXPECT_EQ(options->seed, 7u);
       EXPECT_EQ(options->dataDir, "/tmp/x");
+      EXPECT_EQ(options->report, "/tmp/x/report.json");
     } else {
       EXPECT_FALSE(options);
       EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
   }
-  for (const char* option :
-       {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo", "--save-every"}) {
+  for (const char* option : {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo",
+                             "--save-every", "--input", "--report"}) {
     EXPECT_NE(HelpText().find(option), std::string::npos) << option;
   }
 }

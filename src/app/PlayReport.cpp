@@ -1,0 +1,91 @@
+#include "app/PlayReport.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "combat/projectiles/ProjectileManager.h"
+#include "core/pools/PoolManager.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/scene/Engine.h"
+
+namespace tolvar {
+
+namespace {
+
+// A float as the shortest decimal that reads back as the same float (35.2, not 35.200000762939453).
+double Tidy(float value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
+  if (ec != std::errc()) return value;
+  *end = '\0';
+  return std::strtod(text, nullptr);
+}
+
+uint64_t IdlePooledCopies() {
+  uint64_t idle = 0;
+  for (const auto& [name, pool] : PoolManager::availablePools) {
+    if (!pool) continue;
+    for (const auto& copy : pool->freeObjects) idle += copy ? 1 : 0;
+  }
+  return idle;
+}
+
+uint64_t FlyingProjectiles() {
+  const eng::GameObject* holder = ProjectileManager::projectileHolder();
+  if (!holder) return 0;
+  uint64_t flying = 0;
+  for (const eng::Transform* child : holder->transform().children()) flying += child->gameObject().activeSelf() ? 1 : 0;
+  return flying;
+}
+
+}  // namespace
+
+PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
+  PlayState state;
+  state.frames = engine.time().frameCount();
+  state.seed = seed;
+  // To fill when the hero lands: state.hero from Scripts::tolvar, and the shot and hit counters from
+  // ProjectileManager.
+  state.projectiles = FlyingProjectiles();
+  state.pooled = IdlePooledCopies();
+  return state;
+}
+
+nlohmann::ordered_json PlayReportJson(const PlayState& state) {
+  nlohmann::ordered_json report;
+  report["frames"] = state.frames;
+  report["seed"] = state.seed;
+  if (state.hero) {
+    const HeroReport& h = *state.hero;
+    nlohmann::ordered_json hero;
+    hero["position"] = {Tidy(h.position.x), Tidy(h.position.y), Tidy(h.position.z)};
+    hero["health"] = Tidy(h.health);
+    hero["state"] = h.state;
+    hero["weapon"] = h.weapon;
+    nlohmann::ordered_json ammo = nlohmann::ordered_json::object();
+    for (const auto& [kind, rounds] : h.ammo) ammo[kind] = rounds;
+    hero["ammo"] = std::move(ammo);
+    hero["bulletTimeMeter"] = Tidy(h.bulletTimeMeter);
+    hero["inBulletTime"] = h.inBulletTime;
+    hero["distanceWalked"] = Tidy(h.distanceWalked);
+    report["hero"] = std::move(hero);
+  } else {
+    report["hero"] = nullptr;
+  }
+  nlohmann::ordered_json hits;
+  hits["Character"] = state.hitsCharacter;
+  hits["Vehicle"] = state.hitsVehicle;
+  hits["Destructible"] = state.hitsDestructible;
+  hits["Ricochet"] = state.hitsRicochet;
+  report["shots"] = {{"fired", state.shotsFired}, {"hits", std::move(hits)}};
+  report["projectiles"] = state.projectiles;
+  report["pooled"] = state.pooled;
+  return report;
+}
+
+void WritePlayReport(const std::filesystem::path& path, const PlayState& state) {
+  eng::WriteFileAtomically(path, PlayReportJson(state).dump(2) + "\n");
+}
+
+}  // namespace tolvar

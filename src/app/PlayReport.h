@@ -1,0 +1,57 @@
+#pragma once
+// The play-state report: what a run did, read from the game when the program exits and written as one
+// JSON file. Scripted runs, the bot and the replays check it, so its key names are fixed; later parts
+// of the game add keys of their own beside these. The same seed, frame time and input give the same
+// report, byte for byte.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Math.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace tolvar {
+
+struct HeroReport {
+  eng::Vector3 position;
+  float health = 0;
+  std::string state = "onFoot";                   // "onFoot", "inVehicle" or "dead"
+  std::string weapon = "None";                    // the kind in hand
+  std::vector<std::pair<std::string, int>> ammo;  // per carried weapon kind, in slot order
+  float bulletTimeMeter = 0;                      // 0..1
+  bool inBulletTime = false;
+  float distanceWalked = 0;  // metres of path moved on foot
+};
+
+struct PlayState {
+  uint64_t frames = 0;
+  uint32_t seed = 0;
+  std::optional<HeroReport> hero;  // none before the hero is built or after his scene went
+  uint64_t shotsFired = 0;
+  uint64_t hitsCharacter = 0;
+  uint64_t hitsVehicle = 0;
+  uint64_t hitsDestructible = 0;
+  uint64_t hitsRicochet = 0;
+  uint64_t projectiles = 0;  // flying projectile objects
+  uint64_t pooled = 0;       // idle copies waiting in the pools
+};
+
+// Reads the state of the running game.
+PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed);
+
+// The report's JSON, keys in the documented order.
+nlohmann::ordered_json PlayReportJson(const PlayState& state);
+
+// Writes the report atomically (a reader sees the old file or the whole new one). Throws
+// std::runtime_error naming the file when it cannot be written.
+void WritePlayReport(const std::filesystem::path& path, const PlayState& state);
+
+}  // namespace tolvar
