@@ -15,6 +15,7 @@
 
 #include "combat/characters/CharacterData.h"
 #include "combat/projectiles/HitData.h"
+#include "core/data/Dictionary.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Math.h"
 #include "platform/render/ParticleSystem.h"
@@ -45,6 +46,7 @@ class Weapon {
   eng::Handle<eng::GameObject> shellObject;
   std::vector<eng::Handle<eng::ParticleSystem>> shellEmitters;
   bool shellAvailable = true;
+  Dictionary weaponData;   // Shared "Weapons" → the kind
   eng::Vector3 direction;  // of the last shot
   float accuracyAngle = 35;
   bool initialized = false;
@@ -83,25 +85,67 @@ class Weapon {
   eng::Vector3 bulletDirection() const;
   // Called every frame by the owner. True when a shot left this frame.
   bool Update(bool fire, const HitData* hitData);
-  // The empty gun is thrown away: it leaves the hand as a physical body and goes 3 s later.
+  // The empty gun is thrown away: it leaves the hand as a physical body and goes 3 s later. It never
+  // fires again (initialized turns false).
   void Destroy();
 
   // True when the weapon is set up and has a muzzle, so it can fire.
   bool ready() const { return initialized && muzzleFlashAvailable; }
 
+  // The class name, which is also the data key of the player's kinds.
+  virtual std::string_view className() const { return "Weapon"; }
+
  protected:
   virtual void InitializeSpecific() {}
   virtual void UpdateEffects();
   virtual void FireWeapon(const HitData& hitData);
+
+ private:
+  // Reads every key of the kind's data into the fields; a missing key or a value of the wrong kind
+  // throws DataError and leaves the fields as they were.
+  void ReadData();
+  // Mounts the model in the hand and finds its muzzle and shell points. False (logged) when the hand
+  // or the model is missing.
+  bool MountModel();
+  void LoadMuzzleFlash();
+  void LoadShells();
+  bool isPlayer() const { return !characterData.AI; }
+  void SetAnimatorBool(std::string_view name, bool value) const;
+  void RestartUpperBody() const;
+  eng::Vector3 ShotDirection(const HitData& hitData) const;
+  // Logs once per weapon why a weapon asked to fire cannot.
+  void ReportCannotFire() const;
+
+  std::string setUpFault_;  // why Initialize stopped; empty when it did not
+  bool thrown_ = false;     // Destroy ran
+  mutable bool reportedCannotFire_ = false;
 };
 
 // The player's kinds: the class name is the kind's data key.
-class DesertEagle : public Weapon {};
-class Magnum : public Weapon {};
-class Remington : public Weapon {};
-class AK47 : public Weapon {};
-class Rpg : public Weapon {};
+class DesertEagle : public Weapon {
+ public:
+  std::string_view className() const override { return "DesertEagle"; }
+};
+class Magnum : public Weapon {
+ public:
+  std::string_view className() const override { return "Magnum"; }
+};
+class Remington : public Weapon {
+ public:
+  std::string_view className() const override { return "Remington"; }
+};
+class AK47 : public Weapon {
+ public:
+  std::string_view className() const override { return "AK47"; }
+};
+class Rpg : public Weapon {
+ public:
+  std::string_view className() const override { return "Rpg"; }
+};
 // Any non-player gun: its data key is the owner's characterData.weapon.
-class EnemyWeapon : public Weapon {};
+class EnemyWeapon : public Weapon {
+ public:
+  std::string_view className() const override { return "EnemyWeapon"; }
+};
 
 }  // namespace tolvar
