@@ -48,8 +48,9 @@ const std::map<std::string, std::string>& Installers() {
       {"PlayerInputHooks.leftStick", "TouchDevice::InstallHooks"},      //
       {"PlayerInputHooks.rightStick", "TouchDevice::InstallHooks"},     //
       {"PlayerInputHooks.actionButton1", "TouchDevice::InstallHooks"},  //
-      {"ProjectileManager.addImpact", ""},                              // the impact effects
-      {"ProjectileManager.launchProjectile", ""},                       // the projectiles' flight
+      {"ProjectileManager.addImpact", "RegisterProjectileTypes"},       //
+      {"ProjectileManager.addExplosion", ""},                           // the explosions
+      {"ProjectileManager.addAreaDamage", ""},                          // the area damage
       {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},         //
       {"AudioManager.refreshOpenSettingsPanel", ""},                    // the settings panel
   };

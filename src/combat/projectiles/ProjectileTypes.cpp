@@ -1,7 +1,13 @@
 #include "combat/projectiles/ProjectileTypes.h"
 
+#include "combat/explosions/DestroyOnParticlesDone.h"
+#include "combat/projectiles/Grenade.h"
 #include "combat/projectiles/HitData.h"
+#include "combat/projectiles/ImpactData.h"
 #include "combat/projectiles/ProjectileData.h"
+#include "combat/projectiles/ProjectileManager.h"
+#include "combat/projectiles/Rocket.h"
+#include "combat/projectiles/Shell.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tolvar {
@@ -36,6 +42,44 @@ void RegisterProjectileTypes(eng::TypeRegistry& registry) {
         .Field("target", &Data::target)
         .Field("sender", &Data::sender);
   });
+
+  registry.RegisterRecord<ImpactData>("ImpactData", [](eng::ClassBuilder<ImpactData>& b) {
+    b.Field("prefab", &ImpactData::prefab).Field("sound", &ImpactData::sound);
+  });
+
+  // The flight components, by the names the projectile kinds give.
+  registry.RegisterComponent<Projectile>("Projectile", [](eng::ClassBuilder<Projectile>& b) {
+    b.Field("projectileData", &Projectile::projectileData).Field("hitData", &Projectile::hitData);
+  });
+  registry.RegisterComponent<DefaultBullet>("DefaultBullet",
+                                            [](eng::ClassBuilder<DefaultBullet>& b) { b.Base<Projectile>(); });
+  registry.RegisterComponent<Rocket>("Rocket", [](eng::ClassBuilder<Rocket>& b) {
+    b.Base<Projectile>()
+        .Field("trail", &Rocket::trail)
+        .Field("trailEnabled", &Rocket::trailEnabled)
+        .Field("homeTo", &Rocket::homeTo)
+        .Field("distance", &Rocket::distance);
+  });
+  registry.RegisterComponent<Missile>("Missile", [](eng::ClassBuilder<Missile>& b) { b.Base<Rocket>(); });
+  registry.RegisterComponent<Shell>("Shell", [](eng::ClassBuilder<Shell>& b) {
+    b.Base<Projectile>()
+        .Field("previousPosition", &Shell::previousPosition)
+        .Field("trail", &Shell::trail)
+        .Field("trailActive", &Shell::trailActive);
+  });
+  registry.RegisterComponent<Bomb>("Bomb", [](eng::ClassBuilder<Bomb>& b) { b.Base<Shell>(); });
+  registry.RegisterComponent<Grenade>("Grenade", [](eng::ClassBuilder<Grenade>& b) {
+    b.Field("projectileData", &Grenade::projectileData)
+        .Field("hitData", &Grenade::hitData)
+        .Field("deltaTime", &Grenade::deltaTime)
+        .Field("lifeTime", &Grenade::lifeTime)
+        .Field("maxRange", &Grenade::maxRange);
+  });
+  registry.RegisterComponent<DestroyOnParticlesDone>(
+      "DestroyOnParticlesDone",
+      [](eng::ClassBuilder<DestroyOnParticlesDone>& b) { b.Field("prefab", &DestroyOnParticlesDone::prefab); });
+
+  if (!ProjectileManager::addImpact) ProjectileManager::InstallImpacts();
 }
 
 }  // namespace tolvar

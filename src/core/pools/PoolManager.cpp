@@ -57,6 +57,14 @@ bool PoolManager::DoesPoolExist(std::string_view poolName) {
   return availablePools.find(poolName) != availablePools.end();
 }
 
+int PoolManager::IdleCount(std::string_view poolName) {
+  auto it = availablePools.find(poolName);
+  if (it == availablePools.end()) return 0;
+  int idle = 0;
+  for (const eng::Handle<eng::GameObject>& copy : it->second->freeObjects) idle += copy ? 1 : 0;
+  return idle;
+}
+
 eng::GameObject* PoolManager::GetObjectFromPool(std::string_view poolName) {
   auto it = availablePools.find(poolName);
   if (it == availablePools.end()) {

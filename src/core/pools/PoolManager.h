@@ -36,6 +36,8 @@ class PoolManager {
   // (replacing a pool of that name in the registry).
   static std::shared_ptr<PoolData> CreatePool(std::string_view path, std::string_view name, int amount);
   static bool DoesPoolExist(std::string_view poolName);
+  // Copies of the pool waiting to be handed out (0 for an unknown pool).
+  static int IdleCount(std::string_view poolName);
   // An active copy with no parent, or nullptr when the pool is unknown or has nothing to give.
   static eng::GameObject* GetObjectFromPool(std::string_view poolName);
   // Gives a copy back; an object handed to an unknown pool is destroyed instead. A pool refuses (and

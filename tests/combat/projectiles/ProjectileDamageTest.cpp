@@ -278,5 +278,41 @@ TEST_F(ProjectileDamageTest, AFigureWithoutItsOwnDamageTakesNoneAndShowsTheShots
   EXPECT_EQ(impacts_[0].name, "EnemyHitLarge");
 }
 
+TEST_F(ProjectileDamageTest, EachHitIsCountedByWhatTookIt) {
+  ShotFigure& figure = Figure("Enemies", {0, 0, 0});
+  eng::GameObject& car = Object("Car", "Vehicles");
+  eng::GameObject& door = Object("Door", "Vehicles", &car);
+  Target(car, "CarHit");
+  eng::GameObject& crate = Object("Crate", "Destructibles");
+  Target(crate, "");
+  eng::GameObject& tower = Object("Tower", "Buildings");
+  Target(tower, "TowerHit");
+  eng::GameObject& wall = Object("Wall", "Default");
+  eng::GameObject& unit = Object("Unit", "Units");
+  Target(unit, "UnitHit");
+  eng::GameObject& ghost = Object("Ghost", "Enemies");  // nothing to damage on it
+
+  const struct {
+    eng::GameObject* hit;
+    const char* branch;  // empty: counted nowhere
+  } cases[] = {
+      {&figure.gameObject(), "Character"},
+      {&door, "Vehicle"},
+      {&crate, "Destructible"},
+      {&tower, "Destructible"},
+      {&wall, "Ricochet"},
+      {&unit, ""},
+      {&ghost, ""},
+  };
+  for (const auto& c : cases) {
+    const auto before = ProjectileManager::hits;
+    ProjectileManager::ProjectileDamage(shot_, HitOn(*c.hit));
+    for (const char* branch : {"Character", "Vehicle", "Destructible", "Ricochet"}) {
+      EXPECT_EQ(ProjectileManager::hits.at(branch) - before.at(branch), std::string(branch) == c.branch ? 1 : 0)
+          << c.hit->name() << " " << branch;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tolvar
