@@ -104,6 +104,7 @@ void ProjectileManager::AddProjectile(const std::string& type, eng::Vector3 posi
 
 void ProjectileManager::Launch(const std::string& type, std::string_view flightClass, const ProjectileData& record,
                                const HitData& hitData) {
+  launched.Emit(type, record);
   if (flightClass.empty()) {
     ReportOnce(type, "has no flight class; its shots make nothing");
     return;

@@ -14,6 +14,7 @@
 #include "combat/projectiles/ProjectileData.h"
 #include "core/utilities/GameLayers.h"
 #include "core/utilities/Seam.h"
+#include "platform/base/Event.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -40,6 +41,10 @@ class ProjectileManager {
       "ProjectileManager.addExplosion"};
   inline static Seam<void(const std::string& set, eng::Vector3 position, eng::Handle<eng::GameObject> sender)>
       addAreaDamage{"ProjectileManager.addAreaDamage"};
+
+  // Told of every shot that leaves as a flying object (not of hits resolved at once), with its kind and
+  // record, before the object is made.
+  inline static eng::Event<const std::string&, const ProjectileData&> launched{"ProjectileManager.launched"};
 
   // What an exploding projectile blows up as: explosion kind and area-damage set, and whether the
   // area damage is credited to the shooter.

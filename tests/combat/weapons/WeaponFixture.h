@@ -24,6 +24,7 @@
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/base/Event.h"
 #include "platform/base/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
@@ -86,10 +87,9 @@ class WeaponFixture : public ::testing::Test {
     eng::Layers::Load(std::string(TOLVAR_TEST_ASSETS) + "/Settings/Layers.json");
     ResetClassWide();
     LoadData(kWeaponsData);
-    ProjectileManager::launchProjectile = [this](const std::string& type, const ProjectileData& record,
-                                                 const HitData&) {
+    launches_ = ProjectileManager::launched.Subscribe([this](const std::string& type, const ProjectileData& record) {
       shots_.push_back({type, record});
-    };
+    });
     eng::Random::Seed(7);
     engine_.RunFrame(kFrame);
   }
@@ -199,6 +199,7 @@ class WeaponFixture : public ::testing::Test {
   eng::GameObject* hand_ = nullptr;
   eng::Animator* animator_ = nullptr;
   std::vector<Shot> shots_;
+  eng::Subscription launches_;
 
  private:
   static std::filesystem::path MakeAssets() {
