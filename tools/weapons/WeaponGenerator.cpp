@@ -182,14 +182,14 @@ Json MuzzleFlash(const std::string& name, float size, float smoke) {
                           {"looping", false},
                           {"playOnAwake", false},
                           {"duration", 0.03},
-                          {"emissionRate", 500.0},
+                          {"emissionRate", 200.0},
                           {"maxParticles", 40},
                           {"startLifetime", 0.05},
-                          {"startSpeed", Round(3.0 * size)},
-                          {"startSize", Round(0.12 * size)},
-                          {"endSize", Round(0.3 * size)},
-                          {"startColor", Colour({1.0f, 0.9f, 0.55f})},
-                          {"endColor", Colour({1.0f, 0.45f, 0.1f}, 0.0f)},
+                          {"startSpeed", Round(2.5 * size)},
+                          {"startSize", Round(0.08 * size)},
+                          {"endSize", Round(0.2 * size)},
+                          {"startColor", Colour({1.0f, 0.75f, 0.35f}, 0.6f)},
+                          {"endColor", Colour({1.0f, 0.35f, 0.05f}, 0.0f)},
                           {"shapeAngle", 14.0}});
   Json puff = Particles({{"material", "Materials/Weapons/Smoke"},
                          {"looping", false},
@@ -272,9 +272,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path effects = assets / "Prefabs/Effects";
   ok &= Write(effects / "PistolMuzzleFlash_Prefab.json", MuzzleFlash("Pistol", 1.0f, 0.6f));
-  ok &= Write(effects / "ShotgunMuzzleFlash_Prefab.json", MuzzleFlash("Shotgun", 1.6f, 1.2f));
+  ok &= Write(effects / "ShotgunMuzzleFlash_Prefab.json", MuzzleFlash("Shotgun", 1.6f, 0.9f));
   ok &= Write(effects / "RifleMuzzleFlash_Prefab.json", MuzzleFlash("Rifle", 1.2f, 0.5f));
-  ok &= Write(effects / "RpgMuzzleFlash_Prefab.json", MuzzleFlash("Rpg", 2.6f, 2.5f));
+  ok &= Write(effects / "RpgMuzzleFlash_Prefab.json", MuzzleFlash("Rpg", 2.2f, 2.0f));
   ok &= Write(effects / "PistolShell_Prefab.json", Shell("Pistol", {0.85f, 0.66f, 0.25f}, 0.025f, 2.2f));
   ok &= Write(effects / "ShotgunShell_Prefab.json", Shell("Shotgun", {0.7f, 0.12f, 0.1f}, 0.04f, 1.6f));
   ok &= Write(effects / "RifleShell_Prefab.json", Shell("Rifle", {0.85f, 0.66f, 0.25f}, 0.03f, 3.0f));

@@ -109,6 +109,7 @@ TEST_F(WeaponContentTest, EveryKindSetsUpFromTheCommittedContentWithoutAComplain
     for (const auto& flash : weapon->muzzleFlashEmitters) {
       EXPECT_FALSE(flash->isPlaying()) << kind << ": a flash before the first shot";
     }
+    EXPECT_TRUE(Data::Shared.At("Projectiles").d().Contains(weapon->projectile)) << kind << " fires an unknown shot";
     // Sounds are "Audio/SFX/Weapons/<Sound>".
     EXPECT_TRUE(std::filesystem::exists(kAssets / "Audio/SFX/Weapons" / (weapon->sound + ".wav"))) << kind;
     if (weapon->characterData.AI) {
