@@ -70,6 +70,8 @@ class ProjectileWorld : public ::testing::Test {
       "  Grenade [#prefab: Grenade, #speed: 20.0, #damage: 100.0, #lifetime: 5.0]\n"
       "  Missile [#prefab: RpgRocket, #speed: 40.0, #damage: 50.0, #lifetime: 5.0]\n"
       "  GrenadeShell [#prefab: Grenade, #speed: 20.0, #damage: 10.0]\n"
+      "  Shell [#prefab: RpgRocket, #speed: 30.0, #damage: 80.0, #lifetime: 10.0]\n"
+      "  Bomb [#prefab: RpgRocket, #speed: 0.0, #damage: 200.0, #lifetime: 10.0]\n"
       "  Magnum [#prefab: NoSuchBullet, #speed: 400.0, #damage: 60.0]\n"
       "Projectiles_End\n"
       "Impacts_Begin\n"

@@ -8,6 +8,7 @@
 #include "combat/projectiles/Grenade.h"
 #include "combat/projectiles/ProjectileFixture.h"
 #include "combat/projectiles/Rocket.h"
+#include "combat/projectiles/Shell.h"
 #include "core/pools/PoolManager.h"
 #include "platform/base/Log.h"
 
@@ -231,6 +232,50 @@ TEST_F(ProjectileFlightTest, AGrenadeThatMeetsNothingExplodesWhenItsFuseRunsOut)
   RunFrames(3);
   ASSERT_EQ(explosions_.size(), 1u);
   EXPECT_EQ(PoolManager::IdleCount("Grenade"), 15);
+}
+
+TEST_F(ProjectileFlightTest, BallisticShotsFallOnTheirBlastAndLeaveTheirTrailBehind) {
+  Box({0, -0.5f, 0}, {300, 1, 300});  // the ground
+  eng::GameObject& target = engine_.CreateObject("Tank");
+  target.transform().SetPosition({0, 0, 40});
+  eng::GameObject& shooter = engine_.CreateObject("Shooter");
+  const struct {
+    const char* kind;
+    eng::Vector3 from;
+    eng::GameObject* target;
+    const char* explosion;
+    const char* areaDamage;
+    float nearZ, farZ;  // where along the way it comes down
+  } cases[] = {
+      {"Shell", {0, 2, 0}, &target, "Default", "Small", 40 - 12 - 4, 40 + 12},  // a lob at the target, ± 12
+      {"Bomb", {0, 30, 0}, nullptr, "DefaultMedium", "Large", 15, 30},          // one push, then it falls
+  };
+  for (const auto& c : cases) {
+    explosions_.clear();
+    areaDamages_.clear();
+    ProjectileManager::AddProjectile(c.kind, c.from, {0, 0, 1}, Miss({0, 0, 40}), c.target, shooter);
+    Projectile& shot = OnlyFlying();
+    EXPECT_EQ(shot.className(), c.kind);
+    const auto* shell = dynamic_cast<Shell*>(&shot);
+    ASSERT_NE(shell, nullptr);
+    eng::Handle<eng::GameObject> trail = shell->trail;
+    ASSERT_TRUE(trail) << c.kind;
+    for (int frame = 0; frame < 600 && explosions_.empty(); ++frame) engine_.RunFrame(kFrame);
+    ASSERT_EQ(explosions_.size(), 1u) << c.kind;
+    EXPECT_EQ(explosions_[0].explosion, c.explosion);
+    EXPECT_GT(explosions_[0].position.z, c.nearZ) << c.kind;
+    EXPECT_LT(explosions_[0].position.z, c.farZ) << c.kind;
+    EXPECT_LT(explosions_[0].position.y, 1.5f) << c.kind;
+    ASSERT_EQ(areaDamages_.size(), 1u);
+    EXPECT_EQ(areaDamages_[0].areaDamage, c.areaDamage);
+    EXPECT_EQ(areaDamages_[0].sender, &shooter);
+    ASSERT_TRUE(trail);
+    EXPECT_EQ(trail->transform().parent(), nullptr);
+    RunFrames(70);  // a second later the trail is gone
+    EXPECT_FALSE(trail) << c.kind;
+  }
+  EXPECT_EQ(PoolManager::IdleCount("RpgRocket"), 20);
+  EXPECT_EQ(ProjectileManager::flyingProjectiles, 0);
 }
 
 }  // namespace

@@ -122,6 +122,18 @@ TEST_F(PoolTest, PoolOfThreeHandsOutSourceThenClonesThenRecyclesTheOldest) {
   EXPECT_EQ(pool->inUseObjects.back().get(), first);
 }
 
+TEST_F(PoolTest, IdleCountIsTheCopiesWaitingToBeHandedOut) {
+  auto pool = PoolManager::CreatePool("Effects/", "Spark", 3);
+  EXPECT_EQ(PoolManager::IdleCount("Spark"), 3);
+  auto copies = Take(2);
+  EXPECT_EQ(PoolManager::IdleCount("Spark"), 1);
+  PoolManager::ReturnObjectToPool("Spark", *copies[0]);
+  EXPECT_EQ(PoolManager::IdleCount("Spark"), 2);
+  engine_.Destroy(*pool->freeObjects.front());  // a waiting copy destroyed elsewhere no longer waits
+  EXPECT_EQ(PoolManager::IdleCount("Spark"), 1);
+  EXPECT_EQ(PoolManager::IdleCount("Ember"), 0);  // no such pool
+}
+
 TEST_F(PoolTest, DryPoolFollowsItsPolicy) {
   struct Case {
     const char* label;
