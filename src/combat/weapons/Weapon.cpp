@@ -246,8 +246,13 @@ eng::Vector3 Weapon::ShotDirection(const HitData& hitData) const {
     const eng::Vector3 toAim = (hitData.position - muzzle.position()).Normalized();
     if (toAim != eng::Vector3::Zero()) return toAim;
   }
-  if (eng::GameObject* view = camera.get()) return view->transform().forward();
+  if (eng::GameObject* view = View()) return view->transform().forward();
   return muzzle.forward();
+}
+
+eng::GameObject* Weapon::View() const {
+  if (eng::GameObject* remembered = camera.get()) return remembered;
+  return CameraManager::activeCamera.get();
 }
 
 void Weapon::UpdateEffects() {
@@ -318,7 +323,7 @@ void Weapon::Destroy() {
   }
   auto& body = model->AddComponent<eng::Rigidbody>();
   body.AddRelativeForce({0, 0, kThrowForwardForce});
-  if (eng::GameObject* view = camera.get()) body.AddForce(view->transform().right() * kThrowSideForce);
+  if (eng::GameObject* view = View()) body.AddForce(view->transform().right() * kThrowSideForce);
   model->engine().Destroy(*model, kThrownLifetime);
 }
 

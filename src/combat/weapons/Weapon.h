@@ -79,8 +79,8 @@ class Weapon {
   void SetWeaponActive(bool state);
   // true: a full magazine; false: one magazine more.
   void ResetWeapon(bool state);
-  // Where and along which direction a shot leaves (the muzzle); the owner's position and forward
-  // direction when there is no muzzle.
+  // Where and along which direction a shot leaves (the muzzle); without a muzzle the model's placement,
+  // without a model the owner's.
   eng::Vector3 bulletOrigin() const;
   eng::Vector3 bulletDirection() const;
   // Called every frame by the owner. True when a shot left this frame.
@@ -104,8 +104,8 @@ class Weapon {
   // Reads every key of the kind's data into the fields; a missing key or a value of the wrong kind
   // throws DataError and leaves the fields as they were.
   void ReadData();
-  // Mounts the model in the hand and finds its muzzle and shell points. False (logged) when the hand
-  // or the model is missing.
+  // Mounts the model in the hand and finds its muzzle and shell points. False, with the reason in
+  // setUpFault_, when the hand or the model is missing.
   bool MountModel();
   void LoadMuzzleFlash();
   void LoadShells();
@@ -113,6 +113,8 @@ class Weapon {
   void SetAnimatorBool(std::string_view name, bool value) const;
   void RestartUpperBody() const;
   eng::Vector3 ShotDirection(const HitData& hitData) const;
+  // The camera remembered at set-up, or the level's active one when that camera is gone.
+  eng::GameObject* View() const;
   // Logs once per weapon why a weapon asked to fire cannot.
   void ReportCannotFire() const;
 

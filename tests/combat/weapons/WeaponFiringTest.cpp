@@ -219,6 +219,17 @@ TEST_F(WeaponFiringTest, WithoutAnAimPointTheShotFollowsTheCameraAndLookingBackI
   }
 }
 
+TEST_F(WeaponFiringTest, AGunSetUpBeforeTheLevelsCameraFollowsTheCameraThatCameLater) {
+  auto pistol = Armed("DesertEagle");
+  EXPECT_EQ(pistol->camera.get(), nullptr);
+  eng::GameObject& camera = ActiveCamera();
+  pistol->rof = 0;
+  HitData nothing;
+  ASSERT_TRUE(pistol->Update(true, &nothing));
+  ASSERT_EQ(shots_.size(), 1u);
+  EXPECT_LT((shots_[0].record.direction - camera.transform().forward()).Magnitude(), 1e-4f);
+}
+
 TEST_F(WeaponFiringTest, AnAimPointAtTheMuzzleItselfStillGivesADirection) {
   ActiveCamera();
   auto pistol = Armed("DesertEagle");
