@@ -249,6 +249,22 @@ TEST_F(WeaponSetUpTest, AModelWithoutAMuzzleIsHeldButNeverFires) {
   EXPECT_EQ(launcher->bulletOrigin(), launcher->weaponModel->transform().position());
 }
 
+TEST_F(WeaponSetUpTest, AMissingFlashOrShellEffectIsNamedAndTheGunStillFires) {
+  Data::Shared["Weapons"].d()["DesertEagle"].d()["MuzzleFlash"] = DicEntry("Laser");
+  Data::Shared["Weapons"].d()["DesertEagle"].d()["Shell"] = DicEntry("Brass");
+  eng::LogCapture log;
+  auto pistol = Armed("DesertEagle");
+  EXPECT_TRUE(log.Contains("Prefabs/Effects/LaserMuzzleFlash_Prefab"));
+  EXPECT_TRUE(log.Contains("Prefabs/Effects/BrassShell_Prefab"));
+  ASSERT_TRUE(pistol->ready());
+  EXPECT_TRUE(pistol->muzzleFlashEmitters.empty());
+  EXPECT_TRUE(pistol->shellEmitters.empty());
+  pistol->rof = 0;
+  const HitData aim = AimAhead(*pistol);
+  EXPECT_TRUE(pistol->Update(true, &aim));
+  EXPECT_EQ(shots_.size(), 1u);
+}
+
 TEST_F(WeaponSetUpTest, AnEmptySlotNeverFiresAndSaysSoOnce) {
   Weapon empty;
   HitData aim;
