@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "combat/projectiles/ProjectileManager.h"
-#include "core/pools/PoolManager.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/scene/Engine.h"
 
@@ -22,21 +22,11 @@ double Tidy(float value) {
   return std::strtod(text, nullptr);
 }
 
-uint64_t IdlePooledCopies() {
-  uint64_t idle = 0;
-  for (const auto& [name, pool] : PoolManager::availablePools) {
-    if (!pool) continue;
-    for (const auto& copy : pool->freeObjects) idle += copy ? 1 : 0;
-  }
-  return idle;
-}
+uint64_t Count(int value) { return value > 0 ? static_cast<uint64_t>(value) : 0; }
 
-uint64_t FlyingProjectiles() {
-  const eng::GameObject* holder = ProjectileManager::projectileHolder();
-  if (!holder) return 0;
-  uint64_t flying = 0;
-  for (const eng::Transform* child : holder->transform().children()) flying += child->gameObject().activeSelf() ? 1 : 0;
-  return flying;
+uint64_t HitsOn(std::string_view branch) {
+  const auto it = ProjectileManager::hits.find(branch);
+  return it == ProjectileManager::hits.end() ? 0 : Count(it->second);
 }
 
 }  // namespace
@@ -45,10 +35,14 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   PlayState state;
   state.frames = engine.time().frameCount();
   state.seed = seed;
-  // To fill when the hero lands: state.hero from Scripts::tolvar, and the shot and hit counters from
-  // ProjectileManager.
-  state.projectiles = FlyingProjectiles();
-  state.pooled = IdlePooledCopies();
+  // To fill when the hero lands: state.hero from Scripts::tolvar.
+  state.shotsFired = Count(ProjectileManager::shotsFired);
+  state.hitsCharacter = HitsOn("Character");
+  state.hitsVehicle = HitsOn("Vehicle");
+  state.hitsDestructible = HitsOn("Destructible");
+  state.hitsRicochet = HitsOn("Ricochet");
+  state.projectiles = Count(ProjectileManager::flyingProjectiles);
+  state.pooled = Count(ProjectileManager::IdlePooledProjectiles());
   return state;
 }
 

@@ -13,7 +13,9 @@
 #include "app/Application.h"
 #include "app/GameProcess.h"
 #include "app/PlayReport.h"
+#include "combat/projectiles/ProjectileManager.h"
 #include "core/CoreTypes.h"
+#include "platform/scene/Engine.h"
 
 using namespace tolvar;
 using testsupport::GameProcess;
@@ -113,6 +115,33 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   EXPECT_EQ(report["hero"]["inBulletTime"], true);
   EXPECT_NE(text.find("\"distanceWalked\":35.2}"), std::string::npos) << text;
   EXPECT_NE(text.find("\"bulletTimeMeter\":0.8,"), std::string::npos) << text;
+}
+
+// The shot counters come from the projectiles, each hit branch into its own key; the frames are the
+// engine's.
+TEST(PlayReport, ReadsTheShotCountersAndTheFrames) {
+  ProjectileManager::Reset();
+  eng::Engine engine;
+  eng::HeadlessBackend backend;
+  engine.Run(backend, 4);
+  ProjectileManager::shotsFired = 9;
+  ProjectileManager::hits["Character"] = 1;
+  ProjectileManager::hits["Vehicle"] = 2;
+  ProjectileManager::hits["Destructible"] = 3;
+  ProjectileManager::hits["Ricochet"] = 4;
+  ProjectileManager::flyingProjectiles = 5;
+  const PlayState state = ReadPlayState(engine, 11);
+  EXPECT_EQ(state.frames, 4u);
+  EXPECT_EQ(state.seed, 11u);
+  EXPECT_FALSE(state.hero);
+  EXPECT_EQ(state.shotsFired, 9u);
+  EXPECT_EQ(state.hitsCharacter, 1u);
+  EXPECT_EQ(state.hitsVehicle, 2u);
+  EXPECT_EQ(state.hitsDestructible, 3u);
+  EXPECT_EQ(state.hitsRicochet, 4u);
+  EXPECT_EQ(state.projectiles, 5u);
+  EXPECT_EQ(state.pooled, 0u);  // no pools outside a level
+  ProjectileManager::Reset();
 }
 
 // Each way the program ends writes the report, with the frames that really ran and the exit code of a
