@@ -225,6 +225,21 @@ TEST_F(ProjectileFlightTest, AGrenadeThrownAtACloseAimLandsNearTheHitPoint) {
   EXPECT_EQ(ProjectileManager::flyingProjectiles, 0);
 }
 
+TEST_F(ProjectileFlightTest, AGrenadeLeavesTheThrowersHandThroughHisOwnBody) {
+  Box({0, -0.5f, 0}, {200, 1, 200});  // the ground
+  eng::GameObject& ground = *engine_.Find("Wall");
+  CountingFigure& hero = Figure({0, 0, 0}, "Tolvar");
+  hero.gameObject().SetName("Tolvar_Prefab");
+  RunFrames(10);  // standing
+  // Thrown as the hero throws: from his middle, a little forward.
+  const eng::Vector3 from = hero.transform().position() + eng::Vector3(0, 1, 0.3f);
+  ProjectileManager::AddProjectile("Grenade", from, {0, 0, 1}, AimAt(&ground, {0, 0, 10}, 10));
+  for (int frame = 0; frame < 400 && explosions_.empty(); ++frame) engine_.RunFrame(kFrame);
+  ASSERT_EQ(explosions_.size(), 1u);
+  EXPECT_NEAR(explosions_[0].position.z, 10, 1.0f);
+  EXPECT_NEAR(explosions_[0].position.x, 0, 0.5f);
+}
+
 TEST_F(ProjectileFlightTest, AGrenadeThatMeetsNothingExplodesWhenItsFuseRunsOut) {
   ProjectileManager::AddProjectile("Grenade", {0, 500, 0}, {0, 0, 1}, Miss({0, 500, 10}));
   RunFrames(298);
