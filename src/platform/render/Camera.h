@@ -50,6 +50,10 @@ class Camera : public Component {
   void SetClearFlags(CameraClearFlags f) { clearFlags_ = f; }
   Color backgroundColor() const { return backgroundColor_; }
   void SetBackgroundColor(Color c) { backgroundColor_ = c; }
+  // Whether the camera's passes may rasterise with several samples per pixel where the target has them;
+  // off, edges are drawn with one sample even on a multisampled target.
+  bool allowMSAA() const { return allowMSAA_; }
+  void SetAllowMSAA(bool on) { allowMSAA_ = on; }
   // The picture this camera draws into (nullptr: the screen). A scene file sets "targetWidth" and
   // "targetHeight" to give the camera a picture of its own.
   std::shared_ptr<RenderTexture> targetTexture() const { return targetTexture_; }
@@ -99,6 +103,7 @@ class Camera : public Component {
   float depth_ = 0;
   CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
   Color backgroundColor_{0.19f, 0.3f, 0.47f, 1};
+  bool allowMSAA_ = true;
   int targetWidth_ = 0;
   int targetHeight_ = 0;
   std::shared_ptr<RenderTexture> targetTexture_;

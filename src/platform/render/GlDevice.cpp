@@ -528,6 +528,11 @@ void GlDevice::DrawPass(const PassInfo& pass, DrawList& list, const RenderSettin
   glViewport(pass.x, pass.y, pass.width, pass.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(pass.x, pass.y, pass.width, pass.height);
+  if (pass.multisample) {
+    glEnable(GL_MULTISAMPLE);
+  } else {
+    glDisable(GL_MULTISAMPLE);
+  }
   glDepthMask(GL_TRUE);
   const CameraView& view = list.view();
   switch (pass.clearFlags) {

@@ -25,6 +25,7 @@ struct PassInfo {
   std::shared_ptr<RenderTexture> target;    // nullptr: the screen
   int x = 0, y = 0, width = 1, height = 1;  // pixels
   int clearFlags = 0;                       // CameraClearFlags
+  bool multisample = true;                  // several samples per pixel where the target has them
   Color background;
   Vector3 lightDirection;  // travel direction of the sun's light
   Color lightColor;

@@ -218,6 +218,7 @@ bool RenderSystem::DrawFrame() {
     pass.height = std::min(pass.height, th - pass.y);
     if (pass.width <= 0 || pass.height <= 0) continue;
     pass.clearFlags = static_cast<int>(cam->clearFlags());
+    pass.multisample = cam->allowMSAA();
     pass.background = cam->backgroundColor();
     pass.lightDirection = lightDir;
     pass.lightColor = lightColor;

@@ -41,6 +41,7 @@ void RegisterRenderTypes(TypeRegistry& reg) {
         .Field("depth", &Camera::depth_)
         .Field("clearFlags", &Camera::clearFlags_)
         .Field("backgroundColor", &Camera::backgroundColor_)
+        .Field("allowMSAA", &Camera::allowMSAA_)
         .Field("targetWidth", &Camera::targetWidth_)
         .Field("targetHeight", &Camera::targetHeight_);
   });

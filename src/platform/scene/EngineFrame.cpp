@@ -102,6 +102,9 @@ void Engine::RunFrame(double realSeconds) {
   float dt = static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(time_.maximumDeltaTime_)));
   time_.unscaledDeltaTime_ = dt;
   time_.deltaTime_ = dt * time_.timeScale_;
+  time_.smoothDeltaTime_ = time_.frameCount_ == 1
+                               ? time_.deltaTime_
+                               : time_.smoothDeltaTime_ + (time_.deltaTime_ - time_.smoothDeltaTime_) * 0.2f;
   time_.unscaledTime_ += dt;
   time_.time_ += time_.deltaTime_;
 

@@ -12,6 +12,9 @@ class Time {
  public:
   float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  // The scaled frame time averaged over the last frames (each frame weighs a fifth), so one long or
+  // short frame barely moves it; the first frame's time at the start.
+  float smoothDeltaTime() const { return smoothDeltaTime_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
   // The physics step in scaled seconds (0.02 normally).
@@ -43,6 +46,7 @@ class Time {
   friend void detail::SetWait(RoutineEntry*, std::coroutine_handle<>, WaitKind, double, std::function<bool()>);
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
+  float smoothDeltaTime_ = 0;
   float timeScale_ = 1;
   float fixedDeltaTime_ = 0.02f;
   double time_ = 0;

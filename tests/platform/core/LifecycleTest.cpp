@@ -150,6 +150,19 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTimeWithClampAndCap) {
   }
 }
 
+// One long frame barely moves the smoothed frame time; a lasting change of pace reaches it.
+TEST_F(Lifecycle, TheSmoothedFrameTimeFollowsThePaceNotOneFrame) {
+  engine.RunFrame(0.02);
+  EXPECT_FLOAT_EQ(engine.time().smoothDeltaTime(), 0.02f);  // the first frame starts it
+  engine.RunFrame(0.1);
+  EXPECT_LT(engine.time().smoothDeltaTime(), 0.04f);
+  for (int i = 0; i < 60; ++i) engine.RunFrame(0.05);
+  EXPECT_NEAR(engine.time().smoothDeltaTime(), 0.05f, 1e-4f);
+  engine.time().SetTimeScale(0.1f);  // scaled, like the frame time it smooths
+  for (int i = 0; i < 60; ++i) engine.RunFrame(0.05);
+  EXPECT_NEAR(engine.time().smoothDeltaTime(), 0.005f, 1e-4f);
+}
+
 TEST_F(Lifecycle, MessagesReachEveryComponentWithAHandler) {
   GameObject& go = engine.CreateObject("A");
   Settings& a = go.AddComponent<Settings>();
