@@ -8,6 +8,7 @@
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "core/utilities/GenericFunctionsScript.h"
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 
@@ -45,7 +46,10 @@ eng::GameObject* CameraManager::AddCamera() {
   if (!camera) return nullptr;
   const int count = static_cast<int>(cameraList.size());
   camera->SetName("Camera" + std::to_string(count));
-  if (eng::Camera* view = camera->GetComponent<eng::Camera>()) view->SetFarClipPlane(400);
+  if (eng::Camera* view = camera->GetComponent<eng::Camera>()) {
+    view->SetFarClipPlane(400);
+    view->SetAllowMSAA(false);
+  }
 
   CameraData data;
   GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Cameras"].d()["Default"].d(), data);
@@ -54,6 +58,7 @@ eng::GameObject* CameraManager::AddCamera() {
   script.Initialize(data);
 
   if (count == 0) {
+    camera->SetTag("MainCamera");
     activeCamera = camera;
     activeCameraScript = &script;
   } else {
@@ -78,6 +83,116 @@ void CameraManager::Reset() {
   cameraList.clear();
   activeCamera = nullptr;
   activeCameraScript = nullptr;
+}
+
+CameraScript* CameraManager::ScriptOf(eng::GameObject* camera) {
+  if (!camera) return activeCameraScript.get();
+  return camera->GetComponent<CameraScript>();
+}
+
+void CameraManager::UpdateSettings(const std::string& setting) { UpdateSettings(nullptr, setting, nullptr); }
+
+void CameraManager::UpdateSettings(const std::string& setting, eng::GameObject* target) {
+  UpdateSettings(nullptr, setting, target);
+}
+
+void CameraManager::UpdateSettings(eng::GameObject* camera, const std::string& setting, eng::GameObject* target) {
+  if (!Data::Shared.Contains("Cameras") || !Data::Shared["Cameras"].d().Contains(setting)) {
+    eng::Log::Warning("[CameraManager] Set does not exist. Please check SharedData.txt (Cameras: '" + setting + "')");
+    return;
+  }
+  CameraScript* script = ScriptOf(camera);
+  if (!script) return;
+  // Filled on a copy, so that an entry with a broken value leaves the camera as it was.
+  CameraData data = script->cameraData;
+  GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Cameras"].d()[setting].d(), data);
+  data.settings = setting;
+  script->cameraData = data;
+  script->InitializeSettings();
+
+  eng::GameObject* cameraObject = &script->gameObject();
+  if (target) {
+    UpdateSetting("targetName", target->name(), cameraObject);
+    UpdateSetting("target", eng::Handle<eng::GameObject>(target), cameraObject);
+    return;
+  }
+  const std::optional<eng::FieldValue> name = GetSetting("targetName", cameraObject);
+  const std::string* targetName = name ? std::get_if<std::string>(&*name) : nullptr;
+  if (!targetName || *targetName == "None") return;
+  eng::GameObject* found = script->engine().Find(*targetName);
+  if (!found) {
+    if (missingTargets_.emplace(setting, *targetName).second) {
+      eng::Log::Warning("[CameraManager] The preset '" + setting + "' follows '" + *targetName +
+                        "', but no object of that name is in the scene; the camera follows nothing.");
+    }
+    return;
+  }
+  UpdateSetting("target", eng::Handle<eng::GameObject>(found), cameraObject);
+}
+
+namespace {
+
+// A number given for a field of the other number kind, as that kind; anything else as it is.
+eng::FieldValue AsFieldKind(const eng::FieldInfo& field, const eng::FieldValue& value) {
+  if (field.kind == eng::FieldKind::Float) {
+    if (const int* i = std::get_if<int>(&value)) return static_cast<float>(*i);
+  } else if (field.kind == eng::FieldKind::Int) {
+    const float* f = std::get_if<float>(&value);
+    if (f && *f == static_cast<float>(static_cast<int>(*f))) return static_cast<int>(*f);
+  }
+  return value;
+}
+
+const eng::FieldInfo* FieldOf(const eng::ClassInfo* info, std::string_view name) {
+  return info ? info->FindField(name) : nullptr;
+}
+
+}  // namespace
+
+bool CameraManager::UpdateSetting(std::string_view setting, const eng::FieldValue& value, eng::GameObject* camera) {
+  CameraScript* script = ScriptOf(camera);
+  if (!script) return false;
+  const eng::TypeRegistry& registry = eng::TypeRegistry::Get();
+  void* holder = &script->cameraData;
+  const eng::FieldInfo* field = FieldOf(registry.Find<CameraData>(), setting);
+  if (!field) {
+    // Which settings a name reaches follows the active camera's state (there is one camera in play).
+    const CameraData* active = activeCameraData();
+    if (!active || active->state != CameraState::Follow) return false;
+    holder = &script->follow;
+    field = FieldOf(registry.Find<CameraSettingsFollow>(), setting);
+  }
+  if (!field) return false;
+  try {
+    field->Write(holder, AsFieldKind(*field, value));
+  } catch (const eng::FieldError& e) {
+    eng::Log::Warning(std::string("[CameraManager] UpdateSetting: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+std::optional<eng::FieldValue> CameraManager::GetSetting(std::string_view setting, eng::GameObject* camera) {
+  CameraScript* script = ScriptOf(camera);
+  if (!script) return std::nullopt;
+  const eng::TypeRegistry& registry = eng::TypeRegistry::Get();
+  if (const eng::FieldInfo* field = FieldOf(registry.Find<CameraData>(), setting)) {
+    return field->Read(&script->cameraData);
+  }
+  if (script->cameraData.state != CameraState::Follow) return std::nullopt;
+  if (const eng::FieldInfo* field = FieldOf(registry.Find<CameraSettingsFollow>(), setting)) {
+    return field->Read(&script->follow);
+  }
+  return std::nullopt;
+}
+
+void CameraManager::AllowInput(bool state) { AllowInput(nullptr, state); }
+
+void CameraManager::AllowInput(eng::GameObject* camera, bool state) {
+  CameraScript* script = ScriptOf(camera);
+  if (!script) return;
+  script->cameraData.allowInput = state;
+  script->Reset();
 }
 
 bool CameraManager::HasCamera() {

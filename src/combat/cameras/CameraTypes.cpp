@@ -5,6 +5,8 @@
 #include "combat/cameras/CameraMouseSettings.h"
 #include "combat/cameras/CameraScript.h"
 #include "combat/cameras/CameraSettings.h"
+#include "combat/cameras/CameraUpDownRotation.h"
+#include "combat/cameras/SkyboxCameraScript.h"
 #include "core/flow/FlowHooks.h"
 #include "core/utilities/ObjectExtensions.h"
 #include "platform/render/Camera.h"
@@ -74,6 +76,13 @@ void RegisterCameraTypes(eng::TypeRegistry& registry) {
   registry.RegisterComponent<CameraScript>("CameraScript", [](eng::ClassBuilder<CameraScript>& b) {
     b.Field("cameraObject", &CameraScript::cameraObject).Field("audioObject", &CameraScript::audioObject_);
   });
+
+  registry.RegisterComponent<SkyboxCameraScript>("SkyboxCameraScript", [](eng::ClassBuilder<SkyboxCameraScript>& b) {
+    b.Field("verticalOffset", &SkyboxCameraScript::verticalOffset)
+        .Field("skyboxCamera", &SkyboxCameraScript::skyboxCamera)
+        .Field("parentCamera", &SkyboxCameraScript::parentCamera);
+  });
+  registry.RegisterComponent<CameraUpDownRotation>("CameraUpDownRotation");
 
   // Visibility checks look through the active camera.
   ObjectExtensions::activeCamera = []() -> eng::Camera* {

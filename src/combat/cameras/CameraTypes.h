@@ -8,7 +8,7 @@ namespace tolvar {
 
 // CameraData, CameraSettingsFollow, CameraSettingsMimic, CameraSettingsFree and CameraMouseSettings
 // (with the enumerations CameraState and MouseSettingsType), so game data fills them by field name, and
-// the CameraScript component. Installs the level set-up's camera hook.
+// the components CameraScript, SkyboxCameraScript and CameraUpDownRotation. Installs the level set-up's camera hook.
 void RegisterCameraTypes(eng::TypeRegistry& registry);
 
 }  // namespace tolvar

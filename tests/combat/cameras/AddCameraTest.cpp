@@ -66,6 +66,8 @@ TEST_F(AddCameraTest, TheFirstCameraIsActiveAndLaterOnesWaitInactive) {
   EXPECT_TRUE(first->activeSelf());
   eng::Camera& view = *first->GetComponent<eng::Camera>();
   EXPECT_FLOAT_EQ(view.farClipPlane(), 400);
+  EXPECT_FALSE(view.allowMSAA());
+  EXPECT_EQ(first->tag(), "MainCamera");
   EXPECT_FLOAT_EQ(view.fieldOfView(), 55);
   EXPECT_EQ(view.layerCullDistances()[13], 10000);  // "Simple"
   EXPECT_FALSE(first->GetComponent<eng::ImageEffect>()->enabled());
@@ -86,6 +88,21 @@ TEST_F(AddCameraTest, TheFirstCameraIsActiveAndLaterOnesWaitInactive) {
 
   CameraManager::Reset();
   EXPECT_EQ(CameraManager::activeCameraData(), nullptr);
+}
+
+// A scene's own placeholder view stops drawing once the game camera runs, so the two do not fight over
+// the screen; a camera drawing into a picture of its own keeps drawing.
+TEST_F(AddCameraTest, TheGameCameraTakesOverTheScreen) {
+  eng::GameObject& placeholder = engine_->CreateObject("Main Camera");
+  eng::Camera& old = placeholder.AddComponent<eng::Camera>();
+  eng::GameObject& mirror = engine_->CreateObject("Mirror");
+  eng::Camera& picture = mirror.AddComponent<eng::Camera>();
+  picture.SetTargetTexture(std::make_shared<eng::RenderTexture>(64, 64));
+  FlowHooks::Get().initializeCameras();
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_FALSE(old.enabled());
+  EXPECT_TRUE(picture.enabled());
+  EXPECT_TRUE(CameraManager::activeCamera.get()->GetComponent<eng::Camera>()->enabled());
 }
 
 TEST_F(AddCameraTest, VisibilityIsJudgedThroughTheActiveCamera) {
