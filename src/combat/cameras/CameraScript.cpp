@@ -51,6 +51,7 @@ void Hang(eng::Transform& anchor, eng::GameObject* parent, eng::Vector3 localPos
 void CameraScript::Initialize(const CameraData& data) {
   cameraObject = gameObject().GetComponent<eng::Camera>();
   cameraData = data;
+  initialized_ = true;
   InitializeSettings();
   audioObject_ = AudioManager::gameAudioHolder;
 }
@@ -115,6 +116,8 @@ void CameraScript::Start() {
 }
 
 void CameraScript::LateUpdate() {
+  // Until Initialize has given it its data, the component leaves its object where it is.
+  if (!initialized_) return;
   const eng::Time& time = engine().time();
   cameraData.deltaTime = cameraData.useUnscaledDeltaTime ? time.unscaledDeltaTime() : time.deltaTime();
   // The engine's unscaled clock: real time in play, and the same from run to run in a headless one.

@@ -64,6 +64,7 @@ class CameraScript : public eng::Component {
   // Other cameras drawing onto the screen (a scene's placeholder view) stop drawing under this one.
   void TakeOverScreen();
 
+  bool initialized_ = false;
   eng::Handle<eng::GameObject> audioObject_;  // the listener's object; sound is heard from the camera
   // Where the Target anchor was after the last follow update, to hold there when its target is gone.
   bool placed_ = false;

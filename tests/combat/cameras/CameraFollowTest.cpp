@@ -260,6 +260,18 @@ TEST_F(CameraFollow, APresetFindsItsTargetByNameAndSaysSoWhenThereIsNone) {
   EXPECT_TRUE(Near(script.transform().position(), {0, 1, 1})) << "nothing to follow: the anchors stay at rest";
 }
 
+// A camera component that was never given its data does not move its object, whatever its state says.
+TEST_F(CameraFollow, ACameraNotYetInitializedStaysWhereItIs) {
+  eng::GameObject& go = engine().CreateObject("Camera1");
+  go.transform().SetPositionAndRotation({0, 3, -5}, eng::Quaternion::Euler(0, 30, 0));
+  go.AddComponent<eng::Camera>();
+  go.AddComponent<CameraScript>();
+  Frames(2);
+  EXPECT_TRUE(Near(go.transform().position(), {0, 3, -5}));
+  EXPECT_TRUE(Near(go.transform().forward(), eng::Quaternion::Euler(0, 30, 0) * eng::Vector3::Forward()));
+  EXPECT_EQ(engine().Find("Camera0Target"), nullptr);
+}
+
 // The world is heard from the camera: the audio manager's listener object goes with it every frame,
 // and the engine's listener is there too, turned like the camera.
 TEST_F(CameraFollow, TheListenerGoesWithTheCamera) {
