@@ -37,6 +37,7 @@ constexpr std::array<LayerDistances, 9> kCullingTable{{{11, 150, 300, 0},
 
 void CameraManager::Initialize() {
   cameraList.clear();
+  missingTargets_.clear();  // each level says once what its presets miss
   initialized = true;
 }
 

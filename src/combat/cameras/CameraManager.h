@@ -31,7 +31,7 @@ class CameraManager {
   inline static eng::Handle<eng::GameObject> activeCamera;             // the first one created
   inline static eng::Handle<CameraScript> activeCameraScript;
 
-  // A new empty camera list.
+  // A new empty camera list for a new level.
   static void Initialize();
   // Makes a camera from the camera template (the light one on phones) with the "Default" preset; the
   // first one becomes the active camera, later ones start inactive. nullptr when the template is
@@ -78,7 +78,7 @@ class CameraManager {
   static bool HasCamera();
   // The camera component of a camera object; the active one for nullptr.
   static CameraScript* ScriptOf(eng::GameObject* camera);
-  // (preset, name) pairs whose missing object was reported already.
+  // (preset, name) pairs whose missing object was reported already in this level.
   inline static std::set<std::pair<std::string, std::string>> missingTargets_;
 };
 
