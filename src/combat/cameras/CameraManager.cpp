@@ -1,5 +1,8 @@
 #include "combat/cameras/CameraManager.h"
 
+#include "combat/cameras/CameraMouseSettings.h"
+#include "combat/cameras/CameraSettings.h"
+
 #include <array>
 #include <string>
 #include <utility>
@@ -104,9 +107,18 @@ void CameraManager::UpdateSettings(eng::GameObject* camera, const std::string& s
   }
   CameraScript* script = ScriptOf(camera);
   if (!script) return;
-  // Filled on a copy, so that an entry with a broken value leaves the camera as it was.
+  // Everything the preset fills is read into copies first, so that an entry with a broken value (or a
+  // look preset that is missing) raises its error with the camera still as it was.
+  const Dictionary& entry = Data::Shared["Cameras"].d()[setting].d();
   CameraData data = script->cameraData;
-  GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Cameras"].d()[setting].d(), data);
+  GenericFunctionsScript::ParseDictionaryToClass(entry, data);
+  if (data.state == CameraState::Follow) {
+    CameraSettingsFollow follow;
+    GenericFunctionsScript::ParseDictionaryToClass(entry, follow);
+    CameraMouseSettings look;
+    GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["CameraMouseSettings"].d()[follow.mouseSettings].d(),
+                                                   look);
+  }
   data.settings = setting;
   script->cameraData = data;
   script->InitializeSettings();

@@ -39,6 +39,8 @@ inline constexpr const char* kCameraPresets =
     "  Thawed [#state: Follow, #positionOffset: [0.0, 2.0, -2.0]]\n"
     "  Hero [#targetName: Hero, #positionOffset: [0.0, 1.5, -3.0], #fov: 70.0]\n"
     "  Lost [#targetName: Nobody]\n"
+    "  Broken [#shake: false, #positionOffset: [0.0, 3.0, -3.0], #fov: 45]\n"
+    "  Blind [#shake: false, #mouseSettings: Nowhere]\n"
     "Cameras_End\n"
     "CameraMouseSettings_Begin\n"
     "  Default [#mouseLookX: false]\n"

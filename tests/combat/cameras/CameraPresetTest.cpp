@@ -69,6 +69,35 @@ TEST_F(CameraPresets, AMissingPresetIsReportedAndChangesNothing) {
   EXPECT_EQ(script.follow.target.get(), &hero);
 }
 
+// A preset with a value of the wrong kind, or naming a look preset that does not exist, raises its data
+// error before anything changed: the camera keeps its preset, its target and its view.
+TEST_F(CameraPresets, ABrokenPresetRaisesItsErrorAndLeavesTheCameraAsItWas) {
+  CameraScript& script = AddCamera();
+  eng::GameObject& hero = Figure("Hero", {3, 0, 3});
+  CameraManager::UpdateSettings("Hero");
+  Frames(1);
+  const eng::Vector3 at = script.transform().position();
+  struct Case {
+    const char* preset;
+    const char* message;
+  };
+  for (const Case& c : {Case{"Broken", "Got uninitialized float"}, Case{"Blind", "Nowhere"}}) {
+    SCOPED_TRACE(c.preset);
+    try {
+      CameraManager::UpdateSettings(c.preset);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(script.cameraData.settings, "Hero");
+    EXPECT_TRUE(script.cameraData.shake);
+    EXPECT_EQ(script.follow.positionOffset, eng::Vector3(0, 1.5f, -3));
+    EXPECT_EQ(script.follow.target.get(), &hero);
+    Frames(1);
+    EXPECT_TRUE(Near(script.transform().position(), at));
+  }
+}
+
 // One setting by field name: the camera's data first, then its follow settings; numbers pass between
 // whole and decimal fields; a name neither has, or a value of another kind, sets nothing.
 TEST_F(CameraPresets, SettingsByNameReachTheDataAndTheFollowSettings) {
