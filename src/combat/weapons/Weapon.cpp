@@ -334,7 +334,10 @@ void Weapon::SetAnimatorBool(std::string_view name, bool value) const {
 void Weapon::RestartUpperBody() const {
   eng::Animator* anim = animator.get();
   if (!anim || anim->layerCount() < 2) return;
-  const eng::AnimatorStateInfo playing = anim->GetCurrentStateInfo(1);
+  // While blending into a pose (the holding pose of a gun just drawn) it is that pose that restarts:
+  // restarting the one being left would snap the arms back to the previous gun's.
+  const eng::AnimatorStateInfo playing =
+      anim->IsInTransition(1) ? anim->GetNextStateInfo(1) : anim->GetCurrentStateInfo(1);
   if (!playing.name.empty()) anim->Play(playing.nameHash, 1, 0);
 }
 

@@ -270,6 +270,18 @@ TEST_F(WeaponFiringTest, EachShotFlashesEjectsAShellShakesThePlayersCameraAndRes
   EXPECT_EQ(CameraManager::activeCameraData()->shakeIntensity, 0);
 }
 
+TEST_F(WeaponFiringTest, AShotDuringTheBlendIntoTheHoldingPoseRestartsThePoseBeingEntered) {
+  auto rifle = Armed("AK47");  // its holding boolean starts the upper body's blend
+  engine_.RunFrame(0.1f);
+  ASSERT_TRUE(animator_->IsInTransition(1));
+  ASSERT_EQ(animator_->GetNextStateInfo(1).name, "AimRifle");
+  rifle->rof = 0;
+  const HitData aim = AimAhead(*rifle);
+  ASSERT_TRUE(rifle->Update(true, &aim));
+  EXPECT_EQ(animator_->GetCurrentStateInfo(1).name, "AimRifle");  // not snapped back to the old pose
+  EXPECT_NEAR(animator_->GetCurrentStateInfo(1).normalizedTime, 0, 1e-5f);
+}
+
 TEST_F(WeaponFiringTest, ARefillSetsOrAddsOneMagazine) {
   struct Case {
     bool full;

@@ -135,7 +135,9 @@ class WeaponFixture : public ::testing::Test {
                             {"name": "Rpg", "type": "bool"}],
             "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle", "length": 1.0}]},
                        {"name": "UpperBody", "defaultState": "Aim",
-                        "states": [{"name": "Aim", "length": 1.0, "loop": true}]}]})",
+                        "states": [{"name": "Aim", "length": 1.0, "loop": true, "transitions": [{"to": "AimRifle",
+                                    "duration": 0.3, "conditions": [{"parameter": "AK47", "mode": "true"}]}]},
+                                   {"name": "AimRifle", "length": 1.0, "loop": true}]}]})",
         "Figure.json"));
     engine_.RunFrame(kFrame);
     return go;
