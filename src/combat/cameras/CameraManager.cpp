@@ -1,11 +1,11 @@
 #include "combat/cameras/CameraManager.h"
 
-#include "combat/cameras/CameraMouseSettings.h"
-#include "combat/cameras/CameraSettings.h"
-
 #include <array>
 #include <string>
 #include <utility>
+
+#include "combat/cameras/CameraMouseSettings.h"
+#include "combat/cameras/CameraSettings.h"
 
 #include "core/loading/Loader.h"
 #include "core/progress/GameData.h"

@@ -126,6 +126,12 @@ void CameraScript::LateUpdate() {
   cameraData.lastframe = cameraData.currentframe;
   if (cameraData.state == CameraState::Follow) UpdateFollow();
   MoveListener();
+  // The sky's camera may have run before this one in the frame; it takes the new view now.
+  if (CameraManager::activeCameraScript.get() == this) {
+    for (SkyboxCameraScript* sky : engine().FindObjectsOfType<SkyboxCameraScript>()) {
+      if (sky->isActiveAndEnabled()) sky->FollowParent();
+    }
+  }
 }
 
 bool CameraScript::EnsureAnchors() {

@@ -16,7 +16,9 @@ bool SkyboxCameraScript::FindCameras() {
   return skyboxCamera && parentCamera;
 }
 
-void SkyboxCameraScript::LateUpdate() {
+void SkyboxCameraScript::LateUpdate() { FollowParent(); }
+
+void SkyboxCameraScript::FollowParent() {
   if (!parentCamera && !FindCameras()) return;
   eng::Camera* sky = skyboxCamera.get();
   eng::Camera* parent = parentCamera.get();

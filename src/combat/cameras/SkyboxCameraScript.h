@@ -13,6 +13,10 @@ class SkyboxCameraScript : public eng::Component {
   eng::Handle<eng::Camera> skyboxCamera;
   eng::Handle<eng::Camera> parentCamera;  // the active game camera's
 
+  // Takes the game camera's viewport, rotation and field of view. Runs in the late phase, and again from
+  // the game camera once it has moved, whichever of the two runs first in the frame.
+  void FollowParent();
+
  protected:
   void Start() override;
   void LateUpdate() override;

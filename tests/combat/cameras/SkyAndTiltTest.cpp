@@ -53,6 +53,21 @@ TEST_F(SkyAndTilt, TheSkyCameraTurnsLikeTheGameCameraFromAFixedPoint) {
   EXPECT_FLOAT_EQ(view.fieldOfView(), 60);
 }
 
+// Made before the game camera, the sky's camera runs first in the late phase; it still shows the view
+// the game camera takes in the same frame.
+TEST_F(SkyAndTilt, TheSkyMadeFirstStillShowsThisFramesView) {
+  SkyboxCameraScript& sky = Sky(20);
+  CameraScript& game = AddCamera();
+  eng::GameObject& hero = Figure("Hero", {0, 0, 0});
+  CameraManager::UpdateSettings("Parented", &hero);
+  Frames(1);
+  for (float yaw : {40.0f, 95.0f, 230.0f}) {
+    hero.transform().SetRotation(eng::Quaternion::Euler(0, yaw, 0));
+    Frames(1);
+    EXPECT_NEAR(eng::Quaternion::Angle(sky.transform().rotation(), game.transform().rotation()), 0, 1e-3f) << yaw;
+  }
+}
+
 // Pushing the look stick up or down turns the parent about its own z axis by the shaped deflection ×
 // frame time × sensitivity × -80 degrees; at rest nothing turns, and without a parent nothing happens.
 TEST_F(SkyAndTilt, TheLookStickTiltsTheParentAboutItsOwnZ) {
