@@ -13,6 +13,7 @@
 #include "core/audio/AudioServices.h"
 #include "core/flow/FlowHooks.h"
 #include "core/startup/StartUpCode.h"
+#include "missions/OpenWorld.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/PhysicsRagdollSwitch.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterCameraTypes(registry);
   RegisterPlayerInputTypes(registry);
   RegisterProjectileTypes(registry);
+  InstallOpenWorld(registry);
   InstallAudioServices();
   InstallFlowServices();
   TouchDevice::InstallHooks();

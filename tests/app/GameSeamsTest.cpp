@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "combat/hero/TolvarHooks.h"
 #include "combat/input/PlayerInputHooks.h"
 #include "combat/projectiles/ProjectileManager.h"
 #include "core/audio/AudioManager.h"
@@ -22,7 +23,7 @@ namespace {
 // it is not built yet; when it is, its row names the installer and the game must install it.
 const std::map<std::string, std::string>& Installers() {
   static const std::map<std::string, std::string> installers = {
-      {"FlowHooks.setupMission", ""},                                   // the mission manager
+      {"FlowHooks.setupMission", "InstallOpenWorld"},                   // the mission manager replaces it
       {"FlowHooks.initializeCameras", "RegisterCameraTypes"},           //
       {"FlowHooks.menuLoaded", ""},                                     // analytics
       {"FlowHooks.inputStep", "InstallFlowServices"},                   //
@@ -53,6 +54,16 @@ const std::map<std::string, std::string>& Installers() {
       {"ProjectileManager.addAreaDamage", ""},                          // the area damage
       {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},         //
       {"AudioManager.refreshOpenSettingsPanel", ""},                    // the settings panel
+      {"CharacterManager.AutoAimEnemy", ""},                            // the enemies
+      {"VehicleManager.GetClosestVehicle", ""},                         // the vehicles
+      {"Vehicle.type", ""},                                             // the vehicles
+      {"Vehicle.EnterVehicle", ""},                                     // the vehicles
+      {"GadgetManager.GadgetOwned", ""},                                // the gadgets
+      {"MissionManager.FailMission", "InstallOpenWorld"},               // the mission manager replaces it
+      {"InterfaceScript.Fade", ""},                                     // the interface hub
+      {"MissionGetter.SetMissionData", ""},                             // the mission triggers
+      {"GamePanel.UpdateMissionGetter", ""},                            // the HUD
+      {"GamePanel.UpdateDynamitePlaceButton", ""},                      // the HUD
   };
   return installers;
 }
@@ -61,6 +72,7 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   // Make sure every holder of seams exists before they are listed.
   FlowHooks::Get();
   PlayerInputHooks::Get();
+  TolvarHooks::Get();
   Scripts::Factories();
   (void)ProjectileManager::addImpact.installed();
   (void)ObjectExtensions::activeCamera.installed();

@@ -131,6 +131,7 @@ class CityBuilder {
     }
     children.push_back(blocks);
     children.push_back(ParkedCars());
+    children.push_back(StartPoint());
     roots.push_back(cityRoot);
     json scene;
     scene["objects"] = roots;
@@ -340,6 +341,16 @@ class CityBuilder {
     }
     json obj = Object("ParkedCars", 0, 0, kLayerDefault);
     obj["components"] = c.Components(true);
+    return obj;
+  }
+
+  json StartPoint() const {
+    // Where the hero starts: in the middle of the street that runs north through the city centre,
+    // clear of the parked cars along its kerbs, facing north up the street (the hero turns a quarter
+    // to the left when it is placed).
+    const int centre = o_.blocksPerSide / 2;
+    json obj = Object("TolvarSpawnDefault", StreetCentre(centre), BlockCentre(centre - 1) + 12, kLayerDefault);
+    obj["rotation"] = {0.0, 90.0, 0.0};
     return obj;
   }
 

@@ -2,7 +2,8 @@
 // The city level: a seeded grid of streets and blocks. Each block carries its buildings, its raised
 // pavement, its lamp posts and (in parks) its trees, each as one object with a BoxSetRenderer (the
 // boxes drawn as instances) and a StaticBoxSet (the same boxes as static colliders). Streets get lane
-// markings and a few parked cars. The scene's "render" section sets the sun, ambient light and fog.
+// markings and a few parked cars. The object "TolvarSpawnDefault", in the street through the centre,
+// is where the hero starts. The scene's "render" section sets the sun, ambient light and fog.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>

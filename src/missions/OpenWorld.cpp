@@ -1,0 +1,148 @@
+#include "missions/OpenWorld.h"
+
+#include <string>
+
+#include "combat/cameras/CameraManager.h"
+#include "combat/characters/SpawnData.h"
+#include "combat/hero/Tolvar.h"
+#include "combat/hero/TolvarHooks.h"
+#include "combat/projectiles/ImpactManager.h"
+#include "combat/projectiles/ProjectileManager.h"
+#include "combat/weapons/WeaponManager.h"
+#include "core/flow/FlowHooks.h"
+#include "core/loading/Loader.h"
+#include "core/pools/PoolManager.h"
+#include "core/progress/GameData.h"
+#include "core/startup/Data.h"
+#include "core/utilities/GenericFunctionsScript.h"
+#include "economy/ShopItemManager.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
+
+namespace tolvar {
+
+namespace {
+
+constexpr int kUserController = 0;
+constexpr int kMaximumAllowedCharacters = 250;
+
+eng::GameObject* FindOrCreate(eng::Engine& engine, const char* name) {
+  if (eng::GameObject* found = engine.Find(name)) return found;
+  return &engine.CreateObject(name);
+}
+
+// The camera follows the hero with the hero's preset.
+void FollowHero(Tolvar& hero) {
+  CameraScript* camera = CameraManager::activeCameraScript.get();
+  if (!camera) return;
+  camera->cameraData.settings = "Tolvar";
+  camera->follow = CameraSettingsFollow{};
+  camera->follow.target = &hero.gameObject();
+  camera->follow.targetName = hero.gameObject().name();
+  camera->InitializeFollow(true);
+  camera->cameraData.allowInput = true;
+}
+
+}  // namespace
+
+void OpenWorld::InitializeManagers() {
+  eng::Log::Info("[OpenWorld] InitializeManagers()");
+  PoolManager::Initialize();
+  // The characters' holder, as the character manager's set-up makes it.
+  if (eng::Engine* engine = eng::Engine::Current()) FindOrCreate(*engine, "Characters");
+  ProjectileManager::Initialize();
+  ImpactManager::Initialize();
+  WeaponManager::Initialize();
+}
+
+void OpenWorld::SetupMission(int mission) {
+  eng::Engine* engine = eng::Engine::Current();
+  if (!engine) return;
+  eng::Log::Info("[OpenWorld] SetupMission(" + std::to_string(mission) + "): free roam in the city");
+  Tolvar::ResetReport();
+  failureTold_ = false;
+  eng::GameObject& holder = *FindOrCreate(*engine, "OpenWorld");
+  OpenWorld* world = holder.GetComponent<OpenWorld>();
+  if (!world) world = &holder.AddComponent<OpenWorld>();
+  current = world;
+  InitializeManagers();
+  BuildUser();
+  Data::pausingAllowed = true;
+  FlowHooks::Get().setCursor(false);
+}
+
+Tolvar* OpenWorld::BuildUser() {
+  eng::Engine* engine = eng::Engine::Current();
+  if (!engine) return nullptr;
+  eng::GameObject* start = engine->Find("TolvarSpawn");
+  if (!start) start = engine->Find("TolvarSpawnDefault");
+  eng::Log::Info(std::string("[OpenWorld] BuildUser() at location:") + (start ? start->name() : "the origin"));
+  if (!start) eng::Log::Error("[OpenWorld] The level has no start object \"TolvarSpawnDefault\"");
+
+  SpawnData spawn;
+  if (start) {
+    spawn.position = start->transform().position();
+    spawn.rotation = start->transform().rotation();
+  }
+
+  eng::GameObject* characters = FindOrCreate(*engine, "Characters");
+  if (characters->transform().childCount() >= kMaximumAllowedCharacters) return nullptr;
+
+  CharacterData data;
+  try {
+    GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Characters"].d()["Tolvar"].d(), data);
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[OpenWorld] The hero's data Characters/Tolvar: ") + e.what());
+    return nullptr;
+  }
+  data.godMode = GameData::godMode;
+  data.autoAim = GameData::mobile;
+  if (ShopItemManager::IsBought("ShopItem11")) data.weapon = "Magnum";
+
+  eng::GameObject* figure = Loader::LoadTemplate("Tolvar/" + data.prefab + "_Prefab");
+  if (!figure) return nullptr;
+  Tolvar& hero = figure->AddComponent<Tolvar>();
+  hero.Initialize("Tolvar", kUserController, data, spawn);
+  figure->transform().SetParent(&characters->transform());
+
+  // Until pick-ups exist, every kind is in the hero's hands from the start; the pistol is drawn.
+  for (const std::string& kind : hero.availableWeapons) {
+    const int slot = static_cast<int>(&kind - hero.availableWeapons.data());
+    if (!hero.weapons[slot]->initialized) hero.AddWeapon(kind);
+  }
+  while (hero.currentSlot() > 0) hero.PreviousWeapon();
+
+  FollowHero(hero);
+  hero.AllowInput(true);
+  if (OpenWorld* world = current.get()) world->hero_ = figure;
+  return &hero;
+}
+
+void OpenWorld::HeroDied() {
+  if (!failureTold_) {
+    failureTold_ = true;
+    eng::Log::Warning("[MissionManager] FailMission() not built yet");
+  }
+  if (OpenWorld* world = current.get()) world->StartRoutine(world->RebuildHero());
+}
+
+eng::Routine OpenWorld::RebuildHero() {
+  co_await eng::WaitSeconds(kRebuildDelay);
+  // The body of the dead hero goes; the new hero starts afresh at the start point.
+  if (eng::GameObject* body = hero_.get()) engine().Destroy(*body);
+  BuildUser();
+}
+
+void OpenWorld::OnDestroy() {
+  if (current.get() == this) current.reset();
+}
+
+void InstallOpenWorld(eng::TypeRegistry& registry) {
+  RegisterHeroTypes(registry);
+  registry.RegisterComponent<OpenWorld>("OpenWorld");
+  FlowHooks::Get().setupMission = [](int mission) { OpenWorld::SetupMission(mission); };
+  TolvarHooks::Get().failMission = [] { OpenWorld::HeroDied(); };
+}
+
+}  // namespace tolvar

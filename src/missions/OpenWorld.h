@@ -1,0 +1,51 @@
+#pragma once
+// The open world (free roam in the city) as the level starts it until the mission manager exists: the
+// managers that exist are initialised in the order of a mission's set-up, the hero is built at the
+// city's start point, given every weapon kind so that all can be tried, and handed the controls and the
+// camera. When the hero dies the failure is logged for the mission manager to come, and a new hero is
+// built at the start point 3 seconds later.
+//
+// The level's start object is "TolvarSpawn" when the level has one, else "TolvarSpawnDefault".
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
+
+namespace tolvar {
+
+class Tolvar;
+
+class OpenWorld : public eng::Component {
+ public:
+  static constexpr float kRebuildDelay = 3.0f;  // seconds of game time after the hero's death
+
+  // The level's set-up of mission n: the open world, whatever n is.
+  static void SetupMission(int mission);
+  // Builds the hero at the level's start object the way the character manager builds "Tolvar" for the
+  // user: data from Shared "Characters" → "Tolvar", the template "Tolvar/" + prefab + "_Prefab", the
+  // Tolvar component initialised with a spawn record of the start object, under "Characters". Then
+  // every weapon kind, the camera on the hero and the controls on. nullptr (logged) when the data or
+  // the template is missing.
+  static Tolvar* BuildUser();
+  // The hero died: the failure is logged once, and the hero is built again after kRebuildDelay.
+  static void HeroDied();
+
+  // The running open world of the level, or none.
+  inline static eng::Handle<OpenWorld> current;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  eng::Routine RebuildHero();
+  static void InitializeManagers();
+
+  eng::Handle<eng::GameObject> hero_;       // the object of the hero built last
+  inline static bool failureTold_ = false;  // the mission manager's missing failure, said once a level
+};
+
+// Registers the component and installs the open world as the level's mission set-up and as the
+// handler of the hero's death.
+void InstallOpenWorld(eng::TypeRegistry& registry);
+
+}  // namespace tolvar

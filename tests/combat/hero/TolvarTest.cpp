@@ -1,0 +1,299 @@
+// The hero's bullet time, hits and death, falling out of the city, aiming and clip-event sounds.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "HeroFixture.h"
+#include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "platform/base/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/Matchers.h"
+
+namespace tolvar::testing {
+namespace {
+
+using eng::Vector3;
+using testsupport::Vector3Near;
+
+// ---- bullet time ----------------------------------------------------------------------------------
+
+TEST_F(HeroFixture, BulletTimeNeedsMoreThanATenthOfTheMeter) {
+  struct Case {
+    float meter;
+    bool enters;
+  };
+  for (const Case c : {Case{0.1f, false}, Case{0.1001f, true}, Case{1.0f, true}}) {
+    SCOPED_TRACE(c.meter);
+    Tolvar& hero = Hero();
+    input_->SetButtonDown("TolvarTime");
+    Frames(1);  // the input reads the button; the hero acts on it in the next frame
+    hero.characterData.bulletTimeAsPercentage = c.meter;
+    Frames(1);
+    EXPECT_EQ(hero.isInBulletTime, c.enters);
+    EXPECT_FLOAT_EQ(engine_->time().timeScale(), c.enters ? 0.1f : 1.0f);
+    EXPECT_FLOAT_EQ(engine_->time().fixedDeltaTime(), c.enters ? 0.002f : 0.02f);
+    input_->SetButtonUp("TolvarTime");
+    Frames(2);
+    EXPECT_FALSE(hero.isInBulletTime) << "letting go ends it";
+    EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engine_->time().fixedDeltaTime(), 0.02f);
+    engine_->DestroyImmediate(hero.gameObject());
+  }
+}
+
+TEST_F(HeroFixture, TheMeterDrainsInRealTimeAndBulletTimeEndsByItselfWhenItIsEmpty) {
+  Tolvar& hero = Hero();
+  hero.characterData.bulletTimeAsPercentage = 0.2f;
+  input_->SetButtonDown("TolvarTime");
+  Frames(2);
+  ASSERT_TRUE(hero.isInBulletTime);
+  ASSERT_EQ(Played("GadgetBulletTime"), 1);
+  // 0.25 per second of real time, whatever the time scale: from 0.2 below 0.01 in 0.76 s.
+  int frames = 0;
+  while (hero.isInBulletTime && frames < 600) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames * kFrame, 0.19 / 0.25, 3 * kFrame);
+  EXPECT_LT(hero.characterData.bulletTimeAsPercentage, 0.01f + 0.25f * kFrame);
+  EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(engine_->time().fixedDeltaTime(), 0.02f);
+  // Held on, the meter refills at a tenth per second but gives no new bullet time until above 0.1.
+  const float empty = hero.characterData.bulletTimeAsPercentage;
+  Frames(48);
+  EXPECT_NEAR(hero.characterData.bulletTimeAsPercentage, empty + 0.08f, 0.005f);
+  EXPECT_FALSE(hero.isInBulletTime);
+  Frames(15);
+  EXPECT_TRUE(hero.isInBulletTime) << "past a tenth, the held button enters again";
+}
+
+TEST_F(HeroFixture, DyingInBulletTimeGivesBackNormalTime) {
+  Tolvar& hero = Hero();
+  input_->SetButtonDown("TolvarTime");
+  Frames(2);
+  ASSERT_TRUE(hero.isInBulletTime);
+  hero.Kill();
+  EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(engine_->time().fixedDeltaTime(), 0.02f);
+}
+
+TEST_F(HeroFixture, LeavingTheLevelInBulletTimeGivesBackNormalTime) {
+  Tolvar& hero = Hero();
+  input_->SetButtonDown("TolvarTime");
+  Frames(2);
+  ASSERT_TRUE(hero.isInBulletTime);
+  engine_->Destroy(hero.gameObject());
+  Frames(1);
+  EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(engine_->time().fixedDeltaTime(), 0.02f);
+}
+
+TEST_F(HeroFixture, EnteringAVehicleInBulletTimeGivesBackNormalTime) {
+  // A vehicle 2 m ahead, seen by the reach ray.
+  eng::GameObject& vehicle = engine_->CreateObject("Buggy_Prefab");
+  vehicle.SetLayer(eng::Layers::NameToLayer("Vehicles"));
+  vehicle.transform().SetPosition({0, 1, 2});
+  vehicle.AddComponent<eng::BoxCollider>().SetSize({2, 2, 2});
+  int entered = 0;
+  TolvarHooks& hooks = TolvarHooks::Get();
+  hooks.closestVehicle = [&](Vector3) { return &vehicle; };
+  hooks.vehicleType = [](eng::GameObject&) { return std::string("Car"); };
+  hooks.enterVehicle = [&](eng::GameObject& v, eng::GameObject& driver) {
+    EXPECT_EQ(&v, &vehicle);
+    ++entered;
+    driver.SetActive(false);  // the vehicle hides its driver
+    return true;
+  };
+  Tolvar& hero = Hero();
+  input_->SetButtonDown("TolvarTime");
+  Frames(2);
+  ASSERT_TRUE(hero.isInBulletTime);
+  EXPECT_TRUE(hero.vehicleData.canEnterVehicle);
+  EXPECT_EQ(hero.vehicleData.name, "Buggy");
+  EXPECT_EQ(hero.vehicleData.type, "Car");
+  input_->SetButtonDown("Use");
+  Frames(2);
+  EXPECT_EQ(entered, 1);
+  EXPECT_TRUE(hero.vehicleData.isInVehicle);
+  EXPECT_EQ(Tolvar::state, Tolvar::State::InVehicle);
+  EXPECT_FALSE(hero.isInBulletTime);
+  EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(engine_->time().fixedDeltaTime(), 0.02f);
+
+  // Let out again while input is off (a vehicle burning out at a mission's end): on foot all the same.
+  hero.AllowInput(false);
+  hero.gameObject().SetActive(true);
+  EXPECT_FALSE(hero.vehicleData.isInVehicle);
+  EXPECT_EQ(Tolvar::state, Tolvar::State::OnFoot);
+}
+
+TEST_F(HeroFixture, AVehicleWhoseFirstChildSaysDontEnterIsNeverOffered) {
+  eng::GameObject& vehicle = engine_->CreateObject("Buggy_Prefab");
+  vehicle.SetLayer(eng::Layers::NameToLayer("Vehicles"));
+  vehicle.transform().SetPosition({0, 1, 1.5f});
+  vehicle.AddComponent<eng::BoxCollider>().SetSize({2, 2, 2});
+  engine_->CreateObject("Body", &vehicle.transform()).SetTag("DontEnter");
+  TolvarHooks::Get().closestVehicle = [&](Vector3) { return &vehicle; };
+  Tolvar& hero = Hero();
+  Frames(2);
+  EXPECT_FALSE(hero.vehicleData.canEnterVehicle);
+  EXPECT_EQ(hero.vehicleData.vehicle.get(), nullptr);
+}
+
+// ---- hits and death -------------------------------------------------------------------------------
+
+TEST_F(HeroFixture, HitsTakeHealthAndTheHitThatReachesZeroKillsOnce) {
+  struct Case {
+    const char* what;
+    bool godMode;
+    float health;
+    float damage;
+    bool kills;
+    float healthAfter;
+  };
+  const std::vector<Case> cases = {
+      {"a hit", false, 100, 40, false, 60},
+      {"god mode", true, 100, 150, false, 100},
+      {"exactly to zero", false, 40, 40, true, 0},
+      {"below zero", false, 10, 40, true, -30},
+  };
+  int failures = 0;
+  TolvarHooks::Get().failMission = [&] { ++failures; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    failures = 0;
+    Scripts::audioManager->StopAllSFX();
+    Tolvar& hero = Hero();
+    hero.characterData.godMode = c.godMode;
+    hero.characterData.health = c.health;
+    ProjectileData shot;
+    shot.damage = c.damage;
+    const DamageResult result = hero.Damage(shot, HitData{});
+    EXPECT_EQ(result.killed, c.kills);
+    EXPECT_FLOAT_EQ(hero.characterData.health, c.healthAfter);
+    EXPECT_FLOAT_EQ(hero.characterData.healthAsPercentage, c.healthAfter / 100);
+    EXPECT_EQ(hero.characterData.playerDead, c.kills);
+    EXPECT_EQ(failures, c.kills ? 1 : 0);
+    int hitSounds = 0, deathSounds = 0;
+    for (int n = 1; n <= 4; ++n) {
+      hitSounds += Played("TolvarHit" + std::to_string(n));
+      deathSounds += Played("TolvarDeath" + std::to_string(n));
+    }
+    EXPECT_EQ(hitSounds, c.kills ? 0 : 1);
+    EXPECT_EQ(deathSounds, c.kills ? 1 : 0);
+    if (c.kills) {
+      const DamageResult again = hero.Damage(shot, HitData{});
+      EXPECT_FALSE(again.killed) << "a dead hero never dies again";
+      EXPECT_EQ(failures, 1);
+      EXPECT_EQ(again.impact, "EnemyDie");
+    }
+    engine_->DestroyImmediate(hero.gameObject());
+  }
+}
+
+TEST_F(HeroFixture, KillTwiceMakesOneBody) {
+  int failures = 0;
+  TolvarHooks::Get().failMission = [&] { ++failures; };
+  Tolvar& hero = Hero();
+  hero.AddWeapon("AK47");
+  eng::GameObject& body = hero.gameObject();
+  hero.Kill();
+  hero.Kill();  // a death trigger in the same frame as the lethal hit
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(body.GetComponents<eng::Rigidbody>().size(), 1u);
+  EXPECT_EQ(body.GetComponents<eng::BoxCollider>().size(), 1u);
+  EXPECT_EQ(body.GetComponents<CharacterAnimationEventCatcher>().size(), 1u);
+  EXPECT_EQ(Tolvar::state, Tolvar::State::Dead);
+  Frames(1);
+  EXPECT_EQ(body.GetComponent<Tolvar>(), nullptr);
+  EXPECT_EQ(body.GetComponent<CharacterMotor>(), nullptr);
+  EXPECT_EQ(body.GetComponent<eng::CharacterController>(), nullptr);
+  EXPECT_EQ(body.GetComponent<CharacterInputController>(), nullptr);
+  EXPECT_FALSE(Scripts::tolvar);
+  int deathSounds = 0;
+  for (int n = 1; n <= 4; ++n) deathSounds += Played("TolvarDeath" + std::to_string(n));
+  EXPECT_EQ(deathSounds, 1);
+}
+
+TEST_F(HeroFixture, ThePigeonRescuesTheHeroFromADeadlyHit) {
+  TolvarHooks::Get().gadgetOwned = [](std::string_view gadget) { return gadget == "Pigeon"; };
+  Tolvar& hero = Hero({5, 0, 5});
+  ProjectileData shot;
+  shot.damage = 500;
+  EXPECT_FALSE(hero.Damage(shot, HitData{}).killed);
+  EXPECT_FALSE(hero.characterData.playerDead);
+  EXPECT_FLOAT_EQ(hero.characterData.health, hero.characterData.maxHealth);
+  EXPECT_THAT(hero.transform().position(), Vector3Near({5, 100, 5})) << "nothing above: lifted 100 m";
+  EXPECT_EQ(Played("GadgetHolyPigeon"), 1);
+}
+
+// ---- falling out of the city ----------------------------------------------------------------------
+
+TEST_F(HeroFixture, BelowMinus25TheHeroIsBackAtTheSpawnPointInTheSameFrame) {
+  Tolvar& hero = Hero({3, 0, 4});
+  Frames(5);
+  const float walked = Tolvar::distanceWalked;
+  hero.transform().SetPosition({60, -25.5f, -70});
+  Frames(1);
+  EXPECT_NEAR(hero.transform().position().x, 3, 0.05f);
+  EXPECT_NEAR(hero.transform().position().z, 4, 0.05f);
+  EXPECT_NEAR(hero.transform().position().y, 0, 0.1f);
+  EXPECT_NEAR(eng::mathf::DeltaAngle(hero.transform().eulerAngles().y, 0), 0, 1e-3f);
+  EXPECT_LT(Tolvar::distanceWalked - walked, 0.1f) << "the jump back is no walk";
+}
+
+// ---- aiming ---------------------------------------------------------------------------------------
+
+TEST_F(HeroFixture, TheAimRayLooksPastTheHerosOwnBody) {
+  eng::GameObject& wall = engine_->CreateObject("Wall");
+  wall.transform().SetPosition({0, 1.5f, 10});
+  wall.AddComponent<eng::BoxCollider>().SetSize({10, 10, 1});
+  Tolvar& hero = Hero();
+  // The camera looks straight through the hero's capsule at the wall behind it.
+  camera_->transform().SetPosition({0, 1.2f, -3});
+  Frames(1);
+  const HitData& aim = hero.aimHit();
+  ASSERT_TRUE(aim.result);
+  EXPECT_EQ(aim.gameObject.get(), &wall);
+  EXPECT_THAT(aim.position, Vector3Near({0, 1.2f, 9.5f}));
+  EXPECT_NEAR(aim.distance, Vector3::Distance(aim.position, hero.weapon->bulletOrigin()), 1e-3f);
+  EXPECT_EQ(GameData::currentObjectUnderMouse.get(), &wall);
+
+  engine_->Destroy(wall);
+  Frames(2);
+  EXPECT_FALSE(hero.aimHit().result);
+  EXPECT_EQ(hero.aimHit().gameObject.get(), nullptr);
+  EXPECT_FLOAT_EQ(hero.aimHit().distance, 0);
+}
+
+// ---- clip-event sounds ----------------------------------------------------------------------------
+
+TEST(TolvarSounds, AClipEventsCountPicksAVariantBelowIt) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(Tolvar::SoundVariant("Footstep_5"));
+  EXPECT_EQ(seen, (std::set<std::string>{"Footstep1", "Footstep2", "Footstep3", "Footstep4"}));
+  EXPECT_EQ(Tolvar::SoundVariant("Footstep_2"), "Footstep1");
+  EXPECT_EQ(Tolvar::SoundVariant("TolvarJump"), "TolvarJump");
+  for (const char* bad : {"Footstep_1", "Footstep_0", "Footstep_-3", "Footstep_", "Footstep_x", "Footstep_4b"}) {
+    EXPECT_EQ(Tolvar::SoundVariant(bad), "") << bad;
+  }
+}
+
+TEST_F(HeroFixture, PlaySFXPlaysTheHerosSoundAndNamesABadCountOnce) {
+  Tolvar& hero = Hero();
+  eng::LogCapture log;
+  hero.PlaySFX("Footstep_5");
+  int steps = 0;
+  for (int n = 1; n <= 4; ++n) steps += Played("Footstep" + std::to_string(n));
+  EXPECT_EQ(steps, 1);
+  hero.PlaySFX("Footstep_1");
+  hero.PlaySFX("Footstep_1");
+  EXPECT_EQ(log.Count("Footstep_1"), 1);
+  steps = 0;
+  for (int n = 1; n <= 4; ++n) steps += Played("Footstep" + std::to_string(n));
+  EXPECT_EQ(steps, 1) << "a bad count plays nothing";
+}
+
+}  // namespace
+}  // namespace tolvar::testing
