@@ -32,18 +32,6 @@ eng::GameObject* FindOrCreate(eng::Engine& engine, const char* name) {
   return &engine.CreateObject(name);
 }
 
-// The camera follows the hero with the hero's preset.
-void FollowHero(Tolvar& hero) {
-  CameraScript* camera = CameraManager::activeCameraScript.get();
-  if (!camera) return;
-  camera->cameraData.settings = "Tolvar";
-  camera->follow = CameraSettingsFollow{};
-  camera->follow.target = &hero.gameObject();
-  camera->follow.targetName = hero.gameObject().name();
-  camera->InitializeFollow(true);
-  camera->cameraData.allowInput = true;
-}
-
 }  // namespace
 
 void OpenWorld::InitializeManagers() {
@@ -113,7 +101,8 @@ Tolvar* OpenWorld::BuildUser() {
   }
   while (hero.currentSlot() > 0) hero.PreviousWeapon();
 
-  FollowHero(hero);
+  CameraManager::UpdateSettings("Tolvar", &hero.gameObject());
+  CameraManager::AllowInput(true);
   hero.AllowInput(true);
   if (OpenWorld* world = current.get()) world->hero_ = figure;
   return &hero;

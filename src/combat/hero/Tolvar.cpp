@@ -626,13 +626,7 @@ void Tolvar::PlaySound(const std::string& name, float volume) const {
 }
 
 void Tolvar::ApplyCameraPreset(const std::string& preset) {
-  CameraScript* camera = CameraManager::activeCameraScript.get();
-  if (!camera) return;
-  camera->cameraData.settings = preset;
-  eng::Handle<eng::GameObject> target = camera->follow.target;
-  camera->follow = CameraSettingsFollow{};
-  camera->follow.target = target;
-  camera->InitializeFollow(true);
+  if (CameraManager::activeCameraScript) CameraManager::UpdateSettings(preset);
 }
 
 }  // namespace tolvar

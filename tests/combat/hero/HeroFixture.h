@@ -96,6 +96,7 @@ class HeroFixture : public ::testing::Test {
 
   ~HeroFixture() override {
     TolvarHooks::Get() = {};
+    CameraManager::Reset();
     CameraManager::activeCamera = {};
     CameraManager::activeCameraScript = {};
     GameData::mobile = false;

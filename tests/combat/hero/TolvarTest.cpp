@@ -141,6 +141,26 @@ TEST_F(HeroFixture, AVehicleWhoseFirstChildSaysDontEnterIsNeverOffered) {
   EXPECT_EQ(hero.vehicleData.vehicle.get(), nullptr);
 }
 
+TEST_F(HeroFixture, BulletTimeSwitchesTheCameraAndStillsItsShake) {
+  CameraManager::Initialize();
+  ASSERT_NE(CameraManager::AddCamera(), nullptr);
+  Tolvar& hero = Hero();
+  CameraManager::UpdateSettings("Tolvar", &hero.gameObject());
+  input_->SetButtonDown("TolvarTime");
+  Frames(2);
+  ASSERT_TRUE(hero.isInBulletTime);
+  CameraData* camera = CameraManager::activeCameraData();
+  EXPECT_EQ(camera->settings, "TolvarBulletTime");
+  camera->shakeIntensity = 10;  // a shot in bullet time
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->shakeIntensity, 0);
+  input_->SetButtonUp("TolvarTime");
+  Frames(2);
+  EXPECT_FALSE(hero.isInBulletTime);
+  EXPECT_EQ(camera->settings, "Tolvar");
+  EXPECT_EQ(CameraManager::activeCameraScript->follow.target.get(), &hero.gameObject());
+}
+
 // ---- hits and death -------------------------------------------------------------------------------
 
 TEST_F(HeroFixture, HitsTakeHealthAndTheHitThatReachesZeroKillsOnce) {
@@ -265,6 +285,25 @@ TEST_F(HeroFixture, TheAimRayLooksPastTheHerosOwnBody) {
   EXPECT_FALSE(hero.aimHit().result);
   EXPECT_EQ(hero.aimHit().gameObject.get(), nullptr);
   EXPECT_FLOAT_EQ(hero.aimHit().distance, 0);
+}
+
+TEST_F(HeroFixture, LookingBackTheAimRayLeavesTheMuzzle) {
+  eng::GameObject& wall = engine_->CreateObject("Wall");
+  wall.transform().SetPosition({0, 1.5f, 10});
+  wall.AddComponent<eng::BoxCollider>().SetSize({10, 10, 1});
+  CameraManager::Initialize();
+  ASSERT_NE(CameraManager::AddCamera(), nullptr);
+  Tolvar& hero = Hero();
+  CameraManager::UpdateSettings("TolvarReverse", &hero.gameObject());
+  Frames(3);
+  // The camera stands in front of the hero looking back at him: its own ray would miss the wall.
+  const HitData& aim = hero.aimHit();
+  ASSERT_TRUE(aim.result);
+  EXPECT_EQ(aim.gameObject.get(), &wall);
+  const Vector3 muzzle = hero.weapon->bulletOrigin();
+  const Vector3 along = aim.position - muzzle;
+  EXPECT_LT(Vector3::Cross(along.Normalized(), hero.weapon->bulletDirection()).Magnitude(), 1e-3f);
+  EXPECT_NEAR(aim.distance, along.Magnitude(), 1e-3f);
 }
 
 // ---- clip-event sounds ----------------------------------------------------------------------------
