@@ -158,6 +158,35 @@ TEST_F(CameraPresets, SettingsByNameReachTheDataAndTheFollowSettings) {
   CameraManager::AllowInput(true);  // and nothing to switch
 }
 
+// The forms that name a camera reach that camera only; the others reach the active one.
+TEST_F(CameraPresets, TheFormsWithACameraReachThatCamera) {
+  CameraScript& first = AddCamera();
+  eng::GameObject* second = CameraManager::AddCamera();
+  ASSERT_NE(second, nullptr);
+  CameraScript& other = *second->GetComponent<CameraScript>();
+  eng::GameObject& hero = Figure("Hero", {0, 0, 0});
+  eng::GameObject& dummy = Figure("Dummy", {9, 0, 9});
+
+  CameraManager::UpdateSettings(second, "Behind", &dummy);
+  CameraManager::UpdateSettings("Plain", &hero);
+  EXPECT_EQ(other.cameraData.settings, "Behind");
+  EXPECT_EQ(other.follow.target.get(), &dummy);
+  EXPECT_EQ(other.follow.targetName, "Dummy");
+  EXPECT_EQ(first.cameraData.settings, "Plain");
+  EXPECT_EQ(first.follow.target.get(), &hero);
+
+  CameraManager::AllowInput(second, true);
+  EXPECT_TRUE(other.cameraData.allowInput);
+  EXPECT_FALSE(first.cameraData.allowInput);
+  CameraManager::AllowInput(true);
+  EXPECT_TRUE(first.cameraData.allowInput);
+
+  EXPECT_TRUE(CameraManager::UpdateSetting("shakeIntensity", 2.0f, second));
+  EXPECT_FLOAT_EQ(other.cameraData.shakeIntensity, 2);
+  EXPECT_FLOAT_EQ(first.cameraData.shakeIntensity, 0);
+  EXPECT_TRUE(*CameraManager::GetSetting("target", second) == eng::FieldValue(eng::Handle<eng::GameObject>(&dummy)));
+}
+
 // The shipped presets, on a figure of the hero's size (1.8 tall, root at the feet) in the open: the
 // shoulder camera sees him from behind and a little above with the middle of the picture to his right,
 // bullet time comes closer, the reverse camera looks at his face; and none passes through a wall.
