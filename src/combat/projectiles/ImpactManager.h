@@ -29,7 +29,8 @@ class ImpactManager {
   // nothing. Returns the effect.
   static eng::GameObject* AddImpact(const std::string& impact, const HitData& hitData, bool destroy = true);
   // Pushes a body that has just become physical (a dead figure, a thrown object) along the direction,
-  // lifted a little, and sets it turning.
+  // lifted a little, and sets it turning. Force and torque act over the next physics step, so a
+  // bullet-time step (a tenth as long) gives a tenth of the push.
   static void ImpactForce(eng::Rigidbody& rigidBody, eng::Vector3 direction, float strength);
 
   // The object "Effects" that effects are parented to (found or made on first use).

@@ -1,6 +1,9 @@
 #pragma once
-// The one damage dispatch of the game: a hit found by a flying shot, an immediate hit or a gun that
-// casts its own ray is turned into a Damage call on what was hit. The hit object's layer says which
+// Everything that shoots goes through here. A shot either lands at once (its target is within one
+// frame of travel) or leaves as a flying object with the flight component of its kind (Projectile and
+// its kinds, Grenade), which finds its own hit or blows up. The one damage dispatch of the game: a hit
+// found by a flying shot, an immediate hit or a gun that casts its own ray is turned into a Damage
+// call on what was hit. The hit object's layer says which
 // object owns the hit (the collider's own object, or a vehicle's root); whatever Damageable that
 // object carries takes the damage and names the impact to show.
 #include <cstdint>
@@ -58,7 +61,8 @@ class ProjectileManager {
   // object "Tolvar_Prefab" or lies on the layer "Tolvar"), hits delivered by what took them
   // ("Character", "Vehicle", "Destructible", "Ricochet"), and projectile objects in flight now.
   inline static int shotsFired = 0;
-  inline static std::map<std::string, int, std::less<>> hits;
+  inline static std::map<std::string, int, std::less<>> hits = {
+      {"Character", 0}, {"Vehicle", 0}, {"Destructible", 0}, {"Ricochet", 0}};
   inline static int flyingProjectiles = 0;
   // Copies waiting in the projectile pools.
   static int IdlePooledProjectiles();
