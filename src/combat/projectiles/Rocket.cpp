@@ -82,6 +82,22 @@ void Rocket::Update() {
   UpdateLife(dt);
 }
 
+void Rocket::ReleaseTrail(bool makeHolder) {
+  if (eng::GameObject* t = trail.get()) {
+    // The smoke stays where it was made and fades.
+    eng::GameObject* holder = makeHolder ? ImpactManager::EffectsHolder() : ImpactManager::impactHolder();
+    t->transform().SetParent(holder ? &holder->transform() : nullptr, true);
+    SetTrailEmission(*t, false);
+    engine().Destroy(*t, TrailLinger());
+  }
+  trail.reset();
+}
+
+void Rocket::OnDestroy() {
+  ReleaseTrail(false);  // no new objects while the scene may be going
+  Projectile::OnDestroy();
+}
+
 bool Rocket::PassedAim(float newDistance) {
   if (newDistance > distance) return true;
   distance = newDistance;
@@ -99,14 +115,7 @@ void Rocket::Destroy() {
   if (finished_) return;
   finished_ = true;
   EndFlight();
-  if (eng::GameObject* t = trail.get()) {
-    // The smoke stays where it was made and fades.
-    eng::GameObject* holder = ImpactManager::EffectsHolder();
-    t->transform().SetParent(holder ? &holder->transform() : nullptr, true);
-    SetTrailEmission(*t, false);
-    engine().Destroy(*t, TrailLinger());
-  }
-  trail.reset();
+  ReleaseTrail(true);
   if (projectileData.sound != "None" && Scripts::audioManager) Scripts::audioManager->StopSFX(projectileData.sound);
   PoolManager::ReturnObjectToPool(projectileData.prefab, gameObject());
 }

@@ -37,7 +37,11 @@ class Rocket : public Projectile {
   virtual bool PassedAim(float newDistance);
   // How long the detached trail lingers before it goes.
   virtual float TrailLinger() const { return 3.0f; }
+  // A rocket taken back by its pool in mid-flight (the pool ran dry) lets its trail go too.
+  void OnDestroy() override;
   void AttachTrail();
+  // Leaves the trail where it is to fade, under "Effects" (made if missing when makeHolder is set).
+  void ReleaseTrail(bool makeHolder);
 };
 
 class Missile : public Rocket {

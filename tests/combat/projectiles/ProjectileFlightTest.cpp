@@ -169,6 +169,22 @@ TEST_F(ProjectileFlightTest, ARocketThatHitsAWallExplodesThereAndLeavesItsTrailT
   EXPECT_FALSE(trail);
 }
 
+TEST_F(ProjectileFlightTest, ARocketTakenBackByADryPoolInFlightLetsItsTrailGo) {
+  PoolManager::CreatePool("Projectiles/", "RpgRocket", 1);
+  ProjectileManager::AddProjectile("RpgRocket", {0, 40, 0}, {0, 0, 1}, Miss({0, 40, 100}));
+  RunFrames(5);
+  ProjectileManager::AddProjectile("RpgRocket", {10, 40, 0}, {0, 0, 1}, Miss({10, 40, 100}));  // takes the same copy
+  RunFrames(2);
+  const std::vector<Projectile*> flying = Flying();
+  ASSERT_EQ(flying.size(), 1u);
+  int trails = 0;
+  for (const eng::Transform* child : flying[0]->transform().children()) {
+    trails += child->gameObject().name() == "RocketTrail_Prefab" ? 1 : 0;
+  }
+  EXPECT_EQ(trails, 1);
+  EXPECT_EQ(ProjectileManager::flyingProjectiles, 1);
+}
+
 TEST_F(ProjectileFlightTest, AMissileFollowsItsTargetOnlyOnTheLayersItHomesOn) {
   const struct {
     const char* layer;
