@@ -306,6 +306,25 @@ TEST_F(HeroFixture, LookingBackTheAimRayLeavesTheMuzzle) {
   EXPECT_NEAR(aim.distance, along.Magnitude(), 1e-3f);
 }
 
+TEST_F(HeroFixture, TheUpperBodyFollowsTheCamerasPitchWithoutWindingUp) {
+  CameraManager::Initialize();
+  ASSERT_NE(CameraManager::AddCamera(), nullptr);
+  Tolvar& hero = Hero();
+  CameraManager::UpdateSettings("Tolvar", &hero.gameObject());
+  eng::Transform& spine = hero.spine->transform();
+  const eng::Quaternion rest = spine.localRotation();
+  CameraScript& camera = *CameraManager::activeCameraScript;
+  camera.mouseSettings.y = 20;  // looking 20 degrees down
+  Frames(1);
+  const eng::Quaternion once = spine.localRotation();
+  EXPECT_NEAR(eng::Quaternion::Angle(once, rest * eng::Quaternion::AngleAxis(-20, Vector3::Right())), 0, 0.01f);
+  Frames(10);
+  EXPECT_NEAR(eng::Quaternion::Angle(spine.localRotation(), once), 0, 0.01f) << "the same pose, not ten turns";
+  camera.mouseSettings.y = 0;
+  Frames(1);
+  EXPECT_NEAR(eng::Quaternion::Angle(spine.localRotation(), rest), 0, 0.01f);
+}
+
 // ---- clip-event sounds ----------------------------------------------------------------------------
 
 TEST(TolvarSounds, AClipEventsCountPicksAVariantBelowIt) {
