@@ -1,6 +1,7 @@
 // The hero's bullet time, hits and death, falling out of the city, aiming and clip-event sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -261,6 +262,51 @@ TEST_F(HeroFixture, BelowMinus25TheHeroIsBackAtTheSpawnPointInTheSameFrame) {
   EXPECT_NEAR(hero.transform().position().y, 0, 0.1f);
   EXPECT_NEAR(eng::mathf::DeltaAngle(hero.transform().eulerAngles().y, 0), 0, 1e-3f);
   EXPECT_LT(Tolvar::distanceWalked - walked, 0.1f) << "the jump back is no walk";
+}
+
+// ---- jumping and trigger volumes ------------------------------------------------------------------
+
+TEST_F(HeroFixture, AJumpAndItsLandingEachPlayTheirSound) {
+  Tolvar& hero = Hero();
+  Frames(10);  // settled on the floor
+  input_->SetButtonDown("Jump");
+  Frames(1);
+  input_->SetButtonUp("Jump");
+  float highest = 0;
+  bool airborneFlag = false;
+  int jumpSounds = 0, landSounds = 0;  // the most heard at once: short sounds end in the air
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    highest = std::max(highest, hero.transform().position().y);
+    airborneFlag = airborneFlag || hero.animator->GetBool("Jump");
+    jumpSounds = std::max(jumpSounds, Played("TolvarJump"));
+    landSounds = std::max(landSounds, Played("TolvarLand"));
+  }
+  EXPECT_EQ(jumpSounds, 1);
+  EXPECT_EQ(landSounds, 1);
+  EXPECT_TRUE(airborneFlag);
+  EXPECT_FALSE(hero.animator->GetBool("Jump")) << "down again";
+  const float jumpHeight = Data::Shared["Characters"].d()["Tolvar"].d()["jumpHeight"].f();
+  EXPECT_NEAR(highest, jumpHeight, 0.25f);
+}
+
+TEST_F(HeroFixture, StandingInADynamiteSpotOffersThePlaceButton) {
+  std::vector<bool> button;
+  TolvarHooks::Get().updateDynamitePlaceButton = [&](bool enabled) { button.push_back(enabled); };
+  eng::GameObject& spot = engine_->CreateObject("DynamiteSpot");
+  spot.SetTag("Dynamite");
+  spot.transform().SetPosition({0, 1, 0});
+  auto& volume = spot.AddComponent<eng::BoxCollider>();
+  volume.SetSize({2, 2, 2});
+  volume.SetTrigger(true);
+  Tolvar& hero = Hero();
+  Frames(3);
+  EXPECT_EQ(button, std::vector<bool>{true});
+  EXPECT_EQ(Tolvar::currentDynamite.get(), &spot);
+  hero.transform().SetPosition({10, 0, 0});
+  Frames(3);
+  EXPECT_EQ(button, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Tolvar::currentDynamite.get(), nullptr);
 }
 
 // ---- aiming ---------------------------------------------------------------------------------------
