@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "combat/hero/Tolvar.h"
 #include "combat/projectiles/ProjectileManager.h"
+#include "core/startup/Scripts.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/scene/Engine.h"
 
@@ -29,13 +31,30 @@ uint64_t HitsOn(std::string_view branch) {
   return it == ProjectileManager::hits.end() ? 0 : Count(it->second);
 }
 
+std::optional<HeroReport> ReadHero() {
+  const Tolvar* tolvar = Scripts::tolvar.get();
+  if (!tolvar) return std::nullopt;
+  HeroReport hero;
+  hero.position = tolvar->transform().position();
+  hero.health = tolvar->characterData.health;
+  hero.state = Tolvar::StateName(Tolvar::state);
+  hero.weapon = tolvar->weapon ? tolvar->weapon->type : "None";
+  for (const auto& weapon : tolvar->weapons) {
+    if (weapon && weapon->type != "None") hero.ammo.emplace_back(weapon->type, weapon->ammo);
+  }
+  hero.bulletTimeMeter = tolvar->characterData.bulletTimeAsPercentage;
+  hero.inBulletTime = tolvar->isInBulletTime;
+  hero.distanceWalked = Tolvar::distanceWalked;
+  return hero;
+}
+
 }  // namespace
 
 PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   PlayState state;
   state.frames = engine.time().frameCount();
   state.seed = seed;
-  // To fill when the hero lands: state.hero from Scripts::tolvar.
+  state.hero = ReadHero();
   state.shotsFired = Count(ProjectileManager::shotsFired);
   state.hitsCharacter = HitsOn("Character");
   state.hitsVehicle = HitsOn("Vehicle");
