@@ -45,8 +45,8 @@ class ProjectileManager {
   inline static Seam<void(const std::string& set, eng::Vector3 position, eng::Handle<eng::GameObject> sender)>
       addAreaDamage{"ProjectileManager.addAreaDamage"};
 
-  // Told of every shot that leaves as a flying object (not of hits resolved at once), with its kind and
-  // record, before the object is made.
+  // Told of every shot that is not resolved at once, with its kind and record, before its flying
+  // object is made (also when the kind turns out to have no flight class or template).
   inline static eng::Event<const std::string&, const ProjectileData&> launched{"ProjectileManager.launched"};
 
   // What an exploding projectile blows up as: explosion kind and area-damage set, and whether the
