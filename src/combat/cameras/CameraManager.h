@@ -46,7 +46,8 @@ class CameraManager {
   // camera's data takes the keys the preset names (the rest keep their values), the follow settings
   // start from their defaults and take the preset's keys, and the anchors are rebuilt. With a target
   // the camera follows it; without one it follows the object the preset's targetName names, if any
-  // ("None": nothing). A preset that does not exist is reported and changes nothing.
+  // ("None": nothing). A preset that does not exist is reported and changes nothing; one with a broken
+  // value raises its data error before anything changes.
   static void UpdateSettings(const std::string& setting);
   static void UpdateSettings(const std::string& setting, eng::GameObject* target);
   static void UpdateSettings(eng::GameObject* camera, const std::string& setting, eng::GameObject* target);
