@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/GameTypes.h"
+#include "app/LevelStarter.h"
 #include "app/Options.h"
 #include "app/PlayReport.h"
 #include "app/demos/FreeFlyCamera.h"
@@ -145,7 +146,7 @@ int RunGame(const AppOptions& options) {
     if (!options.demo.empty()) {
       if (!StartDemo(engine, options.demo)) return 2;
     } else if (engine.scenes().CanStreamedLevelBeLoaded(0)) {
-      engine.AddSystem<FlyingGameCamera>();
+      engine.AddSystem<LevelStarter>();
       engine.scenes().LoadScene(0);
     } else {
       eng::Log::Warning("No start-up scene (build number 0) in " + (assets / "Scenes/BuildList.json").string());

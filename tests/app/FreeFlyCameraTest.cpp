@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "app/demos/DemoTypes.h"
 #include "app/demos/FreeFlyCamera.h"
 #include "platform/input/InputSystem.h"
@@ -37,34 +34,6 @@ TEST_F(FreeFlyCameraTest, TurnsWithThePointerAndFliesFasterWithShift) {
   in.KeyDown(KeyCode::LeftShift);
   engine_->RunFrame(0.1);
   EXPECT_NEAR(cam.transform().position().x - slow.x, 4.8f, 1e-3f);
-}
-
-TEST(FlyingGameCamera, TheGameScenesMainCameraFliesEachTimeTheSceneIsEntered) {
-  const std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) / "flying_game_camera";
-  std::filesystem::create_directories(assets / "Scenes");
-  std::ofstream(assets / "Scenes/Game.json")
-      << R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}, {"name": "Level"}]})";
-  std::ofstream(assets / "Scenes/Other.json") << R"({"objects": [{"name": "Main Camera"}]})";
-  RegisterRenderTypes(TypeRegistry::Get());
-  RegisterDemoTypes(TypeRegistry::Get());
-  Engine::Options options;
-  options.assets = assets;
-  Engine engine(options);
-  engine.AddSystem<FlyingGameCamera>();
-  engine.scenes().RegisterScene("Other", 0);
-  engine.scenes().RegisterScene("Game", 1);
-
-  auto enter = [&](const char* scene) {
-    engine.scenes().LoadScene(scene);
-    engine.RunFrame(0.1);  // the scene loads at the end of the frame
-    engine.RunFrame(0.1);
-    GameObject* camera = engine.Find("Main Camera");
-    EXPECT_NE(camera, nullptr) << scene;
-    return camera ? camera->GetComponents<FreeFlyCamera>().size() : 0u;
-  };
-  EXPECT_EQ(enter("Other"), 0u) << "only the game scene's camera";
-  EXPECT_EQ(enter("Game"), 1u);
-  EXPECT_EQ(enter("Game"), 1u) << "entered again (a retry): the new camera flies, once";
 }
 
 }  // namespace

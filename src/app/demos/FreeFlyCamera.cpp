@@ -36,17 +36,4 @@ void FreeFlyCamera::Update() {
   transform().Translate(move.Normalized() * speed * dt, Space::Self);
 }
 
-void FlyingGameCamera::BeginFrame(Engine& engine) {
-  if (flying_) return;
-  const Scene& scene = engine.scenes().activeScene();
-  if (scene.name() != "Game") return;
-  // The scene has a handful of roots; the camera is one of them.
-  for (GameObject* root : scene.rootObjects()) {
-    if (root->destroyed() || root->name() != "Main Camera") continue;
-    flying_ = root->GetComponent<FreeFlyCamera>();
-    if (!flying_) flying_ = &root->AddComponent<FreeFlyCamera>();
-    return;
-  }
-}
-
 }  // namespace tolvar

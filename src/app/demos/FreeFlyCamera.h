@@ -2,7 +2,6 @@
 // A camera that flies: the pointer turns it (yaw and pitch), W/A/S/D move it, Q/E go down and up,
 // Shift goes faster. Reads the keyboard and pointer through the input layer; moves by real time.
 #include "platform/scene/Component.h"
-#include "platform/scene/EngineSystem.h"
 
 namespace tolvar {
 
@@ -21,16 +20,6 @@ class FreeFlyCamera : public eng::Component {
  private:
   float yaw_ = 0;
   float pitch_ = 0;
-};
-
-// Until the level sets up the player's camera, the game scene's "Main Camera" flies freely: this
-// gives it a FreeFlyCamera each time the scene "Game" is entered.
-class FlyingGameCamera : public eng::EngineSystem {
- public:
-  void BeginFrame(eng::Engine& engine) override;
-
- private:
-  eng::Handle<FreeFlyCamera> flying_;
 };
 
 }  // namespace tolvar

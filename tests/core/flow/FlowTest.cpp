@@ -128,12 +128,9 @@ TEST_F(FlowTest, StartingALaterSceneGoesThroughStartUpFirst) {
     EXPECT_TRUE(InOrder(log_, {"[StartUpCode] Initialize() called.", "[LoaderScript] Start called"}));
     EXPECT_EQ(log_.Count("[StartUpCode] Initialize() called."), 1);
     EXPECT_TRUE(Scripts::levelScript);
-    // The city and the camera over it came with the game scene.
+    // The city came with the game scene, and no camera of its own: the level makes the game camera.
     EXPECT_NE(engine->Find("City"), nullptr);
-    eng::GameObject* camera = engine->Find("Main Camera");
-    ASSERT_NE(camera, nullptr);
-    const eng::Vector3 toCentre = (eng::Vector3{10, 0, 10} - camera->transform().position()).Normalized();
-    EXPECT_GT(eng::Vector3::Dot(camera->transform().forward(), toCentre), 0.999f);
+    EXPECT_EQ(engine->Find("Main Camera"), nullptr);
   }
 }
 

@@ -1,0 +1,113 @@
+// The game as it starts today: entering the game scene starts the open world, with the hero at the
+// city's start point, armed with every weapon kind and followed by the game camera; a dead hero is
+// built again at the start point 3 seconds later.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/GameTypes.h"
+#include "app/LevelStarter.h"
+#include "combat/cameras/CameraManager.h"
+#include "combat/hero/Tolvar.h"
+#include "core/CoreTypes.h"
+#include "core/startup/Data.h"
+#include "core/startup/Scripts.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+#include "support/Matchers.h"
+
+namespace tolvar {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
+
+class OpenWorldStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Layers::Load(kAssets / "Settings/Layers.json");
+    ResetCoreState();
+    RegisterGameTypes(eng::TypeRegistry::Get());
+    eng::Engine::Options options;
+    options.assets = kAssets;
+    options.dataFolder = std::filesystem::path(::testing::TempDir()) / "tolvar-open-world";
+    std::filesystem::remove_all(options.dataFolder);
+    std::filesystem::create_directories(options.dataFolder);
+    engine_ = std::make_unique<eng::Engine>(options);
+    engine_->scenes().LoadBuildList();
+    EnableEngineSystems(*engine_);
+    engine_->AddSystem<LevelStarter>();
+    engine_->scenes().LoadScene(0);
+  }
+  void TearDown() override {
+    engine_.reset();
+    ResetCoreState();
+  }
+
+  Tolvar* RunUntilHero(int limit = 300) {
+    for (int i = 0; i < limit && !Scripts::tolvar; ++i) engine_->RunFrame(kFrame);
+    return Scripts::tolvar.get();
+  }
+  void Seconds(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) engine_->RunFrame(kFrame);
+  }
+
+  eng::LogCapture log_;
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+TEST_F(OpenWorldStartTest, EnteringTheGameSceneStartsTheHeroAtTheCitysStartPoint) {
+  Tolvar* hero = RunUntilHero();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(engine_->scenes().activeScene().name(), "Game");
+  EXPECT_EQ(Data::scene, "Level");
+  eng::GameObject* start = engine_->Find("TolvarSpawnDefault");
+  ASSERT_NE(start, nullptr);
+  EXPECT_THAT(hero->transform().position(), testsupport::Vector3Near(start->transform().position(), 0.05f));
+  EXPECT_EQ(hero->gameObject().name(), "Tolvar_Prefab");
+  EXPECT_EQ(hero->transform().parent(), &engine_->Find("Characters")->transform());
+  EXPECT_TRUE(hero->allowInput);
+  EXPECT_EQ(hero->amountOfWeapons, 4) << "every kind, to be tried";
+  EXPECT_EQ(hero->currentSlot(), 0) << "the pistol drawn";
+  CameraScript* camera = CameraManager::activeCameraScript.get();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->cameraData.settings, "Tolvar");
+  EXPECT_EQ(camera->follow.target.get(), &hero->gameObject());
+
+  // Standing on the street: after a second the hero has not fallen through the city.
+  Seconds(1);
+  EXPECT_NEAR(hero->transform().position().y, start->transform().position().y, 0.1f);
+}
+
+TEST_F(OpenWorldStartTest, ADeadHeroIsBuiltAgainAtTheStartPointThreeSecondsLater) {
+  Tolvar* hero = RunUntilHero();
+  ASSERT_NE(hero, nullptr);
+  eng::Handle<eng::GameObject> body = &hero->gameObject();
+  const eng::Vector3 start = engine_->Find("TolvarSpawnDefault")->transform().position();
+  hero->transform().SetPosition(start + eng::Vector3(6, 0, 0));
+  hero->Kill();
+  EXPECT_EQ(log_.Count("[MissionManager] FailMission() not built yet"), 1);
+  Seconds(2.9);
+  EXPECT_FALSE(Scripts::tolvar) << "no hero while the body lies there";
+  EXPECT_TRUE(body);
+  Seconds(0.2);
+  Tolvar* again = Scripts::tolvar.get();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(&again->gameObject(), body.get());
+  EXPECT_FALSE(body) << "the body is cleared away";
+  EXPECT_THAT(again->transform().position(), testsupport::Vector3Near(start, 0.05f));
+  EXPECT_FALSE(again->characterData.playerDead);
+  EXPECT_EQ(Tolvar::state, Tolvar::State::OnFoot);
+  EXPECT_EQ(CameraManager::activeCameraScript->follow.target.get(), &again->gameObject());
+
+  again->Kill();
+  Seconds(3.1);
+  ASSERT_TRUE(Scripts::tolvar);
+  EXPECT_EQ(log_.Count("[MissionManager] FailMission() not built yet"), 1) << "said once";
+}
+
+}  // namespace
+}  // namespace tolvar
