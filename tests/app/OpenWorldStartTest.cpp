@@ -1,10 +1,14 @@
 // The game as it starts today: entering the game scene starts the open world, with the hero at the
 // city's start point, armed with every weapon kind and followed by the game camera; a dead hero is
-// built again at the start point 3 seconds later.
+// built again at the start point 3 seconds later. The game's content, with a small stand-in for the
+// hero's figure (a body, the spine bone and the right hand), so that the start is tested on its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/GameTypes.h"
 #include "app/LevelStarter.h"
@@ -25,6 +29,30 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
 
+constexpr const char* kStandInFigure = R"({"objects": [{"name": "Tolvar_Prefab", "children": [
+  {"name": "Legs", "position": [0, 0.45, 0], "scale": [0.35, 0.9, 0.25],
+   "components": [{"type": "MeshRenderer", "mesh": "Box"}]},
+  {"name": "mixamorig:Spine1", "position": [0, 0.95, 0], "children": [
+    {"name": "Torso", "position": [0, 0.35, 0], "scale": [0.45, 0.7, 0.28],
+     "components": [{"type": "MeshRenderer", "mesh": "Box"}]},
+    {"name": "Tolvar R Hand", "position": [0.3, 0.35, 0.35]}]}]}]})";
+
+// The content without its sounds and pictures, and the stand-in figure.
+std::filesystem::path ContentWithStandIn() {
+  const std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) / ("tolvar-open-world-assets-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  for (const char* sub : {"Animators", "Data", "Localization", "Materials", "Prefabs", "Scenes", "Settings"}) {
+    if (std::filesystem::exists(kAssets / sub)) {
+      std::filesystem::copy(kAssets / sub, root / sub, std::filesystem::copy_options::recursive);
+    }
+  }
+  std::filesystem::create_directories(root / "Prefabs/Tolvar");
+  std::ofstream(root / "Prefabs/Tolvar/Tolvar_Prefab.json") << kStandInFigure;
+  return root;
+}
+
 class OpenWorldStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,8 +60,9 @@ class OpenWorldStartTest : public ::testing::Test {
     ResetCoreState();
     RegisterGameTypes(eng::TypeRegistry::Get());
     eng::Engine::Options options;
-    options.assets = kAssets;
-    options.dataFolder = std::filesystem::path(::testing::TempDir()) / "tolvar-open-world";
+    options.assets = content_ = ContentWithStandIn();
+    options.dataFolder = data_ =
+        std::filesystem::path(::testing::TempDir()) / ("tolvar-open-world-" + std::to_string(::getpid()));
     std::filesystem::remove_all(options.dataFolder);
     std::filesystem::create_directories(options.dataFolder);
     engine_ = std::make_unique<eng::Engine>(options);
@@ -45,6 +74,9 @@ class OpenWorldStartTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     ResetCoreState();
+    std::error_code ignored;
+    std::filesystem::remove_all(content_, ignored);
+    std::filesystem::remove_all(data_, ignored);
   }
 
   Tolvar* RunUntilHero(int limit = 300) {
@@ -56,6 +88,8 @@ class OpenWorldStartTest : public ::testing::Test {
   }
 
   eng::LogCapture log_;
+  std::filesystem::path content_;
+  std::filesystem::path data_;
   std::unique_ptr<eng::Engine> engine_;
 };
 
