@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -369,6 +370,66 @@ TEST_F(HeroFixture, TheUpperBodyFollowsTheCamerasPitchWithoutWindingUp) {
   camera.mouseSettings.y = 0;
   Frames(1);
   EXPECT_NEAR(eng::Quaternion::Angle(spine.localRotation(), rest), 0, 0.01f);
+}
+
+TEST_F(HeroFixture, AutoAimTurnsTheHeroTowardsTheEnemyInTheSights) {
+  struct Case {
+    const char* what;
+    bool autoAim;
+    bool fire;
+    float enemyAngle;  // degrees right of the camera's view
+    float turn;        // the hero's turn, degrees right
+  };
+  const std::vector<Case> cases = {
+      {"an enemy to the right", true, true, 1.5f, 1.5f},
+      {"an enemy to the left", true, true, -1.5f, -1.5f},
+      {"without firing or aiming", true, false, 1.5f, 0},
+      {"with auto-aim off", false, true, 1.5f, 0},
+  };
+  eng::GameObject& enemy = engine_->CreateObject("Enemy");
+  float asked = 0;
+  TolvarHooks::Get().autoAimEnemy = [&](eng::GameObject& camera, float range, float angle) {
+    EXPECT_EQ(&camera, camera_);
+    asked = range + angle;
+    return &enemy;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    asked = 0;
+    Tolvar& hero = Hero();
+    hero.characterData.autoAim = c.autoAim;
+    const float rad = c.enemyAngle * eng::kDeg2Rad;
+    enemy.transform().SetPosition(camera_->transform().position() + Vector3(std::sin(rad), 0, std::cos(rad)) * 20);
+    if (c.fire) input_->SetButtonDown("Fire1");
+    Frames(2);
+    EXPECT_NEAR(eng::mathf::DeltaAngle(0, hero.transform().eulerAngles().y), c.turn, 0.01f);
+    if (c.turn != 0) {
+      EXPECT_FLOAT_EQ(asked, 52) << "the nearest enemy within 50 m and 2 degrees";
+    }
+    input_->SetButtonUp("Fire1");
+    engine_->DestroyImmediate(hero.gameObject());
+  }
+}
+
+TEST_F(HeroFixture, AMissionGettersVolumeShowsItsButtonWhileTheHeroStandsInIt) {
+  std::vector<bool> button;
+  std::vector<eng::GameObject*> asked;
+  TolvarHooks& hooks = TolvarHooks::Get();
+  hooks.updateMissionGetter = [&](bool shown) { button.push_back(shown); };
+  hooks.setMissionData = [&](eng::GameObject& getter) { asked.push_back(&getter); };
+  eng::GameObject& getter = engine_->CreateObject("MissionGetter3");
+  getter.SetTag("MissionGetter");
+  getter.transform().SetPosition({0, 1, 0});
+  auto& volume = getter.AddComponent<eng::BoxCollider>();
+  volume.SetSize({2, 2, 2});
+  volume.SetTrigger(true);
+  Tolvar& hero = Hero();
+  Frames(3);
+  EXPECT_EQ(button, std::vector<bool>{true});
+  EXPECT_EQ(asked, std::vector<eng::GameObject*>{&getter});
+  hero.transform().SetPosition({10, 0, 0});
+  Frames(3);
+  EXPECT_EQ(button, (std::vector<bool>{true, false}));
 }
 
 // ---- clip-event sounds ----------------------------------------------------------------------------
