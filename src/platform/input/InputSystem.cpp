@@ -373,7 +373,9 @@ std::vector<std::string> InputSystem::GetJoystickNames() const {
 }
 
 void InputSystem::ReleaseAllKeys() {
-  for (int slot = 0; slot < kPadSlot0; ++slot) SetRaw(slot, false);
+  // What a script holds down is not on the keyboard: a watched scripted run keeps playing when the
+  // window loses the focus.
+  for (int slot = 0; slot < kPadSlot0; ++slot) SetRaw(slot, scriptHeld_.count(slot) > 0);
 }
 
 // ---- cursor ------------------------------------------------------------------------------------
@@ -397,10 +399,22 @@ void InputSystem::ApplyScriptEvent(Engine& engine, const InputScriptEvent& e) {
     case Kind::Press: SetButtonDown(e.name); break;
     case Kind::Release: SetButtonUp(e.name); break;
     case Kind::Axis: SetAxis(e.name, e.x); break;
-    case Kind::KeyDown: KeyDown(static_cast<KeyCode>(e.code)); break;
-    case Kind::KeyUp: KeyUp(static_cast<KeyCode>(e.code)); break;
-    case Kind::MouseDown: MouseButtonDown(e.code); break;
-    case Kind::MouseUp: MouseButtonUp(e.code); break;
+    case Kind::KeyDown:
+      KeyDown(static_cast<KeyCode>(e.code));
+      scriptHeld_.insert(KeySlot(static_cast<KeyCode>(e.code)));
+      break;
+    case Kind::KeyUp:
+      KeyUp(static_cast<KeyCode>(e.code));
+      scriptHeld_.erase(KeySlot(static_cast<KeyCode>(e.code)));
+      break;
+    case Kind::MouseDown:
+      MouseButtonDown(e.code);
+      scriptHeld_.insert(kMouseSlot0 + e.code);
+      break;
+    case Kind::MouseUp:
+      MouseButtonUp(e.code);
+      scriptHeld_.erase(kMouseSlot0 + e.code);
+      break;
     case Kind::MouseMove:
       MoveMouse(e.x, e.y);
       SetPointerPosition(pointer_.x + e.x, pointer_.y + e.y);

@@ -123,7 +123,7 @@ class InputSystem : public EngineSystem {
   void RemovePad(int pad);
   // Names of the pads plugged in, in the order they arrived.
   std::vector<std::string> GetJoystickNames() const;
-  // Releases every key and mouse button (the window lost focus).
+  // Releases every key and mouse button (the window lost focus), except those a playing script holds.
   void ReleaseAllKeys();
 
   // ---- cursor (the desktop applies it to its window at each event pump; remembered without one) ----
@@ -220,6 +220,7 @@ class InputSystem : public EngineSystem {
   size_t scriptNext_ = 0;
   bool scriptStarted_ = false;
   double scriptStart_ = 0;
+  std::set<int> scriptHeld_;  // key and mouse-button slots the script pressed and has not released
 
   mutable std::set<std::string, std::less<>> warned_;
 };

@@ -117,6 +117,31 @@ TEST_F(Scripted, MouseMotionAndPointerAndLoadingFromAFile) {
   EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
 }
 
+// The window losing the focus lets go of the keys and buttons held on the desk, never of those a
+// script holds: a scripted run that someone watches keeps walking and firing while he clicks
+// elsewhere, and lets go when the script says so.
+TEST_F(Scripted, LosingTheFocusKeepsWhatTheScriptHolds) {
+  input.PlayScript(
+      InputScript::Parse("0.0 key down d\n0.0 mouse down left\n0.3 key up d\n0.3 mouse up left\n", "r.txt"));
+  Frame();
+  input.KeyDown(KeyCode::E);  // held on the keyboard
+  Frame();
+  ASSERT_TRUE(input.GetButton("Use"));
+  input.ReleaseAllKeys();
+  Frame();
+  EXPECT_FALSE(input.GetButton("Use"));
+  EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);
+  EXPECT_TRUE(input.GetButton("Fire1"));
+  Frame();  // 0.3: the script lets go
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+  EXPECT_FALSE(input.GetButton("Fire1"));
+  input.KeyDown(KeyCode::D);  // and a key the script let go of is the keyboard's again
+  Frame();
+  input.ReleaseAllKeys();
+  Frame();
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+}
+
 TEST(InputScript, ErrorsNameTheFileAndLine) {
   struct Case {
     const char* text;
