@@ -1,0 +1,269 @@
+// The hero's figure as the game loads it: the committed files are what the figure generator makes,
+// the template has the bones the game finds by name, its animator has every parameter and state the
+// hero and the weapons drive and moves between them as a player expects, and a skin changes the shirt
+// that is drawn.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "FigureGenerator.h"
+#include "app/GameTypes.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/ProceduralPose.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+
+using namespace eng;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The first object of that name anywhere below (bones sit deep in the hierarchy).
+Transform* FindBelow(const Transform& t, const std::string& name) {
+  for (Transform* child : t.children()) {
+    if (child->gameObject().name() == name) return child;
+    if (Transform* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+Engine::Options Assets() {
+  Engine::Options o;
+  o.assets = TOLVAR_TEST_ASSETS;
+  o.headless = true;
+  return o;
+}
+
+class HeroFigure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tolvar::RegisterGameTypes(TypeRegistry::Get());
+    GameObject* proto = engine.resources().LoadTemplate("Prefabs/Tolvar/Tolvar_Prefab");
+    ASSERT_NE(proto, nullptr);
+    figure = &engine.Instantiate(*proto);
+    animator = figure->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->hasController());
+  }
+  Transform* Bone(const char* name) {
+    Transform* t = FindBelow(figure->transform(), name);
+    EXPECT_NE(t, nullptr) << name;
+    return t;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.RunFrame(0.02);
+  }
+  std::string Base() { return animator->GetCurrentStateInfo(0).name; }
+  std::string Upper() { return animator->GetCurrentStateInfo(1).name; }
+
+  Engine engine{Assets()};
+  GameObject* figure = nullptr;
+  Animator* animator = nullptr;
+};
+
+}  // namespace
+
+TEST(HeroFigureFiles, TheCommittedFilesAreWhatTheGeneratorMakes) {
+  std::vector<figures::OutputFile> files = figures::GenerateFigureFiles();
+  std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "figures";
+  std::filesystem::remove_all(out);
+  std::string error;
+  ASSERT_TRUE(figures::WriteFiles(out.string(), files, error)) << error;
+  std::set<std::string> made;
+  for (const figures::OutputFile& f : files) {
+    made.insert(f.path);
+    std::filesystem::path committed = std::filesystem::path(TOLVAR_TEST_ASSETS) / f.path;
+    ASSERT_TRUE(std::filesystem::exists(committed)) << f.path << " is not committed";
+    EXPECT_TRUE(ReadFile(committed) == ReadFile(out / f.path))
+        << f.path << " differs from the generator's output: run tools/figures/tolvar_figures assets";
+  }
+  // Nothing stale is left in the generator's own folders.
+  for (const char* folder : {"Prefabs/Tolvar", "Textures/Tolvar", "Materials/Tolvar"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TOLVAR_TEST_ASSETS) / folder)) {
+      std::string path = std::string(folder) + "/" + entry.path().filename().string();
+      EXPECT_TRUE(made.count(path)) << path << " is not made by the generator";
+    }
+  }
+}
+
+TEST_F(HeroFigure, TheTemplateHasTheBonesTheGameFindsAndStandsOnItsFeet) {
+  EXPECT_EQ(figure->name(), "Tolvar_Prefab");
+  Transform* spine = Bone("mixamorig:Spine1");
+  ASSERT_NE(spine, nullptr);
+  for (const char* name : {"Tolvar R Hand", "Tolvar L Hand", "mixamorig:Head"}) {
+    Transform* t = FindBelow(*spine, name);
+    ASSERT_NE(t, nullptr) << name << " hangs under the spine";
+  }
+  EXPECT_NE(figure->GetComponent<ProceduralPose>(), nullptr);
+  EXPECT_EQ(animator->controllerPath(), "Animators/Tolvar");
+  EXPECT_EQ(figure->GetComponentInChildren<Collider>(true), nullptr) << "the hero's code adds the capsule";
+
+  // Skins change the texture of the first renderer below the root: the shirt, which has one.
+  Renderer* first = figure->GetComponentInChildren<Renderer>(true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameObject().name(), "Tolvar Shirt");
+  EXPECT_EQ(first->materialPath(), "Materials/Tolvar/TolvarShirt_Material");
+
+  // Feet on the root's origin, about 1.8 tall, the face (nose) forward on +z, hands at the arms' ends.
+  Frames(1);
+  float low = 1e9f, high = -1e9f;
+  for (MeshRenderer* r : figure->GetComponentsInChildren<MeshRenderer>(true)) {
+    low = std::min(low, r->bounds().Min().y);
+    high = std::max(high, r->bounds().Max().y);
+  }
+  EXPECT_NEAR(low, 0.0f, 0.02f);
+  EXPECT_NEAR(high, 1.85f, 0.07f);
+  EXPECT_GT(Bone("Tolvar Nose")->position().z, Bone("mixamorig:Head")->position().z + 0.05f);
+  Vector3 right = Bone("Tolvar R Hand")->position();
+  EXPECT_GT(right.x, 0.15f) << "the right hand on the figure's right (+x)";
+  EXPECT_NEAR(right.y, 0.95f, 0.25f) << "at the end of the hanging arm";
+}
+
+TEST_F(HeroFigure, TheAnimatorHasEveryParameterAndStateTheHeroAndWeaponsUse) {
+  const AnimatorController& c = *animator->controller();
+  for (const char* name : {"Horizontal", "Vertical"}) {
+    int i = c.FindParameter(name);
+    ASSERT_GE(i, 0) << name;
+    EXPECT_EQ(c.parameters()[i].type, AnimatorParameterType::Float) << name;
+  }
+  for (const char* name :
+       {"Jump", "Fire1", "Fire3", "Death1", "Death2", "Death3", "Death4", "DesertEagle", "Remington", "AK47", "Rpg"}) {
+    int i = c.FindParameter(name);
+    ASSERT_GE(i, 0) << name;
+    EXPECT_EQ(c.parameters()[i].type, AnimatorParameterType::Bool) << name;
+  }
+  for (const char* state : {"Idle", "Run", "Jump", "Fall", "Land", "Hit1", "Hit2", "Hit3", "Hit4", "TolvarDeath1",
+                            "TolvarDeath2", "TolvarDeath3", "TolvarDeath4"}) {
+    EXPECT_TRUE(animator->HasState(0, state)) << state;
+  }
+  ASSERT_EQ(animator->layerCount(), 2);
+  for (const char* weapon : {"DesertEagle", "Remington", "AK47", "Rpg"}) {
+    EXPECT_TRUE(animator->HasState(1, weapon)) << weapon;
+    EXPECT_TRUE(animator->HasState(1, std::string(weapon) + "Fire")) << weapon;
+  }
+}
+
+TEST_F(HeroFigure, TheBaseLayerRunsJumpsFallsLandsFlinchesAndDies) {
+  animator->SetFloat("Horizontal", -1.0f);  // strafing starts the run as well
+  Frames(15);
+  EXPECT_EQ(Base(), "Run");
+  animator->SetFloat("Horizontal", 0.0f);
+  Frames(15);
+  EXPECT_EQ(Base(), "Idle");
+
+  animator->SetBool("Jump", true);
+  Frames(10);
+  EXPECT_EQ(Base(), "Jump");
+  Frames(30);
+  EXPECT_EQ(Base(), "Fall") << "a long jump goes on falling";
+  animator->SetBool("Jump", false);  // grounded again
+  Frames(5);
+  EXPECT_EQ(Base(), "Land");
+  Frames(30);
+  EXPECT_EQ(Base(), "Idle");
+
+  for (const char* hit : {"Hit1", "Hit2", "Hit3", "Hit4"}) {
+    animator->Play(hit);
+    Frames(2);
+    EXPECT_EQ(Base(), hit);
+    Frames(40);
+    EXPECT_EQ(Base(), "Idle") << hit << " returns to standing";
+  }
+
+  animator->SetLayerWeight(1, 0.0f);
+  animator->SetBool("Death3", true);
+  animator->Play("TolvarDeath3");
+  Frames(200);
+  EXPECT_EQ(Base(), "TolvarDeath3") << "the dead stay dead";
+  Vector3 up = Bone("mixamorig:Spine1")->rotation() * Vector3::Up();
+  EXPECT_LT(std::abs(up.y), 0.1f) << "lying down";
+}
+
+TEST_F(HeroFigure, TheUpperBodyHoldsEachWeaponAndKicksOnEveryShot) {
+  for (const char* weapon : {"DesertEagle", "Remington", "AK47", "Rpg"}) {
+    SCOPED_TRACE(weapon);
+    animator->SetBool(weapon, true);
+    Frames(15);
+    EXPECT_EQ(Upper(), weapon);
+    // The hand that carries the gun points it forwards at about shoulder height.
+    Transform* hand = Bone("Tolvar R Hand");
+    Vector3 barrel = hand->rotation() * Vector3::Forward();
+    EXPECT_GT(barrel.z, 0.9f);
+    EXPECT_NEAR(hand->position().y, Bone("mixamorig:RightArm")->position().y, 0.25f);
+    EXPECT_GT(hand->position().z, 0.1f);
+
+    animator->SetBool("Fire1", true);
+    Frames(3);
+    EXPECT_EQ(Upper(), std::string(weapon) + "Fire");
+    // The weapon restarts the state on each shot; the state stays while the trigger is held.
+    animator->Play(animator->GetCurrentStateInfo(1).nameHash, 1, 0.0f);
+    Frames(1);
+    EXPECT_EQ(Upper(), std::string(weapon) + "Fire");
+    animator->SetBool("Fire1", false);
+    animator->SetBool(weapon, false);
+    Frames(20);
+    EXPECT_EQ(Upper(), "Empty");
+  }
+}
+
+TEST(HeroFigureEffects, TheDustPuffsWaitToBePlayed) {
+  tolvar::RegisterGameTypes(TypeRegistry::Get());
+  Engine engine(Assets());
+  for (const char* path : {"Prefabs/Effects/JumpSmoke_Prefab", "Prefabs/Effects/LandSmoke_Prefab"}) {
+    SCOPED_TRACE(path);
+    GameObject* proto = engine.resources().LoadTemplate(path);
+    ASSERT_NE(proto, nullptr);
+    GameObject& puff = engine.Instantiate(*proto);
+    ParticleSystem* ps = puff.GetComponentInChildren<ParticleSystem>(true);
+    ASSERT_NE(ps, nullptr);
+    for (int i = 0; i < 10; ++i) engine.RunFrame(0.02);
+    EXPECT_EQ(ps->particleCount(), 0) << "nothing on start";
+    ps->Play();
+    for (int i = 0; i < 10; ++i) engine.RunFrame(0.02);
+    EXPECT_GT(ps->particleCount(), 5);
+    for (int i = 0; i < 100; ++i) engine.RunFrame(0.02);
+    EXPECT_FALSE(ps->IsAlive()) << "one puff, then gone";
+  }
+}
+
+TEST_F(HeroFigure, ASkinChangesTheShirtThatIsDrawn) {
+  RenderSystem& render = EnableRendering(engine, RenderOptions{false, 240, 320});
+  if (!render.EnsureDevice()) GTEST_SKIP() << "no off-screen drawing on this machine";
+  GameObject& cam = engine.CreateObject("Camera");
+  cam.transform().SetPosition({0.0f, 1.2f, 3.2f});
+  cam.transform().LookAt({0.0f, 1.0f, 0.0f});
+  cam.AddComponent<Camera>();
+  animator->SetBool("DesertEagle", true);
+  Frames(20);
+  Image before = render.CaptureScreen();
+  ASSERT_FALSE(before.empty());
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "hero_figure.png";
+  before.SavePng(file);
+  std::printf("figure picture: %s\n", file.string().c_str());
+
+  Renderer* shirt = figure->GetComponentInChildren<Renderer>(true);
+  auto skin = render.materials().LoadTexture("Textures/Tolvar/TolvarSkinTommy_Texture");
+  ASSERT_NE(skin, nullptr);
+  shirt->material().texture = skin;
+  Image after = render.CaptureScreen();
+  Color chest0 = before.GetPixel(120, 125), chest1 = after.GetPixel(120, 125);
+  EXPECT_GT(std::abs(chest0.r - chest1.r) + std::abs(chest0.g - chest1.g) + std::abs(chest0.b - chest1.b), 0.2f)
+      << "the chest's colour changes with the skin";
+  Color leg0 = before.GetPixel(120, 260), leg1 = after.GetPixel(120, 260);
+  EXPECT_NEAR(leg0.r + leg0.g + leg0.b, leg1.r + leg1.g + leg1.b, 0.02f) << "the trousers stay";
+  after.SavePng(std::filesystem::path(::testing::TempDir()) / "hero_figure_skin.png");
+}

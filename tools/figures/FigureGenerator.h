@@ -1,0 +1,28 @@
+#pragma once
+// The hero's figure as content: a low-poly humanoid template of primitive meshes on a bone hierarchy,
+// its animator controller (parameters, base and upper-body states, clip events), the skin textures
+// of its shirt, the materials and the jump and landing dust effects. Every file is made in memory so
+// that a test can compare the committed files with what the generator makes today.
+#include <string>
+#include <vector>
+
+namespace figures {
+
+struct OutputFile {
+  std::string path;   // under the content folder, e.g. "Prefabs/Tolvar/Tolvar_Prefab.json"
+  std::string bytes;  // exact file content
+};
+
+// Every file the generator writes, in a fixed order.
+std::vector<OutputFile> GenerateFigureFiles();
+
+// Writes the files below `assetsRoot`, creating folders; false with `error` naming the file on failure.
+bool WriteFiles(const std::string& assetsRoot, const std::vector<OutputFile>& files, std::string& error);
+
+// The skin kinds that have a texture "Textures/Tolvar/Tolvar" + kind + "_Texture" (plus "Default").
+const std::vector<std::string>& SkinKinds();
+
+// A 64 × 64 shirt pattern for a skin kind as PNG bytes (in Textures.cpp).
+std::string ShirtTexturePng(const std::string& kind);
+
+}  // namespace figures
