@@ -383,6 +383,7 @@ void Tolvar::OnTriggerEnter(eng::Collider& other) {
   if (volume.CompareTag(CharacterMissionData::missionGetterTag)) {
     hooks.setMissionData(volume);
     hooks.updateMissionGetter(true);
+    missionGetter_ = &volume;
   } else if (volume.CompareTag("Dynamite")) {
     hooks.updateDynamitePlaceButton(true);
     currentDynamite = &volume;
@@ -391,13 +392,29 @@ void Tolvar::OnTriggerEnter(eng::Collider& other) {
 
 void Tolvar::OnTriggerExit(eng::Collider& other) {
   eng::GameObject& volume = other.gameObject();
-  TolvarHooks& hooks = TolvarHooks::Get();
   if (volume.CompareTag(CharacterMissionData::missionGetterTag)) {
-    hooks.updateMissionGetter(false);
+    LeaveMissionGetter();
   } else if (volume.CompareTag("Dynamite")) {
-    hooks.updateDynamitePlaceButton(false);
-    currentDynamite = {};
+    LeaveDynamite();
   }
+}
+
+void Tolvar::LeaveMissionGetter() {
+  if (!missionGetter_) return;
+  missionGetter_ = {};
+  TolvarHooks::Get().updateMissionGetter(false);
+}
+
+void Tolvar::LeaveDynamite() {
+  if (!currentDynamite) return;
+  currentDynamite = {};
+  TolvarHooks::Get().updateDynamitePlaceButton(false);
+}
+
+void Tolvar::OnDisable() {
+  // Hidden by a vehicle or gone: the hero is no longer in any volume, and no volume will say so.
+  LeaveMissionGetter();
+  LeaveDynamite();
 }
 
 void Tolvar::OnEnable() {
@@ -410,8 +427,6 @@ void Tolvar::OnEnable() {
   if (!allowInput) return;
   if (eng::Animator* a = animator.get(); a && weapon) a->SetBool(weapon->type, true);
 }
-
-CharacterUserInput* Tolvar::userInput() const { return dynamic_cast<CharacterUserInput*>(controller.get()); }
 
 void Tolvar::Update() {
   if (!initialized_) return;
@@ -618,6 +633,8 @@ void Tolvar::UpdateWalkedDistance() {
 void Tolvar::OnDestroy() {
   // Leaving the level or dying in bullet time must not leave the world slowed.
   if (isInBulletTime) ExitBulletTime();
+  LeaveMissionGetter();
+  LeaveDynamite();
   if (Scripts::tolvar.get() == this) Scripts::tolvar.reset();
 }
 

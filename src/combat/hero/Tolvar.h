@@ -25,8 +25,6 @@
 
 namespace tolvar {
 
-class CharacterUserInput;
-
 class Tolvar : public Character, public eng::PhysicsListener {
  public:
   // Where the hero is, for the play-state report.
@@ -115,6 +113,7 @@ class Tolvar : public Character, public eng::PhysicsListener {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -132,9 +131,11 @@ class Tolvar : public Character, public eng::PhysicsListener {
   void UpdateWalkedDistance();
   void PlaySound(const std::string& name, float volume = 1.0f) const;
   void ApplyCameraPreset(const std::string& preset);
-  CharacterUserInput* userInput() const;
+  void LeaveMissionGetter();
+  void LeaveDynamite();
 
   bool initialized_ = false;
+  eng::Handle<eng::GameObject> missionGetter_;  // the mission getter's volume the hero stands in
   eng::Vector3 lastPosition_;
   // The spine's local rotation after the late turn, to tell whether the animator posed it again.
   eng::Quaternion spineRest_;

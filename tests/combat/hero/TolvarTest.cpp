@@ -308,6 +308,14 @@ TEST_F(HeroFixture, StandingInADynamiteSpotOffersThePlaceButton) {
   Frames(3);
   EXPECT_EQ(button, (std::vector<bool>{true, false}));
   EXPECT_EQ(Tolvar::currentDynamite.get(), nullptr);
+
+  // Hidden by a vehicle inside the spot: the button goes, although no volume says he left.
+  hero.transform().SetPosition({0, 0, 0});
+  Frames(3);
+  ASSERT_EQ(Tolvar::currentDynamite.get(), &spot);
+  hero.gameObject().SetActive(false);
+  EXPECT_EQ(button, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(Tolvar::currentDynamite.get(), nullptr);
 }
 
 // ---- aiming ---------------------------------------------------------------------------------------
