@@ -8,8 +8,12 @@
 
 #include "HeroFixture.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "core/loading/Loader.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Layers.h"
 #include "support/Matchers.h"
 
 namespace tolvar::testing {
@@ -438,6 +442,40 @@ TEST_F(HeroFixture, AMissionGettersVolumeShowsItsButtonWhileTheHeroStandsInIt) {
   hero.transform().SetPosition({10, 0, 0});
   Frames(3);
   EXPECT_EQ(button, (std::vector<bool>{true, false}));
+}
+
+// ---- the hero's own figure -------------------------------------------------------------------------
+
+TEST_F(HeroFixture, TheHerosFigureCarriesHisBonesHandsAndSkins) {
+  eng::GameObject* figure = Loader::LoadTemplate("Tolvar/Tolvar_Prefab");
+  ASSERT_NE(figure, nullptr);
+  CharacterData data;
+  GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Characters"].d()["Tolvar"].d(), data);
+  Tolvar& hero = figure->AddComponent<Tolvar>();
+  hero.Initialize("Tolvar", 0, data, SpawnData{});
+  ASSERT_NE(hero.spine.get(), nullptr);
+  EXPECT_EQ(hero.spine->name(), "mixamorig:Spine1");
+  ASSERT_NE(hero.weapon, nullptr);
+  EXPECT_TRUE(hero.weapon->ready()) << "the pistol sits in the right hand";
+  ASSERT_NE(hero.jumpSmoke.get(), nullptr);
+  EXPECT_NE(hero.landSmoke.get(), nullptr);
+  const int tolvarLayer = eng::Layers::NameToLayer("Tolvar");
+  for (eng::Renderer* part : figure->GetComponentsInChildren<eng::Renderer>(true)) {
+    // The gun and the dust come after the figure was put on its layer.
+    if (part->transform().IsChildOf(hero.weapon->weaponModel->transform())) continue;
+    if (part->transform().IsChildOf(hero.jumpSmoke->transform())) continue;
+    EXPECT_EQ(part->gameObject().layer(), tolvarLayer) << part->gameObject().name();
+  }
+
+  eng::Renderer* shirt = figure->GetComponentInChildren<eng::Renderer>(true);
+  ASSERT_NE(shirt, nullptr);
+  const std::shared_ptr<eng::Texture> before = shirt->material().texture;
+  hero.ChangeSkin("SkinTommy");
+  ASSERT_NE(shirt->material().texture, nullptr);
+  EXPECT_NE(shirt->material().texture, before);
+  const std::shared_ptr<eng::Texture> tommy = shirt->material().texture;
+  hero.ChangeSkin("SkinNobody");  // no such texture: the shirt stays as it is
+  EXPECT_EQ(shirt->material().texture, tommy);
 }
 
 // ---- clip-event sounds ----------------------------------------------------------------------------
