@@ -4,14 +4,46 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameProcess.h"
 #include "platform/input/InputScript.h"
+
+using testsupport::GameProcess;
+using testsupport::ReadReport;
 
 namespace {
 
 const std::filesystem::path kScripts = std::filesystem::path(TOLVAR_TEST_ASSETS) / "InputScripts";
+
+std::filesystem::path FreshFolder(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+struct ScriptedRun {
+  std::string name;
+  std::filesystem::path report;
+  std::unique_ptr<GameProcess> game;
+};
+
+// Starts a headless run of the script; the frame limit only guards against a script that never quits.
+ScriptedRun StartRun(const std::filesystem::path& folder, const std::string& name, const std::string& script,
+                     int frames = 3000) {
+  ScriptedRun run;
+  run.name = name;
+  run.report = folder / (name + ".json");
+  run.game = std::make_unique<GameProcess>(
+      std::vector<std::string>{"--headless", "--frames", std::to_string(frames), "--seed", "3", "--data-dir",
+                               (folder / name).string(), "--input", (kScripts / script).string(), "--report",
+                               run.report.string()},
+      folder / (name + ".out"));
+  return run;
+}
 
 }  // namespace
 
@@ -31,4 +63,56 @@ TEST(ScriptedPlay, TheExampleScriptsReadAndEndByQuitting) {
     }
   }
   EXPECT_GT(scripts, 0) << "no scripts in " << kScripts;
+}
+
+// The keyboard-and-mouse and the pad script each walk the hero down the street, fire every weapon
+// (each has fewer rounds than before the first shot) and hit the ground at the foot of the wall he
+// faces; the keyboard script played twice gives the same report to the byte.
+TEST(ScriptedPlay, WalkTurnJumpAndFireEveryWeapon) {
+  const std::filesystem::path folder = FreshFolder("tolvar-scripted-play");
+  // The keyboard run stopped at 5.5 s, after the jump and before the first shot: the full magazines.
+  ScriptedRun before = StartRun(folder, "before-firing", "WalkTurnJumpFire.txt", 330);
+  std::vector<ScriptedRun> runs;
+  runs.push_back(StartRun(folder, "keyboard", "WalkTurnJumpFire.txt"));
+  runs.push_back(StartRun(folder, "keyboard-again", "WalkTurnJumpFire.txt"));
+  runs.push_back(StartRun(folder, "pad", "WalkTurnJumpFirePad.txt"));
+  ASSERT_EQ(before.game->ExitCode(), 0) << before.game->output();
+  auto start = ReadReport(before.report);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE((*start)["hero"].is_object()) << "no hero in the report: the level did not build the hero";
+  EXPECT_EQ((*start)["shots"]["fired"], 0) << "the hero fired before the script's first shot";
+  const auto& fullAmmo = (*start)["hero"]["ammo"];
+  for (ScriptedRun& run : runs) {
+    SCOPED_TRACE(run.name);
+    ASSERT_TRUE(run.game->started());
+    ASSERT_EQ(run.game->ExitCode(), 0) << run.game->output();
+    auto report = ReadReport(run.report);
+    ASSERT_TRUE(report);
+    const auto& r = *report;
+    EXPECT_LT(r["frames"].get<uint64_t>(), 3000u) << "the script's quit did not end the run";
+    ASSERT_TRUE(r["hero"].is_object()) << "no hero in the report: the level did not build the hero at the start point";
+    const auto& hero = r["hero"];
+    EXPECT_EQ(hero["state"], "onFoot");
+    EXPECT_GT(hero["distanceWalked"].get<double>(), 5.0) << hero;
+    for (const char* kind : {"DesertEagle", "Remington", "AK47", "Rpg"}) {
+      ASSERT_TRUE(hero["ammo"].contains(kind)) << kind << " missing from " << hero["ammo"];
+      ASSERT_TRUE(fullAmmo.contains(kind)) << kind << " missing from " << fullAmmo;
+      EXPECT_LT(hero["ammo"][kind].get<int>(), fullAmmo[kind].get<int>()) << kind << " never fired";
+    }
+    EXPECT_EQ(hero["weapon"], "AK47") << "the last switch was back to the rifle";
+    const auto& shots = r["shots"];
+    EXPECT_GE(shots["fired"].get<uint64_t>(), 4u) << shots;
+    uint64_t hits = 0;
+    for (const auto& [branch, count] : shots["hits"].items()) hits += count.get<uint64_t>();
+    EXPECT_GT(hits, 0u) << "nothing was hit: the hero should face a wall " << shots;
+    EXPECT_GT(shots["hits"]["Ricochet"].get<uint64_t>(), 0u) << "no shot struck the ground " << shots;
+    if (run.name == "pad") {
+      // Y held bullet time for half a second: the meter drained and had no time to fill up again.
+      EXPECT_LT(hero["bulletTimeMeter"].get<double>(), 1.0) << hero;
+      EXPECT_EQ(hero["inBulletTime"], false);
+    }
+  }
+  EXPECT_EQ(GameProcess::Contents(runs[0].report), GameProcess::Contents(runs[1].report))
+      << "the same seed, frame time and input gave two different reports";
+  std::filesystem::remove_all(folder);
 }
