@@ -2,9 +2,11 @@
 // already owned, and a weapon in hand running dry.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "HeroFixture.h"
+#include "platform/base/Log.h"
 
 namespace tolvar::testing {
 namespace {
@@ -124,6 +126,46 @@ TEST_F(HeroFixture, AnEmptyWeaponIsThrownAwayButTheEmptyPistolStaysInHand) {
   EXPECT_EQ(hero.amountOfWeapons, 1);
   hero.AddWeapon("DesertEagle");
   EXPECT_GT(pistol->ammo, 0) << "a pick-up refills it";
+}
+
+}  // namespace
+}  // namespace tolvar::testing
+
+namespace tolvar::testing {
+namespace {
+
+// A gadget kind that counts what the hero asks of it.
+class CountingGadget : public Gadget {
+ public:
+  inline static int made = 0, initialized = 0, resets = 0;
+  CountingGadget() { ++made; }
+  void InitializeSpecific(CharacterData& data, std::vector<std::unique_ptr<Weapon>>& weapons) override {
+    (void)data;
+    EXPECT_EQ(weapons.size(), 4u);
+    ++initialized;
+  }
+  void ResetGadget() override { ++resets; }
+};
+
+TEST_F(HeroFixture, AGadgetPickedUpAgainIsResetAndAnUnknownKindMakesNothing) {
+  Gadget::RegisterKind("CountingGadget", [] { return std::make_unique<CountingGadget>(); });
+  Tolvar& hero = Hero();
+  hero.AddGadget("CountingGadget");
+  ASSERT_EQ(hero.gadgets.size(), 1u);
+  EXPECT_EQ(hero.gadgets[0]->type, "CountingGadget");
+  EXPECT_EQ(CountingGadget::initialized, 1);
+  hero.gadgets[0]->SetGadgetActive(false);
+  hero.AddGadget("CountingGadget");
+  EXPECT_EQ(hero.gadgets.size(), 1u) << "the one owned, not a second";
+  EXPECT_EQ(CountingGadget::made, 1);
+  EXPECT_EQ(CountingGadget::resets, 1);
+  EXPECT_TRUE(hero.gadgets[0]->gadgetActive);
+
+  eng::LogCapture log;
+  hero.AddGadget("Pigeon");
+  hero.AddGadget("Pigeon");
+  EXPECT_EQ(hero.gadgets.size(), 1u);
+  EXPECT_EQ(log.Count("\"Pigeon\""), 1) << "said once";
 }
 
 }  // namespace
