@@ -12,6 +12,7 @@
 #include "app/LevelStarter.h"
 #include "app/Options.h"
 #include "app/PlayReport.h"
+#include "app/demos/FigureDemo.h"
 #include "app/demos/FreeFlyCamera.h"
 #include "app/demos/InterfaceDemo.h"
 #include "app/demos/NavigationDemo.h"
@@ -89,6 +90,7 @@ bool StartDemo(eng::Engine& engine, const std::string& demo) {
     return true;
   }
   if (demo == "navigation") return StartNavigationDemo(engine);
+  if (demo == "figure") return StartFigureDemo(engine);
   if (demo == "interface") {
     LoadInterfaceDemo(engine);
     return true;
@@ -97,7 +99,7 @@ bool StartDemo(eng::Engine& engine, const std::string& demo) {
     LoadTouchDemo(engine);
     return true;
   }
-  std::fprintf(stderr, "tolvar: unknown demo '%s' (demos: city, interface, navigation, touch)\n", demo.c_str());
+  std::fprintf(stderr, "tolvar: unknown demo '%s' (demos: city, figure, interface, navigation, touch)\n", demo.c_str());
   return false;
 }
 

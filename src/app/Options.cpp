@@ -31,7 +31,7 @@ std::string HelpText() {
          "                      (default $XDG_DATA_HOME/tolvar, or ~/.local/share/tolvar)\n"
          "  --assets DIR        the game's content folder (default: the one it was built from)\n"
          "  --screenshot FILE   write a PNG picture of the last frame (with --frames)\n"
-         "  --demo NAME         open a demo instead of the game (city, interface, navigation, touch)\n"
+         "  --demo NAME         open a demo instead of the game (city, figure, interface, navigation, touch)\n"
          "  --input FILE        play a file of timed input (keys, buttons, axes, quit), in a window\n"
          "                      or headless\n"
          "  --report FILE       write the play-state report (JSON) to FILE when the game exits\n"

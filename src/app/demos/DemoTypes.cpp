@@ -1,5 +1,6 @@
 #include "app/demos/DemoTypes.h"
 
+#include "app/demos/FigureDemo.h"
 #include "app/demos/FreeFlyCamera.h"
 #include "app/demos/InterfaceDemo.h"
 #include "app/demos/TouchDemo.h"
@@ -24,6 +25,7 @@ void RegisterDemoTypes(eng::TypeRegistry& reg) {
         .Method("OnButton", &InterfaceDemo::OnButton)
         .Method("OnVolume", &InterfaceDemo::OnVolume);
   });
+  reg.RegisterComponent<FigureDemo>("FigureDemo");
   reg.RegisterComponent<TouchDemo>("TouchDemo",
                                    [](eng::ClassBuilder<TouchDemo>& b) { b.Field("status", &TouchDemo::status_); });
 }

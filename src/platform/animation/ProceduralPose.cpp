@@ -98,8 +98,10 @@ ProceduralPose::Pose ProceduralPose::Locomotion(float h, float v) const {
   p.angles[kLeftLeg] = {legPitch, 0.0f, legRoll};
   p.angles[kRightLeg] = {-legPitch, 0.0f, -legRoll};
   // A knee folds while its leg swings through under the body.
-  p.angles[kLeftKnee].x = kneeBend * stride_ * std::max(0.0f, cosPhase);
-  p.angles[kRightKnee].x = kneeBend * stride_ * std::max(0.0f, -cosPhase);
+  // Sideways steps lift the feet only a little.
+  float knee = kneeBend * stride_ * (0.15f + 0.85f * std::abs(forward));
+  p.angles[kLeftKnee].x = knee * std::max(0.0f, cosPhase);
+  p.angles[kRightKnee].x = knee * std::max(0.0f, -cosPhase);
   p.angles[kLeftArm].x = armSwing * swing_ * arms;
   p.angles[kRightArm].x = -armSwing * swing_ * arms;
   p.angles[kLeftElbow].x = -30.0f * stride_;
@@ -181,41 +183,47 @@ ProceduralPose::Pose ProceduralPose::UpperPose(const AnimatorStateInfo& state, c
   // forearm up, and the hand is turned level so what it holds points forwards.
   Vector3 right, left;
   float rightElbow = 0.0f, leftElbow = 0.0f;
+  float rightKick = 0.0f, leftKick = 0.0f;  // raise the arm after the hand is levelled, so the gun tips up
   switch (hold) {
     case Hold::Aim:
       right = left = {-aimPitch - kick, 0.0f, 0.0f};
       p.angles[kBody].x += -0.3f * kick;
       break;
     case Hold::Pistol:  // one arm straight out
-      right = {-88.0f - kick, -4.0f, 0.0f};
+      right = {-88.0f, -4.0f, 0.0f};
+      rightKick = kick;
       left = {-12.0f, 0.0f, 0.0f};
       leftElbow = -20.0f;
       p.angles[kBody].x += -0.15f * kick;
       break;
     case Hold::Rifle:  // grip hand at the shoulder, the other hand out under the barrel
-      right = {-30.0f - 0.3f * kick, -15.0f, 0.0f};
+      right = {-30.0f, -15.0f, 0.0f};
       rightElbow = -120.0f;
-      left = {-85.0f - 0.3f * kick, 45.0f, 0.0f};
+      left = {-85.0f, 45.0f, 0.0f};
+      rightKick = leftKick = 0.3f * kick;
       leftElbow = -5.0f;
       p.angles[kBody].x += -0.4f * kick;
       break;
     case Hold::Shoulder:  // the tube on the right shoulder, steadied by the left hand
       right = {-10.0f, -5.0f, 0.0f};
       rightElbow = -150.0f;
-      left = {-70.0f - 0.3f * kick, 30.0f, 0.0f};
+      left = {-70.0f, 30.0f, 0.0f};
+      rightKick = leftKick = 0.2f * kick;
       leftElbow = -40.0f;
       p.angles[kBody].x += -0.6f * kick;
       break;
     case Hold::None: break;
   }
-  p.angles[kRightArm] = right;
-  p.angles[kLeftArm] = left;
+  // The hand's pitch makes the arm's pitches add up to straight ahead, and its roll (about the
+  // forearm's forward, which is up once level) undoes the arm's yaw, so the hand faces forwards.
+  if (hold != Hold::Aim) {
+    p.angles[kRightHand] = {-90.0f - right.x - rightElbow, 0.0f, -right.y};
+    p.angles[kLeftHand] = {-90.0f - left.x - leftElbow, 0.0f, -left.y};
+  }
+  p.angles[kRightArm] = right - Vector3(rightKick, 0.0f, 0.0f);
+  p.angles[kLeftArm] = left - Vector3(leftKick, 0.0f, 0.0f);
   p.angles[kRightElbow] = {rightElbow, 0.0f, 0.0f};
   p.angles[kLeftElbow] = {leftElbow, 0.0f, 0.0f};
-  if (hold != Hold::Aim) {
-    p.angles[kRightHand] = {-90.0f - right.x - rightElbow, 0.0f, 0.0f};
-    p.angles[kLeftHand] = {-90.0f - left.x - leftElbow, 0.0f, 0.0f};
-  }
   return p;
 }
 

@@ -3,6 +3,9 @@
 #include "platform/animation/Ragdoll.h"
 #include "platform/base/Log.h"
 
+#include <map>
+#include <string>
+
 using namespace eng;
 using namespace animtest;
 
@@ -119,4 +122,193 @@ TEST_F(Poses, ARagdollStopsTheAnimationAndHandsTheLimbsToPhysics) {
   EXPECT_TRUE(animator->enabled());
   Frames(10);
   EXPECT_GT(std::abs(Pitch("LeftLeg")), 1.0f);
+}
+
+namespace {
+
+// A jointed figure: bones with their origins at the joints (hips → spine → arms, legs with knees and
+// feet, hands whose +z runs down the arm), posed through the default state-name lists.
+class JointedPoses : public AnimationTest {
+ protected:
+  void SetUp() override {
+    AnimationTest::SetUp();
+    GameObject* proto = engine.resources().LoadTemplate("Prefabs/Jointed");
+    ASSERT_NE(proto, nullptr);
+    figure = &engine.Instantiate(*proto);
+    animator = figure->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->hasController());
+    engine.RunFrame(0.02);
+    for (const char* bone : {"Hips", "Spine", "LeftLeg", "LeftFoot", "RightFoot", "RightArm", "RightHand"}) {
+      rest[bone] = Bone(bone).position();
+    }
+  }
+  void TearDown() override { AnimatorController::ClearCache(); }
+
+  Transform& Bone(const std::string& name) {
+    Transform* found = Find(figure->transform(), name);
+    EXPECT_NE(found, nullptr) << name;
+    return found ? *found : figure->transform();
+  }
+  static Transform* Find(Transform& t, const std::string& name) {
+    for (Transform* child : t.children()) {
+      if (child->gameObject().name() == name) return child;
+      if (Transform* below = Find(*child, name)) return below;
+    }
+    return nullptr;
+  }
+  Vector3 Pos(const std::string& name) { return Bone(name).position(); }
+  Vector3 Axis(const std::string& name, Vector3 local) { return Bone(name).rotation() * local; }
+  void Frames(int n, double dt = 0.02) {
+    for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+  }
+
+  GameObject* figure = nullptr;
+  Animator* animator = nullptr;
+  std::map<std::string, Vector3> rest;
+};
+
+}  // namespace
+
+TEST_F(JointedPoses, AJumpTucksTheKneesUpAndALandingDipsWithTheFeetKeptOnTheGround) {
+  animator->Play("Jump", 0);
+  Frames(3);
+  EXPECT_GT(Pos("LeftLeg").y, rest["LeftLeg"].y + 0.15f) << "knee raised";
+  EXPECT_GT(Pos("LeftFoot").y, rest["LeftFoot"].y + 0.1f) << "foot off the ground";
+
+  animator->Play("Land", 0, 0.25f);  // the bottom of the dip
+  Frames(1, 1e-4);
+  EXPECT_NEAR(Pos("Hips").y, rest["Hips"].y - 0.15f, 0.01f);
+  for (const char* foot : {"LeftFoot", "RightFoot"}) {
+    EXPECT_NEAR(Pos(foot).y, rest[foot].y, 0.01f) << foot;
+    EXPECT_NEAR(Pos(foot).z, rest[foot].z, 0.03f) << foot;
+    EXPECT_GT(Axis(foot, Vector3::Up()).y, 0.999f) << foot << " flat on the ground";
+  }
+  Frames(30);  // the clip has ended: standing again
+  EXPECT_NEAR(Pos("Hips").y, rest["Hips"].y, 1e-3f);
+}
+
+TEST_F(JointedPoses, HoldingStatesPutTheHandsWhereEachKindOfWeaponIsCarried) {
+  struct Case {
+    const char* state;
+    float minForward, maxForward;  // how far ahead of the shoulder the right hand is
+    float heightTolerance;         // about the shoulder's height
+  };
+  const Case cases[] = {
+      {"Pistol", 0.5f, 0.6f, 0.05f},     // one arm straight out
+      {"Rifle", 0.15f, 0.4f, 0.12f},     // the grip hand at the shoulder
+      {"Launcher", 0.05f, 0.3f, 0.15f},  // the tube on the shoulder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    animator->Play(c.state, 1);
+    Frames(2);
+    Vector3 hand = Pos("RightHand"), shoulder = Pos("RightArm");
+    EXPECT_NEAR(hand.y, shoulder.y, c.heightTolerance);
+    EXPECT_GT(hand.z - shoulder.z, c.minForward);
+    EXPECT_LT(hand.z - shoulder.z, c.maxForward);
+    EXPECT_GT(Axis("RightHand", Vector3::Forward()).z, 0.97f) << "what the hand holds points forwards";
+    if (std::string(c.state) == "Rifle") {
+      Vector3 left = Pos("LeftHand");
+      EXPECT_GT(left.z, hand.z + 0.05f) << "the other hand further out, under the barrel";
+      EXPECT_GT(left.x, 0.0f) << "reaching across to the gun's side";
+    }
+  }
+  animator->Play("Empty", 1);
+  Frames(1);
+  EXPECT_NEAR((Pos("RightHand") - rest["RightHand"]).Magnitude(), 0.0f, 1e-3f) << "the arm hangs again";
+}
+
+TEST_F(JointedPoses, AShotKicksTheGunUpAndItSettlesBackLevel) {
+  animator->Play("PistolFire", 1, 0.0f);
+  Frames(1);
+  EXPECT_GT(Axis("RightHand", Vector3::Forward()).y, 0.25f) << "kicked up";
+  Frames(20);  // the clip is over
+  EXPECT_NEAR(Axis("RightHand", Vector3::Forward()).y, 0.0f, 0.05f);
+  animator->Play("PistolFire", 1, 0.0f);  // the next shot kicks again
+  Frames(1);
+  EXPECT_GT(Axis("RightHand", Vector3::Forward()).y, 0.25f);
+}
+
+TEST_F(JointedPoses, HitsFlinchAwayFromTheirSideAndRecover) {
+  struct Case {
+    const char* state;
+    Vector3 lean;  // where the top of the spine goes
+  };
+  const Case cases[] = {{"Hit1", {0, 0, -1}}, {"Hit2", {0, 0, 1}}, {"Hit3", {1, 0, 0}}, {"Hit4", {-1, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    animator->Play(c.state, 0, 0.5f);
+    Frames(1, 1e-4);
+    Vector3 up = Axis("Spine", Vector3::Up());
+    EXPECT_GT(Vector3::Dot(up, c.lean), 0.2f);
+    Frames(30);
+    EXPECT_GT(Axis("Spine", Vector3::Up()).y, 0.999f) << "upright again when the clip is over";
+  }
+}
+
+TEST_F(JointedPoses, DeathsTopplePastTheFeetInFourDirectionsAndEndLyingDown) {
+  struct Case {
+    const char* state;
+    Vector3 headward;  // where the fallen figure's head lies, from its feet
+  };
+  const Case cases[] = {{"Death1", {0, 0, -1}}, {"Death2", {0, 0, 1}}, {"Death3", {-1, 0, 0}}, {"Death4", {1, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    animator->Play(c.state, 0, 0.0f);
+    Frames(60);
+    Vector3 up = Axis("Spine", Vector3::Up());
+    EXPECT_GT(Vector3::Dot(up, c.headward), 0.97f);
+    EXPECT_NEAR(Pos("Head").y, 0.1f, 0.05f) << "lying on the ground, lifted by the lying height";
+    EXPECT_FLOAT_EQ(figure->GetComponent<ProceduralPose>()->fall(), 1.0f);
+    animator->Play("Idle", 0);  // up again for the next case
+    Frames(1);
+    EXPECT_NEAR((Pos("Hips") - rest["Hips"]).Magnitude(), 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(JointedPoses, TheStrideRunsAlongTheDirectionOfTravel) {
+  struct Case {
+    float h, v;
+    bool sideways;
+  };
+  const Case cases[] = {{0, 1, false}, {0, -1, false}, {1, 0, true}, {-1, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "h " << c.h << " v " << c.v);
+    animator->SetFloat("Horizontal", c.h);
+    animator->SetFloat("Vertical", c.v);
+    animator->Play("Run", 0);
+    float alongX = 0.0f, alongZ = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      Vector3 d = Pos("LeftFoot") - rest["LeftFoot"];
+      alongX = std::max(alongX, std::abs(d.x));
+      alongZ = std::max(alongZ, std::abs(d.z));
+    }
+    if (c.sideways) {
+      EXPECT_GT(alongX, 0.2f);
+      EXPECT_GT(alongX, 2.0f * alongZ);
+    } else {
+      EXPECT_GT(alongZ, 0.3f);
+      EXPECT_GT(alongZ, 2.0f * alongX);
+    }
+    animator->SetFloat("Horizontal", 0.0f);
+    animator->SetFloat("Vertical", 0.0f);
+    Frames(60);
+  }
+}
+
+TEST_F(JointedPoses, TurningTheSpineAfterEachStepDoesNotAccumulate) {
+  // Aiming turns the spine in the late phase, after the pose was written.
+  animator->Play("Rifle", 1);
+  Frames(2);
+  Vector3 held = Pos("RightHand");
+  for (int i = 0; i < 50; ++i) {
+    Frames(1);
+    Transform& spine = Bone("Spine");
+    spine.SetLocalRotation(spine.localRotation() * Quaternion::AngleAxis(-10.0f, Vector3::Right()));
+  }
+  Frames(1);
+  EXPECT_NEAR((Pos("RightHand") - held).Magnitude(), 0.0f, 1e-3f);
+  EXPECT_GT(Axis("Spine", Vector3::Up()).y, 0.999f);
 }
