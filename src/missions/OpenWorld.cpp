@@ -81,7 +81,7 @@ Tolvar* OpenWorld::BuildUser() {
   try {
     GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Characters"].d()["Tolvar"].d(), data);
   } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[OpenWorld] The hero's data Characters/Tolvar: ") + e.what());
+    eng::Log::Error(std::string("[OpenWorld] Shared \"Characters\" → \"Tolvar\": ") + e.what() + "; no hero is built");
     return nullptr;
   }
   data.godMode = GameData::godMode;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -55,12 +56,14 @@ std::filesystem::path ContentWithStandIn() {
 
 class OpenWorldStartTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Boot(ContentWithStandIn()); }
+  void Boot(const std::filesystem::path& content) {
+    engine_.reset();
     eng::Layers::Load(kAssets / "Settings/Layers.json");
     ResetCoreState();
     RegisterGameTypes(eng::TypeRegistry::Get());
     eng::Engine::Options options;
-    options.assets = content_ = ContentWithStandIn();
+    options.assets = content_ = content;
     options.dataFolder = data_ =
         std::filesystem::path(::testing::TempDir()) / ("tolvar-open-world-" + std::to_string(::getpid()));
     std::filesystem::remove_all(options.dataFolder);
@@ -141,6 +144,21 @@ TEST_F(OpenWorldStartTest, ADeadHeroIsBuiltAgainAtTheStartPointThreeSecondsLater
   Seconds(3.1);
   ASSERT_TRUE(Scripts::tolvar);
   EXPECT_EQ(log_.Count("[MissionManager] FailMission() not built yet"), 1) << "said once";
+}
+
+TEST_F(OpenWorldStartTest, WithoutTheHerosDataTheCityOpensEmptyAndSaysWhereTheEntryIsMissing) {
+  std::ifstream in(content_ / "Data/Shared.txt");
+  std::string shared((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t from = shared.find("Characters_Begin"), to = shared.find("Characters_End");
+  ASSERT_NE(from, std::string::npos);
+  shared.erase(from, to + std::string("Characters_End").size() - from);
+  std::ofstream(content_ / "Data/Shared.txt") << shared;
+  Boot(content_);
+  for (int i = 0; i < 300 && !log_.Contains("BuildUser()"); ++i) engine_->RunFrame(kFrame);
+  Seconds(0.5);
+  EXPECT_FALSE(Scripts::tolvar);
+  EXPECT_EQ(engine_->scenes().activeScene().name(), "Game");
+  EXPECT_TRUE(log_.Contains("[OpenWorld] Shared \"Characters\" → \"Tolvar\""));
 }
 
 }  // namespace
