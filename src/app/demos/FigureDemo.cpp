@@ -1,5 +1,6 @@
 #include "app/demos/FigureDemo.h"
 
+#include "combat/characters/CharacterAnimationEventCatcher.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/render/Camera.h"
@@ -42,6 +43,7 @@ bool FigureDemo::Build() {
       // Rows step back and turn a little, so legs and arms show from the side as well.
       copy.transform().SetPosition({x, 0.0f, kRowDepth[row]});
       copy.transform().SetRotation(eng::Quaternion::Euler(0.0f, 35.0f, 0.0f));
+      copy.AddComponent<CharacterAnimationEventCatcher>();  // the footsteps' events go nowhere
       figures_.push_back({poses[i], eng::Handle<eng::Animator>(copy.GetComponent<eng::Animator>())});
     }
   }
