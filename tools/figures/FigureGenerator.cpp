@@ -82,6 +82,8 @@ json Figure() {
                    {Part("Tolvar Face", "Sphere", V3(0, 0.12, 0.0), V3(0.22, 0.26, 0.24), kSkin),
                     Part("Tolvar Hair", "Sphere", V3(0, 0.19, -0.02), V3(0.235, 0.16, 0.25), kHair),
                     Part("Tolvar Nose", "Box", V3(0, 0.11, 0.12), V3(0.04, 0.06, 0.04), kSkin),
+                    Part("Tolvar Right Eye", "Box", V3(0.05, 0.15, 0.105), V3(0.035, 0.02, 0.02), kHair),
+                    Part("Tolvar Left Eye", "Box", V3(-0.05, 0.15, 0.105), V3(0.035, 0.02, 0.02), kHair),
                     Part("Tolvar Neck", "Capsule", V3(0, 0.01, 0), V3(0.1, 0.06, 0.1), kSkin)});
   // The shirt comes first below the root: skins swap the texture of the first renderer.
   json spine = Bone("mixamorig:Spine1", V3(0, 0.1, 0),
@@ -101,6 +103,7 @@ json Figure() {
   pose["legSwing"] = 38.0;
   pose["armSwing"] = 30.0;
   pose["kneeBend"] = 70.0;
+  pose["idleSway"] = 2.0;
   pose["legPivot"] = 0.0;
   pose["armPivot"] = 0.0;
   pose["hips"] = "mixamorig:Hips";
@@ -125,6 +128,8 @@ json Figure() {
   pose["deathStates"] = json::array({"TolvarDeath"});
   pose["fallTime"] = 0.7;
   pose["lyingHeight"] = 0.13;
+  pose["lyingSideHeight"] = 0.3;
+  pose["deathSpread"] = 40.0;
   pose["fallPivot"] = V3(0, 0, 0);
 
   json root;

@@ -39,7 +39,8 @@ bool FigureDemo::Build() {
     const auto& poses = kRows[row];
     for (size_t i = 0; i < poses.size(); ++i) {
       eng::GameObject& copy = e.Instantiate(*proto);
-      float x = (static_cast<float>(i) - static_cast<float>(poses.size() - 1) * 0.5f) * kSpacing;
+      float spacing = row == kRows.size() - 1 ? 2.4f : kSpacing;  // the fallen need more room
+      float x = (static_cast<float>(i) - static_cast<float>(poses.size() - 1) * 0.5f) * spacing;
       // Rows step back and turn a little, so legs and arms show from the side as well.
       copy.transform().SetPosition({x, 0.0f, kRowDepth[row]});
       copy.transform().SetRotation(eng::Quaternion::Euler(0.0f, 35.0f, 0.0f));

@@ -23,6 +23,8 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
         .Field("armSwing", &ProceduralPose::armSwing)
         .Field("kneeBend", &ProceduralPose::kneeBend)
         .Field("runLean", &ProceduralPose::runLean)
+        .Field("idleSway", &ProceduralPose::idleSway)
+        .Field("breathTime", &ProceduralPose::breathTime)
         .Field("legPivot", &ProceduralPose::legPivot)
         .Field("armPivot", &ProceduralPose::armPivot)
         .Field("leftLeg", &ProceduralPose::leftLeg)
@@ -55,6 +57,8 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
         .Field("shoulderStates", &ProceduralPose::shoulderStates)
         .Field("landDip", &ProceduralPose::landDip)
         .Field("lyingHeight", &ProceduralPose::lyingHeight)
+        .Field("lyingSideHeight", &ProceduralPose::lyingSideHeight)
+        .Field("deathSpread", &ProceduralPose::deathSpread)
         .Field("fallTime", &ProceduralPose::fallTime)
         .Field("fallPivot", &ProceduralPose::fallPivot);
   });

@@ -107,6 +107,12 @@ ProceduralPose::Pose ProceduralPose::Locomotion(float h, float v) const {
   p.angles[kLeftElbow].x = -30.0f * stride_;
   p.angles[kRightElbow].x = -30.0f * stride_;
   p.angles[kBody].x = runLean * stride_ * forward;
+  // Breathing, fading out as the stride widens.
+  float breath = static_cast<float>(std::sin(2.0 * std::numbers::pi * breath_)) * (1.0f - stride_);
+  p.angles[kBody].x += idleSway * breath;
+  p.angles[kHead].x -= 0.5f * idleSway * breath;
+  p.angles[kLeftArm].z -= 0.5f * idleSway * (breath + 1.0f) * (1.0f - stride_);
+  p.angles[kRightArm].z += 0.5f * idleSway * (breath + 1.0f) * (1.0f - stride_);
   p.hipsShift.y = -0.03f * stride_ * std::abs(cosPhase);
   return p;
 }
@@ -116,7 +122,24 @@ ProceduralPose::Pose ProceduralPose::BasePose(const AnimatorStateInfo& state, co
   float t =
       state.loop ? static_cast<float>(std::fmod(state.normalizedTime, 1.0f)) : mathf::Clamp01(state.normalizedTime);
   Pose p;
-  if (name.empty() || IsDeathState(name)) return p;  // the topple is applied on top
+  if (name.empty()) return p;
+  if (IsDeathState(name)) {
+    // The topple is applied on top; the limbs go loose and fling out as the figure goes down.
+    // Never into the ground: arms go up off a back or face landing, and the arm on the side the
+    // figure falls towards stays along the body.
+    float spread = deathSpread * fall_;
+    int side = (std::max(fallSide_, 1) - 1) % 4;
+    float lift = side == 1 ? 1.0f : -1.0f;
+    float leftOut = side == 2 ? 0.1f : 1.0f, rightOut = side == 3 ? 0.1f : 1.0f;
+    p.angles[kLeftArm] = {0.3f * lift * spread, 0.0f, -leftOut * spread};
+    p.angles[kRightArm] = {0.5f * lift * spread, 0.0f, rightOut * spread};
+    p.angles[kLeftElbow].x = -0.5f * spread;
+    p.angles[kRightElbow].x = -0.3f * spread;
+    p.angles[kLeftLeg].z = -spread / 3.0f;
+    p.angles[kRightLeg] = {-spread / 3.0f, 0.0f, spread / 4.0f};
+    p.angles[kRightKnee].x = 0.8f * spread;
+    return p;
+  }
   if (HasPrefix(jumpStates, name)) {
     // Knees up, arms out for balance.
     p.angles[kLeftLeg] = {-55.0f, 0.0f, -4.0f};
@@ -237,7 +260,8 @@ void ProceduralPose::Write(int limb, Vector3 angles, float pivot, const Quaterni
   Vector3 position = joint + turn * (l.restPosition - joint) + shift;
   Quaternion rotation = turn * l.restRotation;
   if (l.topLevel) {
-    position = fallPivot + fall * (position - fallPivot) + Vector3::Up() * (lyingHeight * fall_ * fall_);
+    float lift = (fallSide_ - 1) % 4 >= 2 ? lyingSideHeight : lyingHeight;
+    position = fallPivot + fall * (position - fallPivot) + Vector3::Up() * (lift * fall_ * fall_);
     rotation = fall * rotation;
   }
   go->transform().SetLocalPositionAndRotation(position, rotation);
@@ -269,6 +293,7 @@ void ProceduralPose::Apply(const Animator& animator, float dt) {
   phase_ = std::fmod(phase_ + static_cast<double>(dt) * strideFrequency * 2.0 * std::numbers::pi * stride_,
                      2.0 * std::numbers::pi);
   swing_ = static_cast<float>(std::sin(phase_)) * stride_;
+  if (breathTime > 0.0f) breath_ = std::fmod(breath_ + static_cast<double>(dt) / breathTime, 1.0);
 
   Pose locomotion = Locomotion(h, v);
   Pose pose = BasePose(current, locomotion);

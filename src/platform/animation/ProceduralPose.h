@@ -39,10 +39,12 @@ class ProceduralPose : public Component {
   float strideFrequency = 1.6f;  // steps (both legs) per second at full speed
   float legSwing = 35.0f;        // degrees either side at full speed
   float armSwing = 25.0f;
-  float kneeBend = 50.0f;  // degrees the knee folds as the leg swings through, at full speed
-  float runLean = 6.0f;    // degrees the body leans into the run at full speed
-  float legPivot = 0.45f;  // from the leg's centre up to the hip, in the object's units
-  float armPivot = 0.35f;  // from the arm's centre up to the shoulder
+  float kneeBend = 50.0f;   // degrees the knee folds as the leg swings through, at full speed
+  float runLean = 6.0f;     // degrees the body leans into the run at full speed
+  float idleSway = 0.0f;    // degrees the body sways with each breath while standing
+  float breathTime = 3.2f;  // seconds per breath
+  float legPivot = 0.45f;   // from the leg's centre up to the hip, in the object's units
+  float armPivot = 0.35f;   // from the arm's centre up to the shoulder
   std::string leftLeg = "LeftLeg";
   std::string rightLeg = "RightLeg";
   std::string leftArm = "LeftArm";
@@ -70,8 +72,10 @@ class ProceduralPose : public Component {
   std::vector<std::string> shoulderStates = {"Launcher"};
   float landDip = 0.15f;  // how far the hips sink at the bottom of a landing
   float fallTime = 0.6f;
-  float lyingHeight = 0.0f;  // how far the fallen figure is lifted so it lies on the ground, not in it
-  Vector3 fallPivot;         // the feet, in the object's local space
+  float lyingHeight = 0.0f;      // how far the fallen figure is lifted so it lies on the ground, not in it
+  float lyingSideHeight = 0.0f;  // the same for a fall to the side, which lands on the shoulder
+  float deathSpread = 0.0f;      // degrees the arms fling out (and a third of it the legs) as the figure falls
+  Vector3 fallPivot;             // the feet, in the object's local space
 
   // The last pose written (for tests and debug views).
   float swing() const { return swing_; }
@@ -132,6 +136,7 @@ class ProceduralPose : public Component {
   bool found_ = false;
   float legLength_ = 0.0f;  // hip to ankle of a jointed leg, 0 when the figure has no knees
   double phase_ = 0.0;
+  double breath_ = 0.0;  // breathing cycle 0..1
   float stride_ = 0.0f;  // eased stride width 0..1
   float swing_ = 0.0f;
   float fall_ = 0.0f;  // 0 standing .. 1 lying

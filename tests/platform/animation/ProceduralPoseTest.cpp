@@ -251,16 +251,28 @@ TEST_F(JointedPoses, DeathsTopplePastTheFeetInFourDirectionsAndEndLyingDown) {
   struct Case {
     const char* state;
     Vector3 headward;  // where the fallen figure's head lies, from its feet
+    float height;      // of the head: on the back or front, or on a shoulder
   };
-  const Case cases[] = {{"Death1", {0, 0, -1}}, {"Death2", {0, 0, 1}}, {"Death3", {-1, 0, 0}}, {"Death4", {1, 0, 0}}};
+  const Case cases[] = {{"Death1", {0, 0, -1}, 0.1f},
+                        {"Death2", {0, 0, 1}, 0.1f},
+                        {"Death3", {-1, 0, 0}, 0.3f},
+                        {"Death4", {1, 0, 0}, 0.3f}};
+  ProceduralPose* pose = figure->GetComponent<ProceduralPose>();
+  pose->deathSpread = 40.0f;
+  pose->lyingSideHeight = 0.3f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     animator->Play(c.state, 0, 0.0f);
     Frames(60);
     Vector3 up = Axis("Spine", Vector3::Up());
     EXPECT_GT(Vector3::Dot(up, c.headward), 0.97f);
-    EXPECT_NEAR(Pos("Head").y, 0.1f, 0.05f) << "lying on the ground, lifted by the lying height";
+    EXPECT_NEAR(Pos("Head").y, c.height, 0.05f) << "lying on the ground, lifted by the lying height";
     EXPECT_FLOAT_EQ(figure->GetComponent<ProceduralPose>()->fall(), 1.0f);
+    // An arm is flung out, and none lies below the ground.
+    EXPECT_GT(std::max(Quaternion::Angle(Bone("RightArm").rotation(), Bone("Spine").rotation()),
+                       Quaternion::Angle(Bone("LeftArm").rotation(), Bone("Spine").rotation())),
+              30.0f);
+    for (const char* hand : {"LeftHand", "RightHand"}) EXPECT_GT(Pos(hand).y, 0.0f) << hand;
     animator->Play("Idle", 0);  // up again for the next case
     Frames(1);
     EXPECT_NEAR((Pos("Hips") - rest["Hips"]).Magnitude(), 0.0f, 1e-3f);
@@ -311,4 +323,21 @@ TEST_F(JointedPoses, TurningTheSpineAfterEachStepDoesNotAccumulate) {
   Frames(1);
   EXPECT_NEAR((Pos("RightHand") - held).Magnitude(), 0.0f, 1e-3f);
   EXPECT_GT(Axis("Spine", Vector3::Up()).y, 0.999f);
+}
+
+TEST_F(JointedPoses, StandingStillBreathesWithTheBodyAlone) {
+  figure->GetComponent<ProceduralPose>()->idleSway = 3.0f;
+  float lowest = 1e9f, highest = -1e9f;
+  for (int i = 0; i < 200; ++i) {  // four seconds: more than one breath
+    Frames(1);
+    Vector3 up = Axis("Spine", Vector3::Up());
+    float pitch = std::atan2(up.z, up.y) * 180.0f / 3.14159265f;
+    lowest = std::min(lowest, pitch);
+    highest = std::max(highest, pitch);
+    for (const char* foot : {"LeftFoot", "RightFoot"}) {
+      ASSERT_NEAR((Pos(foot) - rest[foot]).Magnitude(), 0.0f, 1e-4f) << foot << " at frame " << i;
+    }
+  }
+  EXPECT_GT(highest - lowest, 5.0f);
+  EXPECT_LT(highest - lowest, 6.01f);
 }
