@@ -44,7 +44,7 @@ const std::map<std::string, std::string>& Installers() {
       {"ServiceFactories.gameStarted", ""},                             // analytics
       {"ServiceFactories.missionInProgress", ""},                       // the mission manager
       {"ServiceFactories.pauseLevel", "InstallFlowServices"},           //
-      {"PlayerInputHooks.isBought", ""},                                // the shop
+      {"PlayerInputHooks.isBought", "RegisterPlayerInputTypes"},        //
       {"PlayerInputHooks.screenDpi", "TouchDevice::InstallHooks"},      //
       {"PlayerInputHooks.leftStick", "TouchDevice::InstallHooks"},      //
       {"PlayerInputHooks.rightStick", "TouchDevice::InstallHooks"},     //

@@ -5,7 +5,9 @@
 #include "combat/input/CharacterUserInput.h"
 #include "combat/input/DragTresholdUtil.h"
 #include "combat/input/MobileControlsSettings.h"
+#include "combat/input/PlayerInputHooks.h"
 #include "combat/input/TouchToTolvarMobileControls.h"
+#include "economy/ShopItemManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -47,6 +49,8 @@ void RegisterPlayerInputTypes(eng::TypeRegistry& registry) {
         .Field("x", &Touch::x)
         .Field("y", &Touch::y);
   });
+  // Vehicle building on the number keys asks the shop whether it was bought.
+  PlayerInputHooks::Get().isBought = [](std::string_view item) { return ShopItemManager::IsBought(item); };
 }
 
 }  // namespace tolvar

@@ -191,7 +191,15 @@ void ProjectileManager::ProjectileDamage(const ProjectileData& projectileData, c
   }
   eng::GameObject* owner = DamagedObject(*hitObject);
   Damageable* receiver = owner ? owner->GetComponent<Damageable>() : nullptr;
-  if (!receiver) return;
+  if (!receiver) {
+    // A building that nothing can damage is a plain wall: the shot ricochets off it as off the
+    // ground, so walls show where they were hit.
+    if (layer == "Buildings") {
+      CountHit("Ricochet");
+      ShowImpact("RicochetConcrete", hitData);
+    }
+    return;
+  }
   CountHit(layer == "Vehicles"                                ? "Vehicle"
            : layer == "Buildings" || layer == "Destructibles" ? "Destructible"
                                                               : "Character");

@@ -94,7 +94,7 @@ class ProjectileManager {
   // damage does to it. A hit on the player counts only on the player's root object (its child
   // colliders, the weapon for instance, do nothing); a hit on any part of a vehicle goes to the
   // vehicle's root; figures, buildings and destructibles take hits on their own object; the ground
-  // and walls ("Default") show a ricochet.
+  // ("Default") and buildings that nothing can damage show a ricochet.
   static void ProjectileDamage(const ProjectileData& projectileData, const HitData& hitData);
 
   // The object that owns a hit on that collider's object, or nullptr when hits there damage nothing.

@@ -268,6 +268,17 @@ TEST_F(ProjectileDamageTest, HitsThatReachNothingDamageNothing) {
   EXPECT_EQ(damaged_, std::vector<std::string>{"Tolvar_Prefab"});
 }
 
+TEST_F(ProjectileDamageTest, ABuildingThatNothingCanDamageRicochetsLikeTheGround) {
+  eng::GameObject& wall = Object("Block", "Buildings");
+  eng::GameObject& crate = Object("Crate", "Destructibles");  // no receiver either, but not a wall
+  ProjectileManager::ProjectileDamage(shot_, HitOn(wall));
+  ProjectileManager::ProjectileDamage(shot_, HitOn(crate));
+  EXPECT_TRUE(damaged_.empty());
+  ASSERT_EQ(impacts_.size(), 1u);
+  EXPECT_EQ(impacts_[0].name, "RicochetConcrete");
+  EXPECT_EQ(ProjectileManager::hits["Ricochet"], 1);
+}
+
 TEST_F(ProjectileDamageTest, AFigureWithoutItsOwnDamageTakesNoneAndShowsTheShotsImpact) {
   eng::GameObject& go = Object("Bystander", "Enemies");
   auto& figure = go.AddComponent<Character>();
