@@ -263,7 +263,8 @@ TEST_F(HeroFigure, ASkinChangesTheShirtThatIsDrawn) {
   Color chest0 = before.GetPixel(120, 125), chest1 = after.GetPixel(120, 125);
   EXPECT_GT(std::abs(chest0.r - chest1.r) + std::abs(chest0.g - chest1.g) + std::abs(chest0.b - chest1.b), 0.2f)
       << "the chest's colour changes with the skin";
-  Color leg0 = before.GetPixel(120, 260), leg1 = after.GetPixel(120, 260);
+  Color leg0 = before.GetPixel(111, 200), leg1 = after.GetPixel(111, 200);
+  EXPECT_GT(leg0.b, leg0.r) << "a trouser leg there";
   EXPECT_NEAR(leg0.r + leg0.g + leg0.b, leg1.r + leg1.g + leg1.b, 0.02f) << "the trousers stay";
   after.SavePng(std::filesystem::path(::testing::TempDir()) / "hero_figure_skin.png");
 }

@@ -122,6 +122,7 @@ json Figure() {
   pose["leftHand"] = "Tolvar L Hand";
   pose["rightHand"] = "Tolvar R Hand";
   pose["fireParameter"] = "";
+  pose["strideStates"] = json::array({"Run"});
   pose["pistolStates"] = json::array({"DesertEagle"});
   pose["rifleStates"] = json::array({"AK47", "Remington"});
   pose["shoulderStates"] = json::array({"Rpg"});

@@ -47,6 +47,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
         .Field("fireParameter", &ProceduralPose::fireParameter)
         .Field("aimPitch", &ProceduralPose::aimPitch)
         .Field("recoil", &ProceduralPose::recoil)
+        .Field("strideStates", &ProceduralPose::strideStates)
         .Field("jumpStates", &ProceduralPose::jumpStates)
         .Field("fallStates", &ProceduralPose::fallStates)
         .Field("landStates", &ProceduralPose::landStates)

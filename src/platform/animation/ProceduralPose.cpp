@@ -97,8 +97,7 @@ ProceduralPose::Pose ProceduralPose::Locomotion(float h, float v) const {
   float legRoll = 0.6f * legSwing * swing_ * side;
   p.angles[kLeftLeg] = {legPitch, 0.0f, legRoll};
   p.angles[kRightLeg] = {-legPitch, 0.0f, -legRoll};
-  // A knee folds while its leg swings through under the body.
-  // Sideways steps lift the feet only a little.
+  // A knee folds while its leg swings through under the body; sideways steps lift the feet only a little.
   float knee = kneeBend * stride_ * (0.15f + 0.85f * std::abs(forward));
   p.angles[kLeftKnee].x = knee * std::max(0.0f, cosPhase);
   p.angles[kRightKnee].x = knee * std::max(0.0f, -cosPhase);
@@ -290,8 +289,13 @@ void ProceduralPose::Apply(const Animator& animator, float dt) {
 
   // The stride widens and narrows smoothly so a stop does not snap the legs straight.
   stride_ += (speed - stride_) * mathf::Clamp01(dt * 8.0f);
-  phase_ = std::fmod(phase_ + static_cast<double>(dt) * strideFrequency * 2.0 * std::numbers::pi * stride_,
-                     2.0 * std::numbers::pi);
+  const AnimatorStateInfo& striding = HasPrefix(strideStates, next.name) ? next : current;
+  if (striding.loop && HasPrefix(strideStates, striding.name)) {
+    phase_ = 2.0 * std::numbers::pi * std::fmod(static_cast<double>(striding.normalizedTime), 1.0);
+  } else {
+    phase_ = std::fmod(phase_ + static_cast<double>(dt) * strideFrequency * 2.0 * std::numbers::pi * stride_,
+                       2.0 * std::numbers::pi);
+  }
   swing_ = static_cast<float>(std::sin(phase_)) * stride_;
   if (breathTime > 0.0f) breath_ = std::fmod(breath_ + static_cast<double>(dt) / breathTime, 1.0);
 

@@ -61,6 +61,10 @@ class ProceduralPose : public Component {
   float aimPitch = 80.0f;
   float recoil = 20.0f;  // degrees of kick at the start of the fire state, easing out over it
   // Base-layer state name prefixes.
+  // Looping states whose clip time sets the stride (so the clip's footstep events fall as the feet
+  // come down: a quarter of the clip for the left foot, three quarters for the right); outside them,
+  // or when empty, the stride runs at `strideFrequency`.
+  std::vector<std::string> strideStates;
   std::vector<std::string> jumpStates = {"Jump"};
   std::vector<std::string> fallStates = {"Fall"};
   std::vector<std::string> landStates = {"Land"};

@@ -341,3 +341,21 @@ TEST_F(JointedPoses, StandingStillBreathesWithTheBodyAlone) {
   EXPECT_GT(highest - lowest, 5.0f);
   EXPECT_LT(highest - lowest, 6.01f);
 }
+
+TEST_F(JointedPoses, TheRunClipsTimeSetsTheStrideSoFootstepEventsFallWithTheFeet) {
+  animator->SetFloat("Vertical", 1.0f);
+  animator->Play("Run", 0);
+  Frames(40);  // the stride at its widest
+  struct Case {
+    float clipTime;
+    const char* ahead;
+    const char* behind;
+  };
+  for (const Case& c : {Case{0.25f, "LeftFoot", "RightFoot"}, Case{0.75f, "RightFoot", "LeftFoot"}}) {
+    SCOPED_TRACE(c.clipTime);
+    animator->Play("Run", 0, c.clipTime);
+    Frames(1, 1e-4);
+    EXPECT_GT(Pos(c.ahead).z, rest[c.ahead].z + 0.3f);
+    EXPECT_LT(Pos(c.behind).z, rest[c.behind].z - 0.3f);
+  }
+}
