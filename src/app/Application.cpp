@@ -144,6 +144,7 @@ int RunGame(const AppOptions& options) {
   try {
     engine.scenes().LoadBuildList();
     EnableEngineSystems(engine);
+    if (!options.report.empty()) WatchHeroForReport(engine);
     if (!options.inputScript.empty()) eng::LoadInputScript(*engine.GetSystem<eng::InputSystem>(), options.inputScript);
     if (!options.demo.empty()) {
       if (!StartDemo(engine, options.demo)) return 2;

@@ -1,5 +1,6 @@
 #include "app/PlayReport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "core/startup/Scripts.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/EngineSystem.h"
 
 namespace tolvar {
 
@@ -31,7 +33,7 @@ uint64_t HitsOn(std::string_view branch) {
   return it == ProjectileManager::hits.end() ? 0 : Count(it->second);
 }
 
-std::optional<HeroReport> ReadHero() {
+std::optional<HeroReport> ReadLiveHero() {
   const Tolvar* tolvar = Scripts::tolvar.get();
   if (!tolvar) return std::nullopt;
   HeroReport hero;
@@ -48,13 +50,45 @@ std::optional<HeroReport> ReadHero() {
   return hero;
 }
 
+// The hero as last seen alive, kept every frame: his death removes his component at once, while the
+// body stays in the street until he is rebuilt.
+class HeroWatch : public eng::EngineSystem {
+ public:
+  void AfterUpdate(eng::Engine&) override {
+    if (auto hero = ReadLiveHero()) lastSeen = std::move(hero);
+  }
+  void SceneLoaded(eng::Engine&) override { lastSeen.reset(); }
+
+  std::optional<HeroReport> lastSeen;
+};
+
+std::optional<HeroReport> ReadHero(const eng::Engine& engine) {
+  if (auto hero = ReadLiveHero()) return hero;
+  const HeroWatch* watch = engine.GetSystem<HeroWatch>();
+  if (Tolvar::state != Tolvar::State::Dead || !watch || !watch->lastSeen) return std::nullopt;
+  // Dead: where the body lies, no health, his guns thrown away and bullet time over.
+  HeroReport hero = *watch->lastSeen;
+  if (const eng::GameObject* body = engine.Find("Tolvar_Prefab")) hero.position = body->transform().position();
+  hero.health = std::min(hero.health, 0.0f);
+  hero.state = Tolvar::StateName(Tolvar::State::Dead);
+  hero.weapon = "None";
+  hero.ammo.clear();
+  hero.inBulletTime = false;
+  hero.distanceWalked = Tolvar::distanceWalked;
+  return hero;
+}
+
 }  // namespace
+
+void WatchHeroForReport(eng::Engine& engine) {
+  if (!engine.GetSystem<HeroWatch>()) engine.AddSystem<HeroWatch>();
+}
 
 PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   PlayState state;
   state.frames = engine.time().frameCount();
   state.seed = seed;
-  state.hero = ReadHero();
+  state.hero = ReadHero(engine);
   state.shotsFired = Count(ProjectileManager::shotsFired);
   state.hitsCharacter = HitsOn("Character");
   state.hitsVehicle = HitsOn("Vehicle");

@@ -44,6 +44,10 @@ struct PlayState {
   uint64_t pooled = 0;       // idle copies waiting in the pools
 };
 
+// Keeps the hero's last state alive each frame, so a report written after his death still says
+// where his body lies and what he had walked ("dead", no health, no guns).
+void WatchHeroForReport(eng::Engine& engine);
+
 // Reads the state of the running game.
 PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed);
 

@@ -3,6 +3,7 @@
 
 #include "app/PlayReport.h"
 #include "combat/hero/HeroFixture.h"
+#include "core/startup/Scripts.h"
 
 namespace tolvar::testing {
 namespace {
@@ -48,6 +49,31 @@ TEST_F(PlayReportHero, ReadsTheHeroAsHeStands) {
 
   engine_->DestroyImmediate(hero.gameObject());
   EXPECT_FALSE(ReadPlayState(*engine_, 4).hero);
+}
+
+// His death removes his component at once; the report still says he is dead and where his body lies,
+// with no health and no guns, until he is built again.
+TEST_F(PlayReportHero, ADeadHeroIsReportedWhereHisBodyLies) {
+  WatchHeroForReport(*engine_);
+  Tolvar& hero = Hero({3, 0, -4});
+  Arm(hero, {0, 1, 2, 3}, 2);
+  Frames(3);
+  Tolvar::distanceWalked = 7.5f;
+  eng::GameObject& body = hero.gameObject();
+  hero.Kill();
+  Frames(30);
+  ASSERT_FALSE(Scripts::tolvar.get());
+
+  PlayState state = ReadPlayState(*engine_, 0);
+  ASSERT_TRUE(state.hero);
+  EXPECT_EQ(state.hero->state, "dead");
+  EXPECT_NEAR(state.hero->position.x, body.transform().position().x, 1e-6);
+  EXPECT_NEAR(state.hero->position.z, body.transform().position().z, 1e-6);
+  EXPECT_LE(state.hero->health, 0.0f);
+  EXPECT_EQ(state.hero->weapon, "None");
+  EXPECT_TRUE(state.hero->ammo.empty());
+  EXPECT_FALSE(state.hero->inBulletTime);
+  EXPECT_FLOAT_EQ(state.hero->distanceWalked, 7.5f);
 }
 
 // A hero with only the pistol reports only the pistol's rounds: empty slots carry nothing.
