@@ -160,7 +160,11 @@ int RunGame(const AppOptions& options) {
     engine.AddSystem<InterruptWatcher>();
     if (options.saveEvery > 0) engine.AddSystem<PeriodicSave>(options.saveEvery);
     uint64_t frames = options.frames;
-    if (!options.screenshot.empty()) {
+    // A scripted run without --frames ends on its script's quit: its picture is the last frame drawn
+    // then. Otherwise the picture is of the last of the frames asked for (30 when none are).
+    const bool scripted = !options.inputScript.empty();
+    const bool screenshotAtEnd = !options.screenshot.empty() && scripted && frames == 0;
+    if (!options.screenshot.empty() && !screenshotAtEnd) {
       if (frames == 0) frames = 30;
       engine.GetSystem<eng::RenderSystem>()->RequestScreenshot(options.screenshot, static_cast<int>(frames) - 1);
     }
@@ -181,10 +185,14 @@ int RunGame(const AppOptions& options) {
     if (desktop) {
       engine.Run(*desktop, frames);
     } else {
-      if (frames == 0) eng::Log::Info("Running headless until interrupted (Ctrl+C); --frames N stops after N frames.");
-      eng::HeadlessBackend headless(options.frameTime, /*paced=*/frames == 0);
+      if (frames == 0 && !scripted) {
+        eng::Log::Info("Running headless until interrupted (Ctrl+C); --frames N stops after N frames.");
+      }
+      // A script sets its own pace and ends with its quit: its frames run as fast as they can.
+      eng::HeadlessBackend headless(options.frameTime, /*paced=*/frames == 0 && !scripted);
       engine.Run(headless, frames);
     }
+    if (screenshotAtEnd) engine.GetSystem<eng::RenderSystem>()->SaveScreenshot(options.screenshot);
     eng::UrlOpener::Get().SetHeadless(true);
     status = StartUpStatus(engine);
   } catch (const std::exception& e) {

@@ -30,7 +30,7 @@ std::string HelpText() {
          "  --data-dir DIR      folder for saves, settings and the log\n"
          "                      (default $XDG_DATA_HOME/tolvar, or ~/.local/share/tolvar)\n"
          "  --assets DIR        the game's content folder (default: the one it was built from)\n"
-         "  --screenshot FILE   write a PNG picture of the last frame (with --frames)\n"
+         "  --screenshot FILE   write a PNG picture of the last frame (of --frames, or of an --input run)\n"
          "  --demo NAME         open a demo instead of the game (city, figure, interface, navigation, touch)\n"
          "  --input FILE        play a file of timed input (keys, buttons, axes, quit), in a window\n"
          "                      or headless\n"

@@ -191,6 +191,27 @@ TEST(PlayReport, IsWrittenOnEveryWayTheGameEnds) {
   std::filesystem::remove_all(folder);
 }
 
+// A scripted run without --frames runs until its script quits, unpaced, and its picture is of the
+// frame it ended on, not of frame 30.
+TEST(PlayReport, AScriptedRunsPictureIsOfItsLastFrame) {
+  const std::filesystem::path folder = FreshFolder("tolvar-scripted-picture");
+  const std::filesystem::path quitScript = folder / "quit.txt";
+  std::ofstream(quitScript) << "1.0 quit\n";
+  const std::filesystem::path report = folder / "report.json";
+  const std::filesystem::path picture = folder / "last.png";
+  GameProcess game({"--headless", "--data-dir", (folder / "data").string(), "--input", quitScript.string(),
+                    "--screenshot", picture.string(), "--report", report.string()},
+                   folder / "out.txt");
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.ExitCode(), 0) << game.output();
+  auto json = ReadReport(report);
+  ASSERT_TRUE(json);
+  EXPECT_EQ((*json)["frames"], 61u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(picture));
+  EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+  std::filesystem::remove_all(folder);
+}
+
 // A start-up run of a few frames has no hero yet: "hero" is null, and the seed given is the one told.
 TEST(PlayReport, AShortRunBeforeTheHeroHasNoHero) {
   const std::filesystem::path folder = FreshFolder("tolvar-report-no-hero");
