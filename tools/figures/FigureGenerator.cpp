@@ -27,11 +27,13 @@ const json kWhite = Rgba(1, 1, 1);
 const char* const kShirtMaterial = "Materials/Tolvar/TolvarShirt_Material";
 const char* const kDustMaterial = "Materials/Tolvar/TolvarDust_Material";
 
-json Bone(const std::string& name, json position, json children = json::array()) {
+// Lists of parts are vectors, not json: a braced list of one json element would be taken as a copy of
+// that element by some compilers and as a one-element array by others.
+json Bone(const std::string& name, json position, std::vector<json> children = {}) {
   json o;
   o["name"] = name;
   o["position"] = std::move(position);
-  o["children"] = std::move(children);
+  o["children"] = json(std::move(children));
   return o;
 }
 
@@ -148,13 +150,14 @@ json Cond(const std::string& parameter, const std::string& mode, double threshol
   if (mode == "greater" || mode == "less") c["threshold"] = threshold;
   return c;
 }
-json To(const std::string& state, double duration, json conditions = json::array(), double exitTime = -1) {
+json To(const std::string& state, double duration, std::vector<json> conditions = {}, double exitTime = -1) {
   json t{{"to", state}, {"duration", duration}};
   if (exitTime >= 0) t["exitTime"] = exitTime;
-  if (!conditions.empty()) t["conditions"] = std::move(conditions);
+  if (!conditions.empty()) t["conditions"] = json(std::move(conditions));
   return t;
 }
-json State(const std::string& name, double length, bool loop, json transitions, json events = json::array()) {
+json State(const std::string& name, double length, bool loop, std::vector<json> transitions,
+           std::vector<json> events = {}) {
   json s{{"name", name}, {"length", length}, {"loop", loop}};
   if (!events.empty()) s["events"] = std::move(events);
   if (!transitions.empty()) s["transitions"] = std::move(transitions);
