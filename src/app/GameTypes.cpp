@@ -4,6 +4,7 @@
 #include "app/demos/DemoTypes.h"
 #include "combat/cameras/CameraTypes.h"
 #include "combat/characters/CharacterTypes.h"
+#include "combat/destructibles/DestructibleTypes.h"
 #include "combat/input/InputManager.h"
 #include "combat/input/PlayerInputTypes.h"
 #include "combat/input/TouchDevice.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterCameraTypes(registry);
   RegisterPlayerInputTypes(registry);
   RegisterProjectileTypes(registry);
+  RegisterDestructibleTypes(registry);
   InstallOpenWorld(registry);
   InstallAudioServices();
   InstallFlowServices();

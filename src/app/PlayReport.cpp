@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "combat/destructibles/DestructibleManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/projectiles/ProjectileManager.h"
 #include "core/startup/Scripts.h"
@@ -96,6 +97,7 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   state.hitsRicochet = HitsOn("Ricochet");
   state.projectiles = Count(ProjectileManager::flyingProjectiles);
   state.pooled = Count(ProjectileManager::IdlePooledProjectiles());
+  state.destructiblesBroken = Count(DestructibleManager::destructiblesBroken);
   return state;
 }
 
@@ -128,6 +130,7 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
   report["shots"] = {{"fired", state.shotsFired}, {"hits", std::move(hits)}};
   report["projectiles"] = state.projectiles;
   report["pooled"] = state.pooled;
+  report["destructiblesBroken"] = state.destructiblesBroken;
   return report;
 }
 

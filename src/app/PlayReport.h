@@ -40,8 +40,9 @@ struct PlayState {
   uint64_t hitsVehicle = 0;
   uint64_t hitsDestructible = 0;
   uint64_t hitsRicochet = 0;
-  uint64_t projectiles = 0;  // flying projectile objects
-  uint64_t pooled = 0;       // idle copies waiting in the pools
+  uint64_t projectiles = 0;          // flying projectile objects
+  uint64_t pooled = 0;               // idle copies waiting in the pools
+  uint64_t destructiblesBroken = 0;  // props shot or blown to pieces
 };
 
 // Keeps the hero's last state alive each frame, so a report written after his death still says

@@ -4,6 +4,7 @@
 
 #include "combat/cameras/CameraManager.h"
 #include "combat/characters/SpawnData.h"
+#include "combat/destructibles/DestructibleManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/hero/TolvarHooks.h"
 #include "combat/projectiles/ImpactManager.h"
@@ -41,6 +42,7 @@ void OpenWorld::InitializeManagers() {
   if (eng::Engine* engine = eng::Engine::Current()) FindOrCreate(*engine, "Characters");
   ProjectileManager::Initialize();
   ImpactManager::Initialize();
+  DestructibleManager::Initialize();
   WeaponManager::Initialize();
 }
 
@@ -56,8 +58,17 @@ void OpenWorld::SetupMission(int mission) {
   current = world;
   InitializeManagers();
   BuildUser();
+  BuildLevelContent();
   Data::pausingAllowed = true;
   FlowHooks::Get().setCursor(false);
+}
+
+void OpenWorld::BuildLevelContent() {
+  eng::Engine* engine = eng::Engine::Current();
+  if (!engine) return;
+  // The street furniture (pieces named for the street itself stay as they are) and the loose props.
+  DestructibleManager::AddDestructiblesFromChildren(engine->Find("Street"), "Dynamic", "Street");
+  DestructibleManager::AddDestructiblesFromChildren(engine->Find("Misc"), "Dynamic", "None", "Destructible", true);
 }
 
 Tolvar* OpenWorld::BuildUser() {

@@ -39,6 +39,8 @@ class OpenWorld : public eng::Component {
  private:
   eng::Routine RebuildHero();
   static void InitializeManagers();
+  // The level-wide content: the props under "Street" and "Misc" become destructibles.
+  static void BuildLevelContent();
 
   eng::Handle<eng::GameObject> hero_;       // the object of the hero built last
   inline static bool failureTold_ = false;  // the mission manager's missing failure, said once a level

@@ -52,6 +52,9 @@ const std::map<std::string, std::string>& Installers() {
       {"ProjectileManager.addImpact", "RegisterProjectileTypes"},       //
       {"ProjectileManager.addExplosion", ""},                           // the explosions
       {"ProjectileManager.addAreaDamage", ""},                          // the area damage
+      {"DestructibleManager.addPickUps", ""},                           // the pick-ups
+      {"DestructibleManager.addSpawners", ""},                          // the spawners
+      {"DestructibleManager.processTarget", ""},                        // the mission manager
       {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},         //
       {"AudioManager.refreshOpenSettingsPanel", ""},                    // the settings panel
       {"CharacterManager.AutoAimEnemy", ""},                            // the enemies

@@ -110,7 +110,7 @@ json Object(const std::string& name, float x, float z, int layer) {
 
 class CityBuilder {
  public:
-  explicit CityBuilder(const CityOptions& o) : o_(o), rng_(o.seed) {
+  explicit CityBuilder(const CityOptions& o) : o_(o), rng_(o.seed), props_(o.seed + 7919) {
     pitch_ = o.blockSize + o.streetWidth;
     extent_ = o.blocksPerSide * o.blockSize + (o.blocksPerSide + 1) * o.streetWidth;
   }
@@ -132,6 +132,8 @@ class CityBuilder {
     children.push_back(blocks);
     children.push_back(ParkedCars());
     children.push_back(StartPoint());
+    children.push_back(Street());
+    children.push_back(Misc());
     roots.push_back(cityRoot);
     json scene;
     scene["objects"] = roots;
@@ -344,6 +346,156 @@ class CityBuilder {
     return obj;
   }
 
+  // ---- Props that shots and blasts break (registered as destructibles by the level) ----
+  // Each is one object on the destructibles' layer: a primitive mesh scaled to size, a box collider of
+  // the mesh's extent and, as a child, its details drawn by a box set (not a mesh renderer, so the
+  // level registers the prop alone). Its name up to "_" names its kind in the content text.
+
+  struct PropShape {
+    const char* mesh;  // "Cylinder" (2 high, 1 across) or "Box" (1 each way)
+    float sx, sy, sz;  // size in metres
+    Rgb color;
+  };
+
+  json Prop(const std::string& name, float x, float z, float yaw, const PropShape& shape, const BoxList& details) {
+    const bool cylinder = std::string(shape.mesh) == "Cylinder";
+    // The mesh's own height: a cylinder is 2 units high, so its scale is half the height.
+    const float scaleY = cylinder ? shape.sy * 0.5f : shape.sy;
+    json o;
+    o["name"] = name;
+    o["layer"] = kLayerDestructibles;
+    o["position"] = {R2(x), R2(kPavementTop + shape.sy * 0.5f), R2(z)};
+    o["rotation"] = {0.0, R2(yaw), 0.0};
+    o["scale"] = {R2(shape.sx), R2(scaleY), R2(shape.sz)};
+    json renderer;
+    renderer["type"] = "MeshRenderer";
+    renderer["mesh"] = shape.mesh;
+    renderer["color"] = {R2(shape.color.r), R2(shape.color.g), R2(shape.color.b), 1.0};
+    json collider;
+    collider["type"] = "BoxCollider";
+    collider["size"] = {1.0, cylinder ? 2.0 : 1.0, 1.0};
+    o["components"] = {renderer, collider};
+    if (!details.empty()) {
+      json d;
+      d["name"] = "Details";
+      d["layer"] = kLayerDestructibles;
+      d["components"] = details.Components(false);
+      o["children"] = json::array({d});
+    }
+    return o;
+  }
+
+  // Details are written in the prop's unscaled space: x, z from -0.5 to 0.5, y from -1 to 1 on a
+  // cylinder and from -0.5 to 0.5 on a box.
+  json Barrel(const std::string& name, float x, float z, bool explosive) {
+    BoxList d;
+    const Rgb body = explosive ? Rgb{0.78f, 0.10f, 0.08f} : Rgb{0.24f, 0.38f, 0.52f};
+    const Rgb band = explosive ? Rgb{0.95f, 0.78f, 0.10f} : Rgb{0.60f, 0.62f, 0.64f};
+    for (float y : {-0.55f, 0.55f}) d.Add(0, y, 0, 1.04f, 0.08f, 1.04f, band);  // the rolling hoops
+    d.Add(0, 1.0f, 0, 0.86f, 0.02f, 0.86f, Shade(body, 0.7f));                  // the lid
+    d.Add(0.22f, 1.02f, 0.18f, 0.14f, 0.04f, 0.14f, Shade(band, 0.8f));         // the bung
+    if (explosive) {
+      // A warning panel on two sides.
+      d.Add(0, 0, 0.5f, 0.46f, 0.5f, 0.03f, {0.95f, 0.85f, 0.15f});
+      d.Add(0, 0, -0.5f, 0.46f, 0.5f, 0.03f, {0.95f, 0.85f, 0.15f});
+      d.Add(0, 0, 0.515f, 0.2f, 0.22f, 0.02f, {0.1f, 0.1f, 0.1f});
+      d.Add(0, 0, -0.515f, 0.2f, 0.22f, 0.02f, {0.1f, 0.1f, 0.1f});
+    }
+    return Prop(name, x, z, props_.Range(0, 360), {"Cylinder", 0.62f, 0.92f, 0.62f, body}, d);
+  }
+
+  json Crate(const std::string& name, float x, float z, float size) {
+    BoxList d;
+    const Rgb wood{0.62f, 0.45f, 0.26f};
+    const Rgb slat = Shade(wood, 0.72f);
+    // Edge battens on the four upright edges and round the top and bottom, and a cross brace.
+    for (float sx : {-0.47f, 0.47f}) {
+      for (float sz : {-0.47f, 0.47f}) d.Add(sx, 0, sz, 0.1f, 1.0f, 0.1f, slat);
+    }
+    for (float y : {-0.47f, 0.47f}) {
+      d.Add(0, y, -0.47f, 1.02f, 0.08f, 0.1f, slat);
+      d.Add(0, y, 0.47f, 1.02f, 0.08f, 0.1f, slat);
+      d.Add(-0.47f, y, 0, 0.1f, 0.08f, 1.02f, slat);
+      d.Add(0.47f, y, 0, 0.1f, 0.08f, 1.02f, slat);
+    }
+    d.Add(0, 0, 0.505f, 0.9f, 0.1f, 0.02f, slat);
+    d.Add(0, 0, -0.505f, 0.9f, 0.1f, 0.02f, slat);
+    d.Add(0.505f, 0, 0, 0.02f, 0.1f, 0.9f, slat);
+    d.Add(-0.505f, 0, 0, 0.02f, 0.1f, 0.9f, slat);
+    return Prop(name, x, z, props_.Range(-12, 12), {"Box", size, size, size, wood}, d);
+  }
+
+  json Bench(const std::string& name, float x, float z, float yaw) {
+    // The seat is the mesh; legs and backrest are details. The box is the seat's height block.
+    BoxList d;
+    const Rgb iron{0.18f, 0.19f, 0.2f};
+    for (float lx : {-0.42f, 0.42f}) d.Add(lx, -0.2f, 0, 0.05f, 0.6f, 0.9f, iron);  // legs below the seat
+    d.Add(0, 0.55f, -0.42f, 1.0f, 0.5f, 0.12f, {0.55f, 0.38f, 0.22f});              // backrest
+    for (float lx : {-0.42f, 0.42f}) d.Add(lx, 0.35f, -0.42f, 0.05f, 0.6f, 0.1f, iron);
+    return Prop(name, x, z, yaw, {"Box", 1.8f, 0.45f, 0.5f, {0.6f, 0.42f, 0.24f}}, d);
+  }
+
+  json Bin(const std::string& name, float x, float z) {
+    BoxList d;
+    d.Add(0, 1.0f, 0, 1.06f, 0.08f, 1.06f, {0.14f, 0.28f, 0.16f});  // the rim
+    d.Add(0, 0.4f, 0.5f, 0.3f, 0.2f, 0.03f, {0.9f, 0.9f, 0.85f});   // a label
+    return Prop(name, x, z, props_.Range(0, 360), {"Cylinder", 0.5f, 0.95f, 0.5f, {0.2f, 0.42f, 0.24f}}, d);
+  }
+
+  json Hydrant(const std::string& name, float x, float z) {
+    BoxList d;
+    const Rgb red{0.82f, 0.14f, 0.1f};
+    d.Add(0, 1.05f, 0, 0.8f, 0.2f, 0.8f, Shade(red, 0.85f));   // the cap
+    d.Add(0, 0.3f, 0, 1.7f, 0.28f, 0.36f, Shade(red, 0.9f));   // the side outlets
+    d.Add(0, 0.3f, 0.5f, 0.4f, 0.3f, 0.4f, Shade(red, 0.9f));  // the front outlet
+    d.Add(0, -0.9f, 0, 1.3f, 0.2f, 1.3f, Shade(red, 0.7f));    // the foot
+    return Prop(name, x, z, props_.Range(0, 360), {"Cylinder", 0.34f, 0.8f, 0.34f, red}, d);
+  }
+
+  // Street furniture along the pavements: benches, bins and hydrants, near the start and up the street
+  // the hero faces.
+  json Street() {
+    json street = Object("Street", 0, 0, kLayerDefault);
+    json& c = street["children"] = json::array();
+    int n = 0;
+    auto id = [&] { return "_" + std::to_string(++n); };
+    const float east = kStreetX + o_.streetWidth * 0.5f + 1.7f, west = -east;
+    c.push_back(Hydrant("Hydrant" + id(), west + 0.9f, -18.6f));
+    c.push_back(Bin("Bin" + id(), east - 0.8f, -17.2f));
+    c.push_back(Bench("Bench" + id(), east + 0.4f, -21.0f, 270));
+    c.push_back(Bin("Bin" + id(), west + 0.8f, -23.0f));
+    // Up the street beyond the crossing.
+    for (float z : {12.0f, 22.0f, 34.0f}) {
+      c.push_back(Bench("Bench" + id(), west - 0.4f, z, 90));
+      c.push_back(Bin("Bin" + id(), east - 0.8f, z + 1.5f));
+    }
+    c.push_back(Hydrant("Hydrant" + id(), east - 0.9f, 27.0f));
+    c.push_back(Hydrant("Hydrant" + id(), west + 0.9f, 40.0f));
+    return street;
+  }
+
+  // Loose props: a row of explosive barrels on the pavement to the right of the start (a chain to set
+  // off), plain barrels and crates across the street, and more crates up the street.
+  json Misc() {
+    json misc = Object("Misc", 0, 0, kLayerDefault);
+    json& c = misc["children"] = json::array();
+    int n = 0;
+    auto id = [&] { return "_" + std::to_string(++n); };
+    const float east = kStreetX + o_.streetWidth * 0.5f + 1.8f, west = -east;
+    for (int i = 0; i < 6; ++i) c.push_back(Barrel("ExplosiveBarrel" + id(), east, -14.0f + i * 1.1f, true));
+    for (int i = 0; i < 3; ++i) c.push_back(Barrel("Barrel" + id(), west - 0.2f, -9.5f - i * 0.9f, false));
+    c.push_back(Crate("CashCrate" + id(), west, -12.8f, 1.0f));
+    c.push_back(Crate("HealthCrate" + id(), west + 0.1f, -14.3f, 0.9f));
+    c.push_back(Crate("Crate" + id(), west - 0.4f, -15.6f, 1.1f));
+    c.push_back(Crate("WeaponCrate" + id(), east + 0.3f, -16.0f, 1.0f));
+    // Up the street.
+    for (int i = 0; i < 3; ++i) c.push_back(Crate("Crate" + id(), east, 14.0f + i * 1.3f, 1.0f));
+    for (int i = 0; i < 5; ++i) c.push_back(Barrel("ExplosiveBarrel" + id(), west, 26.0f + i * 1.1f, true));
+    c.push_back(Barrel("Barrel" + id(), east, 30.0f, false));
+    c.push_back(Crate("CashCrate" + id(), west - 0.2f, 18.0f, 1.0f));
+    return misc;
+  }
+
   json StartPoint() const {
     // Where the hero starts: in the middle of the street that runs north through the city centre,
     // clear of the parked cars along its kerbs, facing north up the street (the hero turns a quarter
@@ -354,8 +506,12 @@ class CityBuilder {
     return obj;
   }
 
+  static constexpr float kPavementTop = 0.15f;
+  static constexpr float kStreetX = 0.0f;  // the street through the centre, where the hero starts
+
   CityOptions o_;
   Rng rng_;
+  Rng props_;  // the props' own sequence, so the rest of the city stays as it was
   float pitch_ = 0;
   float extent_ = 0;
 };

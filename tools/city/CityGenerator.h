@@ -3,7 +3,9 @@
 // pavement, its lamp posts and (in parks) its trees, each as one object with a BoxSetRenderer (the
 // boxes drawn as instances) and a StaticBoxSet (the same boxes as static colliders). Streets get lane
 // markings and a few parked cars. The object "TolvarSpawnDefault", in the street through the centre,
-// is where the hero starts. The scene's "render" section sets the sun, ambient light and fog.
+// is where the hero starts. The scene's "render" section sets the sun, ambient light and fog. The
+// level objects "Street" (benches, bins, hydrants) and "Misc" (barrels, some explosive, and crates)
+// hold props that the level makes destructible, on the pavements near the start.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +23,7 @@ struct CityOptions {
 // Layers used by the level (the game's layer table): the ground and street furniture stay on Default.
 inline constexpr int kLayerDefault = 0;
 inline constexpr int kLayerBuildings = 13;
+inline constexpr int kLayerDestructibles = 14;
 
 nlohmann::ordered_json GenerateCity(const CityOptions& options);
 // JSON with one line per object field and box lists kept on one line each.

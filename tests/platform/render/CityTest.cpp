@@ -8,14 +8,26 @@
 namespace eng::test {
 namespace {
 
-// The physics side reads the city's collider lists; when it is not linked here, a stand-in with the
-// same fields lets the scene load.
+// The physics side reads the city's collider lists and the props' boxes; when it is not linked here,
+// stand-ins with the same fields let the scene load.
 class StaticBoxSetStandIn : public Component {
  public:
   std::vector<Vector3> centers_, sizes_;
 };
+class BoxColliderStandIn : public Component {
+ public:
+  Vector3 size_, center_;
+  bool isTrigger_ = false;
+};
 
 void RegisterStandInIfMissing() {
+  if (!TypeRegistry::Get().Find("BoxCollider")) {
+    TypeRegistry::Get().RegisterComponent<BoxColliderStandIn>("BoxCollider", [](ClassBuilder<BoxColliderStandIn>& b) {
+      b.Field("size", &BoxColliderStandIn::size_)
+          .Field("center", &BoxColliderStandIn::center_)
+          .Field("isTrigger", &BoxColliderStandIn::isTrigger_);
+    });
+  }
   if (TypeRegistry::Get().Find("StaticBoxSet")) return;
   TypeRegistry::Get().RegisterComponent<StaticBoxSetStandIn>("StaticBoxSet", [](ClassBuilder<StaticBoxSetStandIn>& b) {
     b.Field("centers", &StaticBoxSetStandIn::centers_).Field("sizes", &StaticBoxSetStandIn::sizes_);
