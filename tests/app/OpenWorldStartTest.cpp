@@ -14,7 +14,10 @@
 #include "app/GameTypes.h"
 #include "app/LevelStarter.h"
 #include "combat/cameras/CameraManager.h"
+#include "combat/destructibles/Destructible.h"
+#include "combat/destructibles/DestructibleManager.h"
 #include "combat/hero/Tolvar.h"
+#include "combat/projectiles/ProjectileManager.h"
 #include "core/CoreTypes.h"
 #include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
@@ -144,6 +147,31 @@ TEST_F(OpenWorldStartTest, ADeadHeroIsBuiltAgainAtTheStartPointThreeSecondsLater
   Seconds(3.1);
   ASSERT_TRUE(Scripts::tolvar);
   EXPECT_EQ(log_.Count("[MissionManager] FailMission() not built yet"), 1) << "said once";
+}
+
+// The city's props under "Street" and "Misc" are destructibles once the hero stands at the start, and a
+// shot breaks one.
+TEST_F(OpenWorldStartTest, TheCitysPropsCanBeShotToPiecesOnceTheHeroStarts) {
+  ASSERT_NE(RunUntilHero(), nullptr);
+  for (const char* group : {"Street", "Misc"}) {
+    eng::GameObject* holder = engine_->Find(group);
+    ASSERT_NE(holder, nullptr) << group;
+    ASSERT_GT(holder->transform().childCount(), 0) << group;
+    for (eng::Transform* prop : holder->transform().children()) {
+      EXPECT_NE(prop->gameObject().GetComponent<Destructible>(), nullptr) << prop->gameObject().name();
+    }
+  }
+  EXPECT_NE(DestructibleManager::debrisHolder(), nullptr);
+  eng::GameObject* crate = &engine_->Find("Misc")->transform().GetChild(0)->gameObject();
+  ProjectileData shot;
+  shot.damage = 1000;
+  HitData hit;
+  hit.result = true;
+  hit.gameObject = crate;
+  hit.position = crate->transform().position();
+  ProjectileManager::ProjectileDamage(shot, hit);
+  EXPECT_TRUE(crate->GetComponent<Destructible>()->destructibleData.destroyed);
+  EXPECT_EQ(DestructibleManager::destructiblesBroken, 1);
 }
 
 TEST_F(OpenWorldStartTest, WithoutTheHerosDataTheCityOpensEmptyAndSaysWhereTheEntryIsMissing) {

@@ -1,0 +1,131 @@
+// The city level as committed: the file is what the city generator makes, and its props, loaded with
+// the game's content, all become destructibles of a kind of their own, with a chain of explosive
+// barrels close to where the hero starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CityGenerator.h"
+#include "app/GameTypes.h"
+#include "combat/destructibles/Destructible.h"
+#include "combat/destructibles/DestructibleManager.h"
+#include "core/CoreTypes.h"
+#include "core/data/TextLoader.h"
+#include "core/progress/GameData.h"
+#include "core/startup/Data.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/ObjectFile.h"
+#include "platform/scene/Transform.h"
+
+namespace {
+
+const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(CityContent, TheCommittedLevelIsWhatTheGeneratorMakes) {
+  const std::string made = city::WriteCompact(city::GenerateCity(city::CityOptions{}));
+  EXPECT_TRUE(made == ReadFile(kAssets / "Scenes/City.json"))
+      << "assets/Scenes/City.json is out of date: rebuild it with tools/city (tolvar_city assets/Scenes/City.json)";
+}
+
+class CityProps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Layers::Load(kAssets / "Settings/Layers.json");
+    tolvar::ResetCoreState();
+    tolvar::RegisterGameTypes(eng::TypeRegistry::Get());
+    tolvar::Data::Shared = tolvar::Dictionary{};
+    tolvar::TextLoader::LoadText(ReadFile(kAssets / "Data/Shared.txt"), tolvar::Data::Shared);
+    tolvar::GameData::createDestructibles = true;
+    eng::ObjectFileOptions options;
+    options.fileName = "Scenes/City.json";
+    eng::BuildObjects(engine_, nlohmann::json::parse(ReadFile(kAssets / "Scenes/City.json")), options);
+    tolvar::DestructibleManager::Initialize();
+  }
+  void TearDown() override {
+    tolvar::DestructibleManager::Reset();
+    tolvar::Data::Shared = tolvar::Dictionary{};
+    tolvar::ResetCoreState();
+    eng::Layers::Reset();
+  }
+
+  eng::Engine::Options Options() {
+    eng::Engine::Options o;
+    o.assets = kAssets;
+    o.headless = true;
+    return o;
+  }
+
+  eng::Engine engine_{Options()};
+};
+
+TEST_F(CityProps, EveryPropIsADestructibleOfAKindOfItsOwn) {
+  eng::LogCapture log;
+  int registered = 0;
+  for (const char* group : {"Street", "Misc"}) {
+    eng::GameObject* holder = engine_.Find(group);
+    ASSERT_NE(holder, nullptr) << "the level has no " << group;
+    const int props = holder->transform().childCount();
+    EXPECT_GT(props, 5) << group;
+    EXPECT_EQ(tolvar::DestructibleManager::AddDestructiblesFromChildren(holder, "Dynamic", group), props)
+        << group << ": one destructible per prop, their details are no props";
+    registered += props;
+  }
+  EXPECT_FALSE(log.Contains("[DestructibleManager]")) << ::testing::PrintToString(log.Messages());
+  std::map<std::string, int> kinds;
+  for (tolvar::Destructible* d : engine_.FindObjectsOfType<tolvar::Destructible>()) {
+    SCOPED_TRACE(d->gameObject().name());
+    EXPECT_NE(d->destructible, "Default") << "its kind is missing from the content";
+    ++kinds[d->destructible];
+    const tolvar::DestructibleData& data = d->destructibleData;
+    if (data.debris != "None") {
+      EXPECT_TRUE(engine_.resources().Exists("Prefabs/Props/" + data.debris + "_Prefab", eng::ResourceKind::Template))
+          << data.debris;
+    }
+  }
+  EXPECT_EQ(static_cast<int>(engine_.FindObjectsOfType<tolvar::Destructible>().size()), registered);
+  for (const char* kind :
+       {"ExplosiveBarrel", "Barrel", "Crate", "CashCrate", "HealthCrate", "WeaponCrate", "Bench", "Bin", "Hydrant"}) {
+    EXPECT_GT(kinds[kind], 0) << kind << " is not in the city";
+  }
+}
+
+TEST_F(CityProps, ARowOfExplosiveBarrelsStandsNearTheStartCloseEnoughToGoOffInAChain) {
+  const eng::GameObject* start = engine_.Find("TolvarSpawnDefault");
+  ASSERT_NE(start, nullptr);
+  const eng::Vector3 from = start->transform().position();
+  std::vector<eng::Vector3> near;
+  for (eng::Transform* prop : engine_.Find("Misc")->transform().children()) {
+    if (tolvar::DestructibleManager::BaseName(prop->gameObject().name()) != "ExplosiveBarrel") continue;
+    if (eng::Vector3::Distance(prop->position(), from) <= 30) near.push_back(prop->position());
+  }
+  ASSERT_GE(near.size(), 5u);
+  // Each one close to the next: the longest row of barrels under 1.5 m apart.
+  std::sort(near.begin(), near.end(), [](eng::Vector3 a, eng::Vector3 b) { return a.z < b.z; });
+  size_t longest = 1, row = 1;
+  for (size_t i = 1; i < near.size(); ++i) {
+    row = eng::Vector3::Distance(near[i], near[i - 1]) < 1.5f ? row + 1 : 1;
+    longest = std::max(longest, row);
+  }
+  EXPECT_GE(longest, 5u);
+  // They stand on the pavement, not in the road where the hero starts.
+  for (eng::Vector3 p : near) EXPECT_GT(std::abs(p.x - from.x), 7.0f) << p.x << ", " << p.z;
+}
+
+}  // namespace
