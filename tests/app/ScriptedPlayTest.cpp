@@ -1,6 +1,6 @@
 // The example scripted runs played by the game program itself, headless, each checked by its report:
 // the hero walked, turned towards a building, jumped and fired every weapon at its wall, with the
-// keyboard and mouse and with a pad.
+// keyboard and mouse and with a pad; and he shot the props near the start to pieces.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,5 +114,25 @@ TEST(ScriptedPlay, WalkTurnJumpAndFireEveryWeapon) {
   }
   EXPECT_EQ(GameProcess::Contents(runs[0].report), GameProcess::Contents(runs[1].report))
       << "the same seed, frame time and input gave two different reports";
+  std::filesystem::remove_all(folder);
+}
+
+// Shooting the props near the start breaks them: the shots land on destructibles, and the report
+// counts what broke, the same for the same seed.
+TEST(ScriptedPlay, ShotsBreakThePropsNearTheStart) {
+  const std::filesystem::path folder = FreshFolder("tolvar-scripted-props");
+  std::vector<ScriptedRun> runs;
+  runs.push_back(StartRun(folder, "props", "ShootProps.txt"));
+  runs.push_back(StartRun(folder, "props-again", "ShootProps.txt"));
+  for (ScriptedRun& run : runs) {
+    SCOPED_TRACE(run.name);
+    ASSERT_EQ(run.game->ExitCode(), 0) << run.game->output();
+    auto report = ReadReport(run.report);
+    ASSERT_TRUE(report);
+    const auto& r = *report;
+    EXPECT_GT(r["shots"]["hits"]["Destructible"].get<uint64_t>(), 2u) << r["shots"];
+    EXPECT_GE(r["destructiblesBroken"].get<uint64_t>(), 2u) << "a crate or barrel and an explosive barrel";
+  }
+  EXPECT_EQ(GameProcess::Contents(runs[0].report), GameProcess::Contents(runs[1].report));
   std::filesystem::remove_all(folder);
 }
