@@ -5,6 +5,7 @@
 #include "combat/cameras/CameraTypes.h"
 #include "combat/characters/CharacterTypes.h"
 #include "combat/destructibles/DestructibleTypes.h"
+#include "combat/explosions/ExplosionTypes.h"
 #include "combat/input/InputManager.h"
 #include "combat/input/PlayerInputTypes.h"
 #include "combat/input/TouchDevice.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterPlayerInputTypes(registry);
   RegisterProjectileTypes(registry);
   RegisterDestructibleTypes(registry);
+  RegisterExplosionTypes(registry);
   InstallOpenWorld(registry);
   InstallAudioServices();
   InstallFlowServices();

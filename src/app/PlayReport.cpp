@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "combat/destructibles/DestructibleManager.h"
+#include "combat/explosions/ExplosionManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/projectiles/ProjectileManager.h"
 #include "core/startup/Scripts.h"
@@ -98,6 +99,7 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   state.projectiles = Count(ProjectileManager::flyingProjectiles);
   state.pooled = Count(ProjectileManager::IdlePooledProjectiles());
   state.destructiblesBroken = Count(DestructibleManager::destructiblesBroken);
+  state.explosions = Count(ExplosionManager::explosions);
   return state;
 }
 
@@ -131,6 +133,7 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
   report["projectiles"] = state.projectiles;
   report["pooled"] = state.pooled;
   report["destructiblesBroken"] = state.destructiblesBroken;
+  report["explosions"] = state.explosions;
   return report;
 }
 

@@ -43,6 +43,7 @@ struct PlayState {
   uint64_t projectiles = 0;          // flying projectile objects
   uint64_t pooled = 0;               // idle copies waiting in the pools
   uint64_t destructiblesBroken = 0;  // props shot or blown to pieces
+  uint64_t explosions = 0;           // explosions set off
 };
 
 // Keeps the hero's last state alive each frame, so a report written after his death still says

@@ -5,6 +5,8 @@
 #include "combat/cameras/CameraManager.h"
 #include "combat/characters/SpawnData.h"
 #include "combat/destructibles/DestructibleManager.h"
+#include "combat/explosions/AreaDamageManager.h"
+#include "combat/explosions/ExplosionManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/hero/TolvarHooks.h"
 #include "combat/projectiles/ImpactManager.h"
@@ -42,7 +44,9 @@ void OpenWorld::InitializeManagers() {
   if (eng::Engine* engine = eng::Engine::Current()) FindOrCreate(*engine, "Characters");
   ProjectileManager::Initialize();
   ImpactManager::Initialize();
+  ExplosionManager::Initialize();
   DestructibleManager::Initialize();
+  AreaDamageManager::Initialize();
   WeaponManager::Initialize();
 }
 

@@ -50,11 +50,11 @@ const std::map<std::string, std::string>& Installers() {
       {"PlayerInputHooks.rightStick", "TouchDevice::InstallHooks"},     //
       {"PlayerInputHooks.actionButton1", "TouchDevice::InstallHooks"},  //
       {"ProjectileManager.addImpact", "RegisterProjectileTypes"},       //
-      {"ProjectileManager.addExplosion", ""},                           // the explosions
-      {"ProjectileManager.addAreaDamage", ""},                          // the area damage
       {"DestructibleManager.addPickUps", ""},                           // the pick-ups
       {"DestructibleManager.addSpawners", ""},                          // the spawners
       {"DestructibleManager.processTarget", ""},                        // the mission manager
+      {"ProjectileManager.addExplosion", "RegisterExplosionTypes"},     //
+      {"ProjectileManager.addAreaDamage", "RegisterExplosionTypes"},    //
       {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},         //
       {"AudioManager.refreshOpenSettingsPanel", ""},                    // the settings panel
       {"CharacterManager.AutoAimEnemy", ""},                            // the enemies

@@ -51,6 +51,7 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
   EXPECT_TRUE(report["projectiles"].is_number_unsigned());
   EXPECT_TRUE(report["pooled"].is_number_unsigned());
   EXPECT_TRUE(report["destructiblesBroken"].is_number_unsigned());
+  EXPECT_TRUE(report["explosions"].is_number_unsigned());
   if (report["hero"].is_null()) return;
   const nlohmann::ordered_json& hero = report["hero"];
   ASSERT_TRUE(hero.is_object());
@@ -83,11 +84,12 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   state.projectiles = 2;
   state.pooled = 120;
   state.destructiblesBroken = 4;
+  state.explosions = 5;
   {
     const nlohmann::ordered_json report = nlohmann::ordered_json::parse(PlayReportJson(state).dump());
     ExpectReportLayout(report);
     EXPECT_EQ(KeysOf(report), (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
-                                                        "destructiblesBroken"}));
+                                                        "destructiblesBroken", "explosions"}));
     EXPECT_TRUE(report["hero"].is_null());
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["seed"], 7);
@@ -97,6 +99,7 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
     EXPECT_EQ(report["projectiles"], 2);
     EXPECT_EQ(report["pooled"], 120);
     EXPECT_EQ(report["destructiblesBroken"], 4);
+    EXPECT_EQ(report["explosions"], 5);
   }
   HeroReport hero;
   hero.position = {1.5f, 0.1f, -20.25f};

@@ -235,6 +235,7 @@ std::vector<Clip> AllClips() {
   one(w + "BombDrop", [](Rng& r) { return BombWhistle(r); });
   one(w + "Empty", [](Rng& r) { return MetalClicks(r, {2800}, 0.05f); });
   one(w + "Reload", [](Rng& r) { return Reload(r); });
+  one(w + "GrenadeThrow", [](Rng& r) { return Whoosh(r, 600, 1800, 0.3f); });
   loop(w + "Aim", 1.0f, ServoLoop);
 
   // Effects: explosions, impacts, fire, jetpack. Numbered variants are picked at random by name_count.

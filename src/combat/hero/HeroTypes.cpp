@@ -1,5 +1,6 @@
 #include "combat/cameras/CameraTypes.h"
 #include "combat/characters/CharacterTypes.h"
+#include "combat/explosions/ExplosionTypes.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/input/PlayerInputTypes.h"
 #include "platform/scene/TypeRegistry.h"
@@ -10,6 +11,7 @@ void RegisterHeroTypes(eng::TypeRegistry& registry) {
   RegisterCharacterTypes(registry);
   RegisterPlayerInputTypes(registry);
   RegisterCameraTypes(registry);
+  RegisterExplosionTypes(registry);
 
   registry.RegisterComponent<Tolvar>("Tolvar", [](eng::ClassBuilder<Tolvar>& b) {
     b.Base<Character>()

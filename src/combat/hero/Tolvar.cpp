@@ -6,6 +6,7 @@
 
 #include "combat/cameras/CameraManager.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "combat/explosions/Dynamite.h"
 #include "combat/hero/TolvarHooks.h"
 #include "combat/input/CharacterUserInput.h"
 #include "core/audio/AudioManager.h"
@@ -107,11 +108,12 @@ void Tolvar::InitializeSpecific() {
   CountWeapons();
 
   currentExplosive = characterData.explosive.empty() ? kNone : characterData.explosive;
-  previousExplosive = currentExplosive;
+  previousExplosive = kNone;
+  explosive.reset();
   gadgets.clear();
   currentPower = characterData.power.empty() ? kNone : characterData.power;
   previousPower = currentPower;
-  warnedExplosive_ = warnedPower_ = false;
+  warnedPower_ = false;
   UpdateExplosiveAndPower();
 
   spine = GenericFunctionsScript::FindChild(&go, "mixamorig:Spine1");
@@ -486,6 +488,9 @@ void Tolvar::Update() {
       vehicleData.canEnterVehicle = false;
       state = State::InVehicle;
     }
+  } else if (input->use && currentDynamite) {
+    // Until the interface dispatches the HUD's buttons, the use key presses the place button.
+    Dynamite::PressPlaceButton();
   }
 }
 
@@ -519,18 +524,30 @@ void Tolvar::UpdateBulletTime(float unscaledDelta) {
 }
 
 void Tolvar::UpdateExplosiveAndPower() {
-  // No explosive or power kind is built yet: a kind other than "None" is named once and carries nothing.
-  if (currentExplosive != kNone && !warnedExplosive_) {
-    warnedExplosive_ = true;
-    WarnOnce("[Tolvar] No explosive of the kind \"" + currentExplosive + "\" is built yet");
-  }
-  previousExplosive = currentExplosive;
+  UpdateExplosive();
+  // No power kind is built yet: a kind other than "None" is named once and carries nothing.
   if (currentPower != kNone && !warnedPower_) {
     warnedPower_ = true;
     WarnOnce("[Tolvar] No power of the kind \"" + currentPower + "\" is built yet");
   }
   previousPower = currentPower;
   for (auto& gadget : gadgets) gadget->Update();
+}
+
+void Tolvar::UpdateExplosive() {
+  if (currentExplosive != previousExplosive) {
+    if (explosive) explosive->Destroy();
+    explosive = currentExplosive == kNone ? nullptr : Explosive::Create(currentExplosive);
+    if (explosive) {
+      explosive->Initialize(gameObject());
+    } else if (currentExplosive != kNone) {
+      WarnOnce("[Tolvar] \"" + currentExplosive + "\" is no explosive kind; the hero carries none");
+    }
+    previousExplosive = currentExplosive;
+  }
+  CharacterInputController* input = controller.get();
+  // The explosive is built at set-up, before any frame: it throws only from the frames of play.
+  if (explosive && initialized_) explosive->Update(input && input->secondaryFire, hitData_);
 }
 
 void Tolvar::UpdateAim() {

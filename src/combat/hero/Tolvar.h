@@ -18,6 +18,7 @@
 #include "combat/cameras/CameraScript.h"
 #include "combat/characters/Character.h"
 #include "combat/characters/CharacterRecords.h"
+#include "combat/explosions/Explosive.h"
 #include "combat/hero/Gadget.h"
 #include "combat/weapons/Weapon.h"
 #include "combat/weapons/WeaponManager.h"
@@ -44,6 +45,7 @@ class Tolvar : public Character, public eng::PhysicsListener {
   std::vector<std::unique_ptr<Weapon>> weapons;
   Weapon* weapon = nullptr;  // the one in hand, owned by its slot
   std::vector<std::unique_ptr<Gadget>> gadgets;
+  std::unique_ptr<Explosive> explosive;  // thrown with the second fire button; none for "None"
   WeaponManager::WEAPONS currentWeapon = WeaponManager::WEAPONS::DesertEagle;
   std::vector<std::string> availableWeapons;  // the weapon kinds in slot order
   // Explosive and power kinds now and when their objects were last built; "None" carries nothing.
@@ -128,6 +130,7 @@ class Tolvar : public Character, public eng::PhysicsListener {
   void UpdateAutoAim();
   void UpdateVehicleData();
   void UpdateExplosiveAndPower();
+  void UpdateExplosive();
   void UpdateWalkedDistance();
   void PlaySound(const std::string& name, float volume = 1.0f) const;
   void ApplyCameraPreset(const std::string& preset);
@@ -141,7 +144,6 @@ class Tolvar : public Character, public eng::PhysicsListener {
   eng::Quaternion spineRest_;
   eng::Quaternion spineWritten_;
   bool spineTurned_ = false;
-  bool warnedExplosive_ = false;
   bool warnedPower_ = false;
 };
 

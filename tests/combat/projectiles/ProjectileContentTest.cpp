@@ -44,6 +44,8 @@ TEST_F(ProjectileContentTest, EveryShotKindFliesWithACommittedTemplate) {
   }
   for (std::size_t i = 0; i < kinds.Size(); ++i) {
     const std::string& kind = kinds.KeyAt(i);
+    // The record blasts hand their targets: never fired, nothing flies.
+    if (kind == "AreaDamage") continue;
     ProjectileData record;
     GenericFunctionsScript::ParseDictionaryToClass(kinds.ValueAt(i).d(), record);
     EXPECT_FALSE(ProjectileManager::FlightClassOf(kind).empty()) << kind;
