@@ -134,6 +134,7 @@ class CityBuilder {
     children.push_back(StartPoint());
     children.push_back(Street());
     children.push_back(Misc());
+    if (o_.dynamiteSpots) children.push_back(DynamiteSpots());
     roots.push_back(cityRoot);
     json scene;
     scene["objects"] = roots;
@@ -355,6 +356,10 @@ class CityBuilder {
     const char* mesh;  // "Cylinder" (2 high, 1 across) or "Box" (1 each way)
     float sx, sy, sz;  // size in metres
     Rgb color;
+    float lift = 0;  // height of the mesh's foot above the pavement
+    // The collider in the mesh's unscaled space; a zero size: the mesh's own extent.
+    std::array<float, 3> colliderCenter{0, 0, 0};
+    std::array<float, 3> colliderSize{0, 0, 0};
   };
 
   json Prop(const std::string& name, float x, float z, float yaw, const PropShape& shape, const BoxList& details) {
@@ -364,7 +369,7 @@ class CityBuilder {
     json o;
     o["name"] = name;
     o["layer"] = kLayerDestructibles;
-    o["position"] = {R2(x), R2(kPavementTop + shape.sy * 0.5f), R2(z)};
+    o["position"] = {R2(x), R2(kPavementTop + shape.lift + shape.sy * 0.5f), R2(z)};
     o["rotation"] = {0.0, R2(yaw), 0.0};
     o["scale"] = {R2(shape.sx), R2(scaleY), R2(shape.sz)};
     json renderer;
@@ -373,7 +378,12 @@ class CityBuilder {
     renderer["color"] = {R2(shape.color.r), R2(shape.color.g), R2(shape.color.b), 1.0};
     json collider;
     collider["type"] = "BoxCollider";
-    collider["size"] = {1.0, cylinder ? 2.0 : 1.0, 1.0};
+    if (shape.colliderSize[0] > 0) {
+      collider["center"] = {R2(shape.colliderCenter[0]), R2(shape.colliderCenter[1]), R2(shape.colliderCenter[2])};
+      collider["size"] = {R2(shape.colliderSize[0]), R2(shape.colliderSize[1]), R2(shape.colliderSize[2])};
+    } else {
+      collider["size"] = {1.0, cylinder ? 2.0 : 1.0, 1.0};
+    }
     o["components"] = {renderer, collider};
     if (!details.empty()) {
       json d;
@@ -426,13 +436,26 @@ class CityBuilder {
   }
 
   json Bench(const std::string& name, float x, float z, float yaw) {
-    // The seat is the mesh; legs and backrest are details. The box is the seat's height block.
+    // The mesh is the seat slab, raised on its legs; legs and backrest are details, and the collider
+    // takes in the whole bench down to the pavement. Sizes are in metres, turned into the slab's space.
+    const float length = 1.8f, thick = 0.07f, depth = 0.45f, seat = 0.44f, back = 0.86f;
     BoxList d;
     const Rgb iron{0.18f, 0.19f, 0.2f};
-    for (float lx : {-0.42f, 0.42f}) d.Add(lx, -0.2f, 0, 0.05f, 0.6f, 0.9f, iron);  // legs below the seat
-    d.Add(0, 0.55f, -0.42f, 1.0f, 0.5f, 0.12f, {0.55f, 0.38f, 0.22f});              // backrest
-    for (float lx : {-0.42f, 0.42f}) d.Add(lx, 0.35f, -0.42f, 0.05f, 0.6f, 0.1f, iron);
-    return Prop(name, x, z, yaw, {"Box", 1.8f, 0.45f, 0.5f, {0.6f, 0.42f, 0.24f}}, d);
+    const Rgb slats{0.55f, 0.38f, 0.22f};
+    auto add = [&](float cx, float cy, float cz, float sx, float sy, float sz, Rgb c) {
+      d.Add(cx / length, cy / thick, cz / depth, sx / length, sy / thick, sz / depth, c);
+    };
+    const float centre = seat - thick * 0.5f;  // the slab's middle above the pavement
+    for (float lx : {-0.72f, 0.72f}) {
+      add(lx, -centre * 0.5f, 0, 0.05f, centre, depth * 0.9f, iron);                      // legs
+      add(lx, (back - centre) * 0.5f, -depth * 0.5f, 0.05f, back - centre, 0.05f, iron);  // back posts
+    }
+    add(0, back - centre - 0.12f, -depth * 0.5f - 0.02f, length, 0.2f, 0.04f, slats);  // backrest
+    PropShape shape{"Box", length, thick, depth, {0.6f, 0.42f, 0.24f}};
+    shape.lift = seat - thick;
+    shape.colliderCenter = {0, (back * 0.5f - centre) / thick, -0.04f / depth};
+    shape.colliderSize = {1.0f, back / thick, (depth + 0.08f) / depth};
+    return Prop(name, x, z, yaw, shape, d);
   }
 
   json Bin(const std::string& name, float x, float z) {
@@ -494,6 +517,39 @@ class CityBuilder {
     c.push_back(Barrel("Barrel" + id(), east, 30.0f, false));
     c.push_back(Crate("CashCrate" + id(), west - 0.2f, 18.0f, 1.0f));
     return misc;
+  }
+
+  // Spots where the hero can plant dynamite, at the foot of walls near the start: each a trigger box
+  // about 2 m each way on the Default layer with the Dynamite component, and a marked plate with a
+  // bundle of sticks drawn by a box set.
+  json DynamiteSpots() {
+    json spots = Object("DynamiteSpots", 0, 0, kLayerDefault);
+    json& c = spots["children"] = json::array();
+    const float wall = kStreetX + o_.streetWidth * 0.5f + o_.pavementWidth - 0.8f;
+    const std::array<std::array<float, 2>, 3> places = {{{-wall, -27.0f}, {wall, -28.5f}, {-wall, 45.0f}}};
+    int n = 0;
+    for (const auto& [x, z] : places) {
+      json spot = Object("Dynamite_" + std::to_string(++n), x, z, kLayerDefault);
+      spot["tag"] = "Dynamite";
+      spot["position"] = {R2(x), R2(kPavementTop), R2(z)};
+      BoxList look;
+      look.Add(0, 0.01f, 0, 1.6f, 0.02f, 1.6f, {0.95f, 0.8f, 0.1f});  // the marked plate
+      look.Add(0, 0.02f, 0, 1.2f, 0.02f, 1.2f, {0.12f, 0.12f, 0.12f});
+      for (int i = 0; i < 3; ++i) look.Add(-0.12f + i * 0.12f, 0.25f, 0, 0.1f, 0.45f, 0.1f, {0.75f, 0.12f, 0.1f});
+      json comps = look.Components(false);
+      json trigger;
+      trigger["type"] = "BoxCollider";
+      trigger["isTrigger"] = true;
+      trigger["center"] = {0.0, 1.0, 0.0};
+      trigger["size"] = {2.0, 2.0, 2.0};
+      comps.push_back(trigger);
+      json dynamite;
+      dynamite["type"] = "Dynamite";
+      comps.push_back(dynamite);
+      spot["components"] = comps;
+      c.push_back(spot);
+    }
+    return spots;
   }
 
   json StartPoint() const {
