@@ -28,6 +28,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiSystem.h"
+#include "ui/GamePanel.h"
 
 namespace tolvar {
 
@@ -48,6 +49,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterDestructibleTypes(registry);
   RegisterExplosionTypes(registry);
   InstallOpenWorld(registry);
+  GamePanel::Install();
   InstallAudioServices();
   InstallFlowServices();
   TouchDevice::InstallHooks();

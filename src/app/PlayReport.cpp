@@ -9,7 +9,10 @@
 #include "combat/destructibles/DestructibleManager.h"
 #include "combat/explosions/ExplosionManager.h"
 #include "combat/hero/Tolvar.h"
+#include "combat/pickups/PickUpManager.h"
+#include "combat/powers/Power.h"
 #include "combat/projectiles/ProjectileManager.h"
+#include "core/progress/GameData.h"
 #include "core/startup/Scripts.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/scene/Engine.h"
@@ -49,6 +52,11 @@ std::optional<HeroReport> ReadLiveHero() {
   hero.bulletTimeMeter = tolvar->characterData.bulletTimeAsPercentage;
   hero.inBulletTime = tolvar->isInBulletTime;
   hero.distanceWalked = Tolvar::distanceWalked;
+  hero.power = tolvar->currentPower;
+  if (const auto* jump = dynamic_cast<const PowerSuperJump*>(tolvar->power.get())) hero.jumpboost = jump->jumpboost;
+  for (const auto& gadget : tolvar->gadgets) {
+    if (gadget) hero.gadgets.push_back(gadget->type);
+  }
   return hero;
 }
 
@@ -75,6 +83,7 @@ std::optional<HeroReport> ReadHero(const eng::Engine& engine) {
   hero.state = Tolvar::StateName(Tolvar::State::Dead);
   hero.weapon = "None";
   hero.ammo.clear();
+  hero.gadgets.clear();  // they last one life
   hero.inBulletTime = false;
   hero.distanceWalked = Tolvar::distanceWalked;
   return hero;
@@ -100,6 +109,8 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   state.pooled = Count(ProjectileManager::IdlePooledProjectiles());
   state.destructiblesBroken = Count(DestructibleManager::destructiblesBroken);
   state.explosions = Count(ExplosionManager::explosions);
+  for (const auto& [kind, count] : PickUpManager::collected) state.pickUps.emplace_back(kind, count);
+  state.cash = GameData::cash;
   return state;
 }
 
@@ -134,6 +145,17 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
   report["pooled"] = state.pooled;
   report["destructiblesBroken"] = state.destructiblesBroken;
   report["explosions"] = state.explosions;
+  nlohmann::ordered_json pickUps = nlohmann::ordered_json::object();
+  for (const auto& [kind, count] : state.pickUps) pickUps[kind] = count;
+  report["pickUps"] = std::move(pickUps);
+  report["cash"] = state.cash;
+  if (state.hero) {
+    report["power"] = {{"kind", state.hero->power}, {"jumpboost", Tidy(state.hero->jumpboost)}};
+    report["gadgets"] = state.hero->gadgets;
+  } else {
+    report["power"] = nullptr;
+    report["gadgets"] = nlohmann::ordered_json::array();
+  }
   return report;
 }
 

@@ -28,7 +28,10 @@ struct HeroReport {
   std::vector<std::pair<std::string, int>> ammo;  // per carried weapon kind, in slot order
   float bulletTimeMeter = 0;                      // 0..1
   bool inBulletTime = false;
-  float distanceWalked = 0;  // metres of path moved on foot
+  float distanceWalked = 0;          // metres of path moved on foot
+  std::string power = "None";        // the power's kind
+  float jumpboost = 0;               // the super jump's charge, 0 for other powers
+  std::vector<std::string> gadgets;  // owned, in the order collected
 };
 
 struct PlayState {
@@ -40,10 +43,12 @@ struct PlayState {
   uint64_t hitsVehicle = 0;
   uint64_t hitsDestructible = 0;
   uint64_t hitsRicochet = 0;
-  uint64_t projectiles = 0;          // flying projectile objects
-  uint64_t pooled = 0;               // idle copies waiting in the pools
-  uint64_t destructiblesBroken = 0;  // props shot or blown to pieces
-  uint64_t explosions = 0;           // explosions set off
+  uint64_t projectiles = 0;                          // flying projectile objects
+  uint64_t pooled = 0;                               // idle copies waiting in the pools
+  uint64_t destructiblesBroken = 0;                  // props shot or blown to pieces
+  uint64_t explosions = 0;                           // explosions set off
+  std::vector<std::pair<std::string, int>> pickUps;  // collected, by kind
+  int cash = 0;
 };
 
 // Keeps the hero's last state alive each frame, so a report written after his death still says

@@ -9,6 +9,7 @@
 #include "combat/explosions/ExplosionManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/hero/TolvarHooks.h"
+#include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ImpactManager.h"
 #include "combat/projectiles/ProjectileManager.h"
 #include "combat/weapons/WeaponManager.h"
@@ -22,6 +23,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
+#include "ui/GamePanel.h"
 
 namespace tolvar {
 
@@ -43,6 +45,7 @@ void OpenWorld::InitializeManagers() {
   // The characters' holder, as the character manager's set-up makes it.
   if (eng::Engine* engine = eng::Engine::Current()) FindOrCreate(*engine, "Characters");
   ProjectileManager::Initialize();
+  PickUpManager::Initialize();
   ImpactManager::Initialize();
   ExplosionManager::Initialize();
   DestructibleManager::Initialize();
@@ -61,8 +64,10 @@ void OpenWorld::SetupMission(int mission) {
   if (!world) world = &holder.AddComponent<OpenWorld>();
   current = world;
   InitializeManagers();
+  GamePanel::Initialize();
   BuildUser();
   BuildLevelContent();
+  PlaceTryOutPickUps();
   Data::pausingAllowed = true;
   FlowHooks::Get().setCursor(false);
 }
@@ -121,6 +126,20 @@ Tolvar* OpenWorld::BuildUser() {
   hero.AllowInput(true);
   if (OpenWorld* world = current.get()) world->hero_ = figure;
   return &hero;
+}
+
+void OpenWorld::PlaceTryOutPickUps() {
+  eng::Engine* engine = eng::Engine::Current();
+  if (!engine) return;
+  eng::GameObject* start = engine->Find("TolvarSpawnDefault");
+  if (!start) return;
+  // The hero makes a quarter turn to the left at set-up: his first view is the start object's left.
+  const eng::Transform& at = start->transform();
+  const eng::Vector3 ahead = eng::Quaternion::AngleAxis(-90, eng::Vector3::Up()) * at.forward();
+  const eng::Vector3 right = eng::Vector3::Cross(eng::Vector3::Up(), ahead);
+  for (const TryOutPickUp& laid : kTryOutPickUps) {
+    PickUpManager::AddPickUp(laid.kind, at.position() + ahead * laid.ahead + right * laid.right);
+  }
 }
 
 void OpenWorld::HeroDied() {

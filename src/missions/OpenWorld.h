@@ -6,6 +6,9 @@
 // built at the start point 3 seconds later.
 //
 // The level's start object is "TolvarSpawn" when the level has one, else "TolvarSpawnDefault".
+#include <array>
+#include <string_view>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -18,6 +21,26 @@ class Tolvar;
 class OpenWorld : public eng::Component {
  public:
   static constexpr float kRebuildDelay = 3.0f;  // seconds of game time after the hero's death
+  // Laid out in front of the start point for trying them: kind, metres ahead along the hero's first
+  // view, metres to his right. Walking straight on collects the row one by one; the magnet at its end
+  // draws in the valuables left and right beyond it.
+  struct TryOutPickUp {
+    std::string_view kind;
+    float ahead;
+    float right;
+  };
+  static constexpr std::array<TryOutPickUp, 12> kTryOutPickUps = {{{"CashSmall", 4, 0},
+                                                                   {"HealthBig", 6, 0},
+                                                                   {"TimeFreeze", 8, 0},
+                                                                   {"Pigeon", 10, 0},
+                                                                   {"CashForKills", 12, 0},
+                                                                   {"RapidFire", 14, 0},
+                                                                   {"Gold", 16, 0},
+                                                                   {"Magnet", 18, 0},
+                                                                   {"CashBig", 23, -3},
+                                                                   {"Diamond", 23, 3},
+                                                                   {"CashMedium", 26, -3},
+                                                                   {"Silver", 26, 3}}};
 
   // The level's set-up of mission n: the open world, whatever n is.
   static void SetupMission(int mission);
@@ -29,6 +52,8 @@ class OpenWorld : public eng::Component {
   static Tolvar* BuildUser();
   // The hero died: the failure is logged once, and the hero is built again after kRebuildDelay.
   static void HeroDied();
+  // Lays out the pick-ups of kTryOutPickUps near the level's start object "TolvarSpawnDefault".
+  static void PlaceTryOutPickUps();
 
   // The running open world of the level, or none.
   inline static eng::Handle<OpenWorld> current;

@@ -8,6 +8,7 @@
 #include "app/GameTypes.h"
 #include "combat/hero/TolvarHooks.h"
 #include "combat/input/PlayerInputHooks.h"
+#include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ProjectileManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/flow/FlowHooks.h"
@@ -15,6 +16,7 @@
 #include "core/utilities/ObjectExtensions.h"
 #include "core/utilities/Seam.h"
 #include "platform/scene/TypeRegistry.h"
+#include "ui/GamePanel.h"
 
 namespace tolvar {
 namespace {
@@ -61,7 +63,9 @@ const std::map<std::string, std::string>& Installers() {
       {"VehicleManager.GetClosestVehicle", ""},                         // the vehicles
       {"Vehicle.type", ""},                                             // the vehicles
       {"Vehicle.EnterVehicle", ""},                                     // the vehicles
-      {"GadgetManager.GadgetOwned", ""},                                // the gadgets
+      {"GadgetManager.GadgetOwned", "RegisterPickUpTypes"},             //
+      {"GamePanel.PickUp", "GamePanel::Install"},                       //
+      {"Explosive.AddAmmo", ""},                                        // the explosives
       {"MissionManager.FailMission", "InstallOpenWorld"},               // the mission manager replaces it
       {"InterfaceScript.Fade", ""},                                     // the interface hub
       {"MissionGetter.SetMissionData", ""},                             // the mission triggers
@@ -80,6 +84,8 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   (void)ProjectileManager::addImpact.installed();
   (void)ObjectExtensions::activeCamera.installed();
   (void)AudioManager::refreshOpenSettingsPanel.installed();
+  (void)PickUpManager::gamePanelPickUp.installed();
+  (void)GamePanel::addExplosiveAmmo.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
 

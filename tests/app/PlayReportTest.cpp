@@ -52,7 +52,19 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
   EXPECT_TRUE(report["pooled"].is_number_unsigned());
   EXPECT_TRUE(report["destructiblesBroken"].is_number_unsigned());
   EXPECT_TRUE(report["explosions"].is_number_unsigned());
-  if (report["hero"].is_null()) return;
+  ASSERT_TRUE(report["pickUps"].is_object());
+  for (const auto& [kind, count] : report["pickUps"].items()) EXPECT_TRUE(count.is_number_integer()) << kind;
+  EXPECT_TRUE(report["cash"].is_number_integer());
+  ASSERT_TRUE(report["gadgets"].is_array());
+  for (const auto& gadget : report["gadgets"]) EXPECT_TRUE(gadget.is_string());
+  if (report["hero"].is_null()) {
+    EXPECT_TRUE(report["power"].is_null());
+    return;
+  }
+  ASSERT_TRUE(report["power"].is_object());
+  EXPECT_EQ(KeysOf(report["power"]), (std::vector<std::string>{"kind", "jumpboost"}));
+  EXPECT_TRUE(report["power"]["kind"].is_string());
+  EXPECT_TRUE(report["power"]["jumpboost"].is_number());
   const nlohmann::ordered_json& hero = report["hero"];
   ASSERT_TRUE(hero.is_object());
   EXPECT_EQ(KeysOf(hero), (std::vector<std::string>{"position", "health", "state", "weapon", "ammo", "bulletTimeMeter",
@@ -85,11 +97,14 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   state.pooled = 120;
   state.destructiblesBroken = 4;
   state.explosions = 5;
+  state.pickUps = {{"CashSmall", 2}, {"HealthBig", 1}};
+  state.cash = 35;
   {
     const nlohmann::ordered_json report = nlohmann::ordered_json::parse(PlayReportJson(state).dump());
     ExpectReportLayout(report);
-    EXPECT_EQ(KeysOf(report), (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
-                                                        "destructiblesBroken", "explosions"}));
+    EXPECT_EQ(KeysOf(report),
+              (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
+                                        "destructiblesBroken", "explosions", "pickUps", "cash", "power", "gadgets"}));
     EXPECT_TRUE(report["hero"].is_null());
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["seed"], 7);
@@ -100,6 +115,9 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
     EXPECT_EQ(report["pooled"], 120);
     EXPECT_EQ(report["destructiblesBroken"], 4);
     EXPECT_EQ(report["explosions"], 5);
+    EXPECT_EQ(report["pickUps"], nlohmann::ordered_json({{"CashSmall", 2}, {"HealthBig", 1}}));
+    EXPECT_EQ(report["cash"], 35);
+    EXPECT_EQ(report["gadgets"], nlohmann::ordered_json::array()) << "no hero, no gadgets";
   }
   HeroReport hero;
   hero.position = {1.5f, 0.1f, -20.25f};
@@ -110,6 +128,9 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   hero.bulletTimeMeter = 0.8f;
   hero.inBulletTime = true;
   hero.distanceWalked = 35.2f;
+  hero.power = "SuperJump";
+  hero.jumpboost = 0.001f;
+  hero.gadgets = {"Magnet", "Pigeon"};
   state.hero = hero;
   const std::string text = PlayReportJson(state).dump();
   const nlohmann::ordered_json report = nlohmann::ordered_json::parse(text);
@@ -122,6 +143,8 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   EXPECT_EQ(report["hero"]["inBulletTime"], true);
   EXPECT_NE(text.find("\"distanceWalked\":35.2}"), std::string::npos) << text;
   EXPECT_NE(text.find("\"bulletTimeMeter\":0.8,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"power\":{\"kind\":\"SuperJump\",\"jumpboost\":0.001}"), std::string::npos) << text;
+  EXPECT_EQ(report["gadgets"], nlohmann::ordered_json({"Magnet", "Pigeon"}));
 }
 
 // The shot counters come from the projectiles, each hit branch into its own key; the frames are the

@@ -3,6 +3,7 @@
 #include "combat/explosions/ExplosionTypes.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/input/PlayerInputTypes.h"
+#include "combat/pickups/PickUpTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tolvar {
@@ -12,6 +13,8 @@ void RegisterHeroTypes(eng::TypeRegistry& registry) {
   RegisterPlayerInputTypes(registry);
   RegisterCameraTypes(registry);
   RegisterExplosionTypes(registry);
+  // The hero builds his power and gadgets by name.
+  RegisterPickUpTypes(registry);
 
   registry.RegisterComponent<Tolvar>("Tolvar", [](eng::ClassBuilder<Tolvar>& b) {
     b.Base<Character>()

@@ -525,12 +525,27 @@ void Tolvar::UpdateBulletTime(float unscaledDelta) {
 
 void Tolvar::UpdateExplosiveAndPower() {
   UpdateExplosive();
-  // No power kind is built yet: a kind other than "None" is named once and carries nothing.
-  if (currentPower != kNone && !warnedPower_) {
+  UpdatePowerAndGadgets();
+}
+
+void Tolvar::BuildPower() {
+  if (power) power->Destroy();
+  power = Power::Create(currentPower);
+  if (power) {
+    power->Initialize(gameObject());
+  } else if (!warnedPower_) {
     warnedPower_ = true;
-    WarnOnce("[Tolvar] No power of the kind \"" + currentPower + "\" is built yet");
+    WarnOnce("[Tolvar] No power of the kind \"" + currentPower + "\"; the hero carries none");
   }
   previousPower = currentPower;
+}
+
+void Tolvar::UpdatePowerAndGadgets() {
+  if (!power || currentPower != previousPower) BuildPower();
+  // Built at set-up, driven from the first frame on.
+  if (!initialized_) return;
+  CharacterInputController* input = controller.get();
+  if (power) power->Update(input && input->powerOn);
   for (auto& gadget : gadgets) gadget->Update();
 }
 

@@ -20,6 +20,7 @@
 #include "combat/characters/CharacterRecords.h"
 #include "combat/explosions/Explosive.h"
 #include "combat/hero/Gadget.h"
+#include "combat/powers/Power.h"
 #include "combat/weapons/Weapon.h"
 #include "combat/weapons/WeaponManager.h"
 #include "platform/physics/PhysicsListener.h"
@@ -43,7 +44,8 @@ class Tolvar : public Character, public eng::PhysicsListener {
   CharacterVehicleData vehicleData;
   int amountOfWeapons = 1;  // slots whose weapon type is not "None"
   std::vector<std::unique_ptr<Weapon>> weapons;
-  Weapon* weapon = nullptr;  // the one in hand, owned by its slot
+  Weapon* weapon = nullptr;      // the one in hand, owned by its slot
+  std::unique_ptr<Power> power;  // built from currentPower
   std::vector<std::unique_ptr<Gadget>> gadgets;
   std::unique_ptr<Explosive> explosive;  // thrown with the second fire button; none for "None"
   WeaponManager::WEAPONS currentWeapon = WeaponManager::WEAPONS::DesertEagle;
@@ -131,6 +133,9 @@ class Tolvar : public Character, public eng::PhysicsListener {
   void UpdateVehicleData();
   void UpdateExplosiveAndPower();
   void UpdateExplosive();
+  // Builds the power again when its kind changed, then drives it and the gadgets for this frame.
+  void UpdatePowerAndGadgets();
+  void BuildPower();
   void UpdateWalkedDistance();
   void PlaySound(const std::string& name, float volume = 1.0f) const;
   void ApplyCameraPreset(const std::string& preset);

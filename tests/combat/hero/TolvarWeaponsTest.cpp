@@ -162,10 +162,10 @@ TEST_F(HeroFixture, AGadgetPickedUpAgainIsResetAndAnUnknownKindMakesNothing) {
   EXPECT_TRUE(hero.gadgets[0]->gadgetActive);
 
   eng::LogCapture log;
-  hero.AddGadget("Pigeon");
-  hero.AddGadget("Pigeon");
+  hero.AddGadget("NoSuchGadget");
+  hero.AddGadget("NoSuchGadget");
   EXPECT_EQ(hero.gadgets.size(), 1u);
-  EXPECT_EQ(log.Count("\"Pigeon\""), 1) << "said once";
+  EXPECT_EQ(log.Count("\"NoSuchGadget\""), 1) << "said once";
 }
 
 }  // namespace

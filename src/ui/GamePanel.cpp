@@ -1,0 +1,65 @@
+#include "ui/GamePanel.h"
+
+#include <array>
+
+#include "combat/pickups/PickUpManager.h"
+#include "core/audio/AudioManager.h"
+#include "core/progress/GameData.h"
+#include "core/startup/Scripts.h"
+#include "economy/ShopItemManager.h"
+
+namespace tolvar {
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kCashKinds = {"CashSmall", "CashMedium", "CashBig", "CashBriefcase",
+                                                        "Silver",    "Gold",       "Ruby",    "Diamond"};
+constexpr std::array<std::string_view, 11> kScoredKinds = {"GadgetBonus", "Gadget",    "TimeFreeze", "CashForKills",
+                                                           "Magnet",      "RapidFire", "Pigeon",     "AK47",
+                                                           "DesertEagle", "Remington", "Rpg"};
+
+template <size_t N>
+bool In(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::string_view n : names) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void GamePanel::Initialize() {
+  score = 0;
+  hiddenPackage = false;
+  cashMultiplier = ShopItemManager::IsBought("ShopItem7") ? 2 : 1;
+}
+
+void GamePanel::AddCash(int amount) { GameData::cash += amount * cashMultiplier; }
+
+void GamePanel::PickUp(const std::string& pickUpName, int value) {
+  PickUpData data;
+  // A name the data lacks is logged by the reader and credits nothing.
+  if (!PickUpManager::ReadData(pickUpName, data)) return;
+  const std::string_view name = pickUpName;
+  if (name == "Score") {
+    score += value;
+  } else if (In(kCashKinds, name)) {
+    AddCash(data.value);
+  } else if (name == "Explosive") {
+    score += data.value;
+    addExplosiveAmmo();
+  } else if (name == "HiddenPackage") {
+    hiddenPackage = true;
+  } else if (In(kScoredKinds, name) || name == "Weapon" || name.find("Kill") != std::string_view::npos) {
+    score += data.value;
+  }
+  if (!data.sound.empty() && data.sound != "None" && Scripts::audioManager) {
+    Scripts::audioManager->PlaySFX(data.sound, 1.0f);
+  }
+}
+
+void GamePanel::Install() {
+  PickUpManager::gamePanelPickUp = [](const std::string& name, int value) { PickUp(name, value); };
+}
+
+}  // namespace tolvar

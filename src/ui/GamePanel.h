@@ -1,0 +1,33 @@
+#pragma once
+// The in-level HUD's side of a pick-up or a kill announcement: what it credits. Cash and valuables go
+// to the player's cash (doubled once the shop's cash doubler is bought), score to the level's score,
+// an explosive to the carried explosive's ammunition, the hidden package counts as found; the entry's
+// sound plays. What the HUD shows is drawn elsewhere.
+#include <string>
+#include <string_view>
+
+#include "core/utilities/Seam.h"
+
+namespace tolvar {
+
+class GamePanel {
+ public:
+  GamePanel() = delete;
+
+  inline static int score = 0;  // the level's score so far
+  inline static bool hiddenPackage = false;
+  inline static int cashMultiplier = 1;
+
+  // The carried explosive takes one more load of ammunition.
+  inline static Seam<void()> addExplosiveAmmo{"Explosive.AddAmmo"};
+
+  // At level start: no score, no package, the cash doubler read from the shop.
+  static void Initialize();
+  // Credits the announcement of that name (a shared "PickUps" entry) with `value` as the kinds want.
+  static void PickUp(const std::string& pickUpName, int value = 0);
+  static void AddCash(int amount);
+  // Installs PickUp into the pick-ups' seam.
+  static void Install();
+};
+
+}  // namespace tolvar
