@@ -52,7 +52,7 @@ const std::map<std::string, std::string>& Installers() {
       {"PlayerInputHooks.rightStick", "TouchDevice::InstallHooks"},     //
       {"PlayerInputHooks.actionButton1", "TouchDevice::InstallHooks"},  //
       {"ProjectileManager.addImpact", "RegisterProjectileTypes"},       //
-      {"DestructibleManager.addPickUps", ""},                           // the pick-ups
+      {"DestructibleManager.addPickUps", "RegisterPickUpTypes"},        //
       {"DestructibleManager.addSpawners", ""},                          // the spawners
       {"DestructibleManager.processTarget", ""},                        // the mission manager
       {"ProjectileManager.addExplosion", "RegisterExplosionTypes"},     //

@@ -1,7 +1,9 @@
 #include "combat/pickups/PickUpTypes.h"
 
+#include "combat/destructibles/DestructibleManager.h"
 #include "combat/pickups/PickUp.h"
 #include "combat/pickups/PickUpData.h"
+#include "combat/pickups/PickUpManager.h"
 #include "combat/powers/GadgetManager.h"
 #include "combat/powers/Power.h"
 #include "platform/scene/GameObject.h"
@@ -30,6 +32,10 @@ void RegisterPickUpTypes(eng::TypeRegistry& registry) {
   });
   RegisterPowerClasses();
   GadgetManager::Install();
+  // What a broken crate or barrel held falls out around it.
+  DestructibleManager::addPickUps = [](eng::Vector3 position, std::vector<std::string>& pickUps, float radius) {
+    PickUpManager::AddPickUps(position, pickUps, radius);
+  };
 }
 
 }  // namespace tolvar

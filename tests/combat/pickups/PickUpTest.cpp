@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PickUpFixture.h"
+#include "combat/destructibles/DestructibleManager.h"
 #include "platform/base/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Layers.h"
@@ -299,6 +300,13 @@ TEST_F(PickUpFixture, AListOfKindsDropsEachOrOneAtRandom) {
     }
     for (const auto& held : PickUpManager::pickUps) engine_->Destroy(*held.get());
   }
+}
+
+TEST_F(PickUpFixture, ABrokenObjectsContentsFallOutAsPickUps) {
+  ASSERT_TRUE(DestructibleManager::addPickUps.installed());
+  std::vector<std::string> contents = {"CashSmall", "CashSmall", "CashBriefcase"};
+  DestructibleManager::addPickUps({30, 0, -30}, contents, 1.5f);
+  EXPECT_EQ(PickUpManager::pickUps.size(), 3u);
 }
 
 TEST_F(PickUpFixture, AKindTheDataLacksMakesNothingAndIsNamedOnce) {
