@@ -2,11 +2,15 @@
 
 #include <array>
 
+#include "combat/explosions/Explosive.h"
+#include "combat/hero/Tolvar.h"
 #include "combat/pickups/PickUpManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/progress/GameData.h"
+#include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
 #include "economy/ShopItemManager.h"
+#include "platform/base/Log.h"
 
 namespace tolvar {
 
@@ -58,8 +62,26 @@ void GamePanel::PickUp(const std::string& pickUpName, int value) {
   }
 }
 
+void GamePanel::AddExplosiveLoad() {
+  Tolvar* hero = Scripts::tolvar.get();
+  Explosive* explosive = hero ? hero->explosive.get() : nullptr;
+  if (!explosive) return;
+  // One load: the ammunition the kind starts with.
+  const DicEntry* section = Data::Shared.Find("Explosives");
+  const DicEntry* entry =
+      section && section->type() == EntryType::DICT ? section->d().Find(explosive->explosiveData.type) : nullptr;
+  const DicEntry* ammo = entry && entry->type() == EntryType::DICT ? entry->d().Find("ammo") : nullptr;
+  if (!ammo || ammo->type() != EntryType::INT) {
+    eng::Log::Error("[GamePanel] Shared \"Explosives\" -> " + explosive->explosiveData.type +
+                    " has no whole \"ammo\"; the explosive pick-up adds none");
+    return;
+  }
+  explosive->explosiveData.ammo += ammo->i();
+}
+
 void GamePanel::Install() {
   PickUpManager::gamePanelPickUp = [](const std::string& name, int value) { PickUp(name, value); };
+  addExplosiveAmmo = [] { AddExplosiveLoad(); };
 }
 
 }  // namespace tolvar

@@ -18,7 +18,7 @@ class GamePanel {
   inline static bool hiddenPackage = false;
   inline static int cashMultiplier = 1;
 
-  // The carried explosive takes one more load of ammunition.
+  // The carried explosive takes one more load of ammunition (AddExplosiveLoad in the game).
   inline static Seam<void()> addExplosiveAmmo{"Explosive.AddAmmo"};
 
   // At level start: no score, no package, the cash doubler read from the shop.
@@ -26,7 +26,10 @@ class GamePanel {
   // Credits the announcement of that name (a shared "PickUps" entry) with `value` as the kinds want.
   static void PickUp(const std::string& pickUpName, int value = 0);
   static void AddCash(int amount);
-  // Installs PickUp into the pick-ups' seam.
+  // The hero's explosive gets the ammunition its kind starts with (the shared "Explosives" entry's
+  // "ammo") once more; nothing when he carries none.
+  static void AddExplosiveLoad();
+  // Installs PickUp into the pick-ups' seam and AddExplosiveLoad into addExplosiveAmmo.
   static void Install();
 };
 

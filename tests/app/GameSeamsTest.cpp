@@ -65,7 +65,7 @@ const std::map<std::string, std::string>& Installers() {
       {"Vehicle.EnterVehicle", ""},                                     // the vehicles
       {"GadgetManager.GadgetOwned", "RegisterPickUpTypes"},             //
       {"GamePanel.PickUp", "GamePanel::Install"},                       //
-      {"Explosive.AddAmmo", ""},                                        // the explosives
+      {"Explosive.AddAmmo", "GamePanel::Install"},                      //
       {"MissionManager.FailMission", "InstallOpenWorld"},               // the mission manager replaces it
       {"InterfaceScript.Fade", ""},                                     // the interface hub
       {"MissionGetter.SetMissionData", ""},                             // the mission triggers

@@ -87,6 +87,18 @@ TEST_F(GamePanelFixture, ANameTheDataLacksCreditsNothingAndIsLogged) {
   EXPECT_TRUE(log.Contains("PickUps -> Turnip"));
 }
 
+TEST_F(GamePanelFixture, AnExplosivePickUpGivesTheHeroOneMoreLoadOfGrenades) {
+  GamePanel::Install();  // the game's own load, not the counter
+  Tolvar& hero = Hero();
+  ASSERT_NE(hero.explosive, nullptr) << "the content's hero carries grenades";
+  const int before = hero.explosive->explosiveData.ammo;
+  const int load = Data::Shared["Explosives"].d()[hero.explosive->explosiveData.type].d()["ammo"].i();
+  ASSERT_NE(PickUpManager::AddPickUp("Explosive", {0, 0, 0.5f}), nullptr);
+  Frames(1);
+  EXPECT_EQ(hero.explosive->explosiveData.ammo, before + load);
+  EXPECT_EQ(PickUpManager::collected["Explosive"], 1);
+}
+
 TEST_F(GamePanelFixture, CashCollectedInTheStreetIsThePlayersAndCounted) {
   Hero();
   ASSERT_NE(PickUpManager::AddPickUp("CashBig", {0, 0, 0.5f}), nullptr);
