@@ -10,7 +10,28 @@
 
 namespace tolvar {
 
-void Dynamite::Start() { FindCollider(); }
+void Dynamite::Start() {
+  FindCollider();
+  if (!armed_) ShowCharge(markerMaterial);
+}
+
+eng::GameObject* Dynamite::Charge() {
+  if (eng::GameObject* charge = charge_.get()) return charge;
+  eng::GameObject* charge = Loader::LoadTemplate(kModel);
+  if (!charge) return nullptr;
+  charge->transform().SetParent(&transform(), false);
+  charge->transform().SetLocalPosition({});
+  charge_ = charge;
+  return charge;
+}
+
+void Dynamite::ShowCharge(const std::string& material) {
+  eng::GameObject* charge = Charge();
+  if (!charge || material.empty()) return;
+  if (auto look = Loader::LoadMaterial(material)) {
+    for (eng::Renderer* renderer : charge->GetComponentsInChildren<eng::Renderer>()) renderer->SetSharedMaterial(look);
+  }
+}
 
 void Dynamite::FindCollider() {
   if (dynamiteCollider) return;
@@ -26,15 +47,7 @@ void Dynamite::PlaceDynamite() {
   if (armed_) return;
   armed_ = true;
   ++armedCount;
-  if (eng::GameObject* charge = Loader::LoadTemplate(kModel)) {
-    charge->transform().SetParent(&transform(), false);
-    charge->transform().SetLocalPosition({});
-    if (auto material = armedMaterial.empty() ? nullptr : Loader::LoadMaterial(armedMaterial)) {
-      for (eng::Renderer* renderer : charge->GetComponentsInChildren<eng::Renderer>()) {
-        renderer->SetSharedMaterial(material);
-      }
-    }
-  }
+  ShowCharge(armedMaterial);
   TolvarHooks::Get().updateDynamitePlaceButton(false);
   FindCollider();
   if (eng::Collider* collider = dynamiteCollider.get()) collider->SetEnabled(false);

@@ -1,8 +1,8 @@
 #pragma once
-// A dynamite spot: a trigger volume tagged "Dynamite" where the hero can place a charge. Standing in
-// it enables the HUD's place button; pressing the button places the charge once: the dynamite model
-// shows on the spot in its armed look, the button goes off, the volume stops offering itself and the
-// demolition mission hears of it.
+// A dynamite spot: a trigger volume tagged "Dynamite" where the hero can place a charge. The charge
+// shows there as a faint outline until it is placed. Standing in the volume enables the HUD's place
+// button; pressing the button places the charge once: it takes its armed look, the button goes off,
+// the volume stops offering itself and the demolition mission hears of it.
 #include <string>
 
 #include "platform/base/Event.h"
@@ -21,8 +21,9 @@ class Dynamite : public eng::Component {
   static constexpr const char* kPlaceButton = "DynamitePlaceButton";
   static constexpr const char* kModel = "Explosives/Dynamite_Prefab";
 
-  std::string armedMaterial = "Effects/DynamiteArmed_Material";  // the look of a placed charge
-  eng::Handle<eng::Collider> dynamiteCollider;                   // the spot's volume (its own trigger if unset)
+  std::string armedMaterial = "Effects/DynamiteArmed_Material";    // the look of a placed charge
+  std::string markerMaterial = "Effects/DynamiteMarker_Material";  // the outline before it is placed
+  eng::Handle<eng::Collider> dynamiteCollider;                     // the spot's volume (its own trigger if unset)
 
   // Charges placed in this level, for the demolition mission and the report.
   inline static int armedCount = 0;
@@ -42,6 +43,11 @@ class Dynamite : public eng::Component {
 
  private:
   void FindCollider();
+  // The charge's model on the spot, loaded on first use; nullptr without its template.
+  eng::GameObject* Charge();
+  void ShowCharge(const std::string& material);
+
+  eng::Handle<eng::GameObject> charge_;
   bool armed_ = false;
 };
 

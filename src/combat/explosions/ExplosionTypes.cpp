@@ -49,8 +49,9 @@ void RegisterExplosionTypes(eng::TypeRegistry& registry) {
         .Field("projectileData", &AreaDamage::projectileData)
         .Field("hitData", &AreaDamage::hitData);
   });
-  registry.RegisterComponent<Dynamite>(
-      "Dynamite", [](eng::ClassBuilder<Dynamite>& b) { b.Field("armedMaterial", &Dynamite::armedMaterial); });
+  registry.RegisterComponent<Dynamite>("Dynamite", [](eng::ClassBuilder<Dynamite>& b) {
+    b.Field("armedMaterial", &Dynamite::armedMaterial).Field("markerMaterial", &Dynamite::markerMaterial);
+  });
   if (!ProjectileManager::addExplosion || !ProjectileManager::addAreaDamage) InstallExplosions();
 }
 

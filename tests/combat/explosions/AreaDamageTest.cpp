@@ -97,6 +97,15 @@ TEST_F(AreaDamageTest, EachLayerGivesTheDamageToWhatOwnsItAndTheSendersVehicleIs
   EXPECT_TRUE(ground.damages.empty()) << "the ground takes nothing";
 }
 
+TEST_F(AreaDamageTest, AFigureIsReachedThroughItsCharacterControllerAndHurtOnce) {
+  CountingFigure& figure = Figure({5, 0, 0});
+  RunFrames(1);
+  AreaDamageManager::AddAreaDamage("Test", {0, 1, 0});
+  RunFrames(30);
+  ASSERT_EQ(figure.damages.size(), 1u);
+  EXPECT_NEAR(figure.damages[0], 100 * (1 - (5 - 3) / 12.0f), 6);
+}
+
 TEST_F(AreaDamageTest, ATargetDestroyedWhileTheBlastFansOutIsSkipped) {
   DamageProbe& first = Probe({1, 1, 0});
   DamageProbe& second = Probe({-1, 1, 0});

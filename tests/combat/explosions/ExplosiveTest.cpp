@@ -10,6 +10,8 @@
 #include "combat/projectiles/Grenade.h"
 #include "core/pools/PoolManager.h"
 #include "platform/base/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 
 namespace tolvar::testing {
 namespace {
@@ -103,6 +105,16 @@ TEST_F(ExplosiveTest, AGrenadeCountDoesNotDropWithTheEndlessGrenadesBoughtAndNoA
   EXPECT_LE(GrenadesInFlight(), 1);
 }
 
+TEST_F(ExplosiveTest, TheHerosOwnGrenadeHurtsHimWhenHeStandsInItsBlast) {
+  Tolvar& hero = Hero();
+  Frames(2);
+  const float health = hero.characterData.health;
+  ProjectileManager::Explode(ProjectileManager::BlastOf("Grenade", ProjectileData{}), {0, 0.2f, 1}, {});
+  Frames(30);
+  EXPECT_LT(hero.characterData.health, health);
+  EXPECT_EQ(ExplosionManager::explosions, 1);
+}
+
 TEST_F(ExplosiveTest, TheUseKeyInsideASpotArmsItOnceAndLeavesVehiclesToTheUseKeyOutside) {
   Dynamite& spot = Spot({0, 1, 0});
   Tolvar& hero = Hero();
@@ -116,6 +128,10 @@ TEST_F(ExplosiveTest, TheUseKeyInsideASpotArmsItOnceAndLeavesVehiclesToTheUseKey
   ASSERT_EQ(Tolvar::currentDynamite.get(), &spot.gameObject()) << "the hero stands in the spot";
   EXPECT_EQ(buttonOn, 1);
   EXPECT_FALSE(spot.armed());
+  eng::GameObject* charge = GenericFunctionsScript::FindChild(&spot.gameObject(), "Dynamite_Prefab");
+  ASSERT_NE(charge, nullptr) << "the spot shows where the charge goes";
+  const auto look = [&] { return charge->GetComponentsInChildren<eng::Renderer>().front()->sharedMaterial(); };
+  EXPECT_TRUE(look()->transparent()) << "as a faint outline";
 
   input_->SetButtonDown("Use");
   Frames(2);
@@ -126,7 +142,7 @@ TEST_F(ExplosiveTest, TheUseKeyInsideASpotArmsItOnceAndLeavesVehiclesToTheUseKey
   EXPECT_EQ(Dynamite::armedCount, 1);
   EXPECT_EQ(buttonOff, 1) << "the place button goes off";
   EXPECT_EQ(Tolvar::currentDynamite.get(), nullptr) << "the armed spot no longer offers itself";
-  EXPECT_NE(GenericFunctionsScript::FindChild(&spot.gameObject(), "Dynamite_Prefab"), nullptr) << "the charge shows";
+  EXPECT_FALSE(look()->transparent()) << "the placed charge shows in full";
 
   // A second press, and a second dispatch of the button, place nothing more.
   input_->SetButtonDown("Use");
