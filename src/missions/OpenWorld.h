@@ -22,21 +22,22 @@ class OpenWorld : public eng::Component {
  public:
   static constexpr float kRebuildDelay = 3.0f;  // seconds of game time after the hero's death
   // Laid out in front of the start point for trying them: kind, metres ahead along the hero's first
-  // view, metres to his right. Walking straight on collects the row one by one; the magnet at its end
+  // view, metres to his right. Walking straight on collects the row one by one (each lies half a
+  // metre to one side, so that from behind they do not hide each other); the magnet at its end
   // draws in the valuables left and right beyond it.
   struct TryOutPickUp {
     std::string_view kind;
     float ahead;
     float right;
   };
-  static constexpr std::array<TryOutPickUp, 12> kTryOutPickUps = {{{"CashSmall", 4, 0},
-                                                                   {"HealthBig", 6, 0},
-                                                                   {"TimeFreeze", 8, 0},
-                                                                   {"Pigeon", 10, 0},
-                                                                   {"CashForKills", 12, 0},
-                                                                   {"RapidFire", 14, 0},
-                                                                   {"Gold", 16, 0},
-                                                                   {"Magnet", 18, 0},
+  static constexpr std::array<TryOutPickUp, 12> kTryOutPickUps = {{{"CashSmall", 4, -0.5},
+                                                                   {"HealthBig", 6, 0.5},
+                                                                   {"TimeFreeze", 8, -0.5},
+                                                                   {"Pigeon", 10, 0.5},
+                                                                   {"CashForKills", 12, -0.5},
+                                                                   {"RapidFire", 14, 0.5},
+                                                                   {"Gold", 16, -0.5},
+                                                                   {"Magnet", 18, 0.5},
                                                                    {"CashBig", 23, -3},
                                                                    {"Diamond", 23, 3},
                                                                    {"CashMedium", 26, -3},
