@@ -11,6 +11,7 @@
 #include "combat/powers/GadgetManager.h"
 #include "combat/powers/Gadgets.h"
 #include "combat/powers/Power.h"
+#include "core/flow/LevelScript.h"
 #include "platform/base/Log.h"
 
 namespace tolvar::testing {
@@ -98,6 +99,22 @@ TEST_F(PowerFixture, TheHerosPowerNeverUnpausesTheGame) {
   SetScale(1);
   Frames(1);
   EXPECT_EQ(Scale(), 1);
+}
+
+TEST_F(PowerFixture, TheLevelsPauseHoldsAgainstThePowerAndResumesTheScaleItStopped) {
+  LevelScript& level = engine_->CreateObject("Level").AddComponent<LevelScript>();
+  Tolvar& hero = Hero();
+  hero.currentPower = "SlowMo";
+  Frames(1);
+  SetScale(0.5f);
+  level.PauseGame();
+  ASSERT_TRUE(Data::pause);
+  Frames(10);
+  EXPECT_EQ(Scale(), 0) << "SlowMo climbs back to 1 while it runs; paused, it must not";
+  level.UnPauseGame();
+  EXPECT_FLOAT_EQ(Scale(), 0.5f);
+  Frames(1);
+  EXPECT_NEAR(Scale(), 0.55f, 1e-4f) << "running again, the power drives the scale again";
 }
 
 TEST_F(PowerFixture, BulletTimeLastsOneFrameAgainstFastMo) {
