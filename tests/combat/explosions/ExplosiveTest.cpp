@@ -222,6 +222,20 @@ TEST_F(ExplosiveTest, AnExplosionShowsItsPooledEffectAndItsSoundOutlivesIt) {
   EXPECT_EQ(engine_->Find("ExplosionSound"), nullptr);
 }
 
+TEST_F(ExplosiveTest, OnPhonesTheDeluxeEffectShowsAsTheDefaultOne) {
+  ExplosionData medium;
+  GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Explosions"].d()["DefaultMedium"].d(), medium);
+  ASSERT_EQ(medium.prefab, "ExplosionDeluxe");
+  EXPECT_GT(PoolManager::IdleCount("ExplosionDeluxe"), 0);
+  PoolManager::Initialize();
+  GameData::mobile = true;
+  ExplosionManager::Initialize();
+  EXPECT_FALSE(PoolManager::DoesPoolExist("ExplosionDeluxe")) << "phones keep no deluxe copies";
+  const int idle = PoolManager::IdleCount("ExplosionDefault");
+  ASSERT_NE(ExplosionManager::AddExplosion("DefaultMedium", {0, 1, 5}), nullptr);
+  EXPECT_EQ(PoolManager::IdleCount("ExplosionDefault"), idle - 1);
+}
+
 TEST_F(ExplosiveTest, AnExplosiveWithoutItsDataSaysSoAndKeepsItsDefaults) {
   eng::LogCapture log;
   Data::Shared["Explosives"].d() = Dictionary{};
