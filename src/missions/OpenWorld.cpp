@@ -6,6 +6,7 @@
 #include "combat/characters/SpawnData.h"
 #include "combat/destructibles/DestructibleManager.h"
 #include "combat/explosions/AreaDamageManager.h"
+#include "combat/explosions/Dynamite.h"
 #include "combat/explosions/ExplosionManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/hero/TolvarHooks.h"
@@ -78,6 +79,10 @@ void OpenWorld::BuildLevelContent() {
   // The street furniture (pieces named for the street itself stay as they are) and the loose props.
   DestructibleManager::AddDestructiblesFromChildren(engine->Find("Street"), "Dynamic", "Street");
   DestructibleManager::AddDestructiblesFromChildren(engine->Find("Misc"), "Dynamic", "None", "Destructible", true);
+  // The level's dynamite spots (tagged "Dynamite") become places to plant a charge.
+  for (eng::GameObject* spot : engine->FindObjectsWithTag("Dynamite")) {
+    if (!spot->GetComponent<Dynamite>()) spot->AddComponent<Dynamite>();
+  }
 }
 
 Tolvar* OpenWorld::BuildUser() {

@@ -65,7 +65,8 @@ class OpenWorld : public eng::Component {
  private:
   eng::Routine RebuildHero();
   static void InitializeManagers();
-  // The level-wide content: the props under "Street" and "Misc" become destructibles.
+  // The level-wide content: the props under "Street" and "Misc" become destructibles, and the objects
+  // tagged "Dynamite" dynamite spots.
   static void BuildLevelContent();
 
   eng::Handle<eng::GameObject> hero_;       // the object of the hero built last

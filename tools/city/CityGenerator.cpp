@@ -519,9 +519,10 @@ class CityBuilder {
     return misc;
   }
 
-  // Spots where the hero can plant dynamite, at the foot of walls near the start: each a trigger box
-  // about 2 m each way on the Default layer with the Dynamite component, and a marked plate with a
-  // bundle of sticks drawn by a box set.
+  // Spots where the hero can plant dynamite, at the foot of walls near the start: each tagged
+  // "Dynamite", a trigger box about 2 m each way on the Default layer, and a marked plate with a bundle
+  // of sticks drawn by a box set. The level gives each spot its Dynamite component when it starts, so
+  // the file holds only engine classes and loads wherever the city is shown.
   json DynamiteSpots() {
     json spots = Object("DynamiteSpots", 0, 0, kLayerDefault);
     json& c = spots["children"] = json::array();
@@ -543,9 +544,6 @@ class CityBuilder {
       trigger["center"] = {0.0, 1.0, 0.0};
       trigger["size"] = {2.0, 2.0, 2.0};
       comps.push_back(trigger);
-      json dynamite;
-      dynamite["type"] = "Dynamite";
-      comps.push_back(dynamite);
       spot["components"] = comps;
       c.push_back(spot);
     }

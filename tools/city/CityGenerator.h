@@ -18,8 +18,8 @@ struct CityOptions {
   float blockSize = 50.0f;    // metres, pavement included
   float streetWidth = 14.0f;  // kerb to kerb
   float pavementWidth = 3.0f;
-  // The dynamite spots ("Dynamite_<n>" under "DynamiteSpots"), which need the game's Dynamite component.
-  bool dynamiteSpots = false;
+  // The dynamite spots ("Dynamite_<n>" under "DynamiteSpots").
+  bool dynamiteSpots = true;
 };
 
 // Layers used by the level (the game's layer table): the ground and street furniture stay on Default.
