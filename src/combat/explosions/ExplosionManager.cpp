@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/cameras/CameraManager.h"
+#include "combat/explosions/AutoDestruct.h"
 #include "combat/explosions/DestroyOnParticlesDone.h"
 #include "combat/projectiles/ImpactManager.h"
 #include "core/audio/AudioManager.h"
@@ -84,7 +85,7 @@ void ExplosionManager::PlaySound(const std::string& sound, eng::Vector3 position
   speaker.transform().SetPosition(position);
   if (eng::GameObject* holder = explosionHolder_.get()) speaker.transform().SetParent(&holder->transform(), true);
   Scripts::audioManager->PlaySFX3D("Effects/" + AudioManager::RandomVariant(sound), &speaker, "Impact");
-  engine->Destroy(speaker, kSoundLife);
+  speaker.AddComponent<AutoDestruct>().time = kSoundLife;
 }
 
 void ExplosionManager::Reset() {

@@ -3,6 +3,7 @@
 #include "combat/explosions/AreaDamage.h"
 #include "combat/explosions/AreaDamageData.h"
 #include "combat/explosions/AreaDamageManager.h"
+#include "combat/explosions/AutoDestruct.h"
 #include "combat/explosions/Dynamite.h"
 #include "combat/explosions/ExplosionData.h"
 #include "combat/explosions/ExplosionManager.h"
@@ -52,6 +53,8 @@ void RegisterExplosionTypes(eng::TypeRegistry& registry) {
   registry.RegisterComponent<Dynamite>("Dynamite", [](eng::ClassBuilder<Dynamite>& b) {
     b.Field("armedMaterial", &Dynamite::armedMaterial).Field("markerMaterial", &Dynamite::markerMaterial);
   });
+  registry.RegisterComponent<AutoDestruct>(
+      "AutoDestruct", [](eng::ClassBuilder<AutoDestruct>& b) { b.Field("time", &AutoDestruct::time); });
   if (!ProjectileManager::addExplosion || !ProjectileManager::addAreaDamage) InstallExplosions();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ExplosionFixture.h"
+#include "combat/explosions/AutoDestruct.h"
 #include "platform/base/Log.h"
 
 namespace tolvar {
@@ -172,6 +173,23 @@ TEST_F(AreaDamageTest, BlastsOfTheRocketsAndGrenadesGoThroughTheInstalledManager
   EXPECT_EQ(ExplosionManager::explosions, 1);
   RunFrames(20);
   EXPECT_EQ(probe.damages.size(), 1u);
+}
+
+TEST_F(AreaDamageTest, AnAutoDestructTakesItsObjectAwayAfterItsTimeOrTwoSeconds) {
+  struct Case {
+    float time;
+    float gone;  // seconds after its first frame
+  };
+  for (const Case c : {Case{0, 2}, Case{0.5f, 0.5f}}) {
+    eng::GameObject& leftover = engine_.CreateObject("Leftover");
+    leftover.AddComponent<AutoDestruct>().time = c.time;
+    const eng::Handle<eng::GameObject> handle = &leftover;
+    const int frames = static_cast<int>(c.gone * 60);
+    RunFrames(frames - 2);
+    EXPECT_TRUE(handle) << c.time;
+    RunFrames(5);
+    EXPECT_FALSE(handle) << c.time;
+  }
 }
 
 TEST_F(AreaDamageTest, MissingDataIsNamedInTheLogOnceAndSetsOffNothing) {
