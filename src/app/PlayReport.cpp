@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "combat/destructibles/DestructibleManager.h"
+#include "combat/explosions/Dynamite.h"
 #include "combat/explosions/ExplosionManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/pickups/PickUpManager.h"
@@ -109,6 +110,7 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   state.pooled = Count(ProjectileManager::IdlePooledProjectiles());
   state.destructiblesBroken = Count(DestructibleManager::destructiblesBroken);
   state.explosions = Count(ExplosionManager::explosions);
+  state.dynamiteArmed = Count(Dynamite::armedCount);
   for (const auto& [kind, count] : PickUpManager::collected) state.pickUps.emplace_back(kind, count);
   state.cash = GameData::cash;
   return state;
@@ -145,6 +147,7 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
   report["pooled"] = state.pooled;
   report["destructiblesBroken"] = state.destructiblesBroken;
   report["explosions"] = state.explosions;
+  report["dynamiteArmed"] = state.dynamiteArmed;
   nlohmann::ordered_json pickUps = nlohmann::ordered_json::object();
   for (const auto& [kind, count] : state.pickUps) pickUps[kind] = count;
   report["pickUps"] = std::move(pickUps);

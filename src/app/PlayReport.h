@@ -47,6 +47,7 @@ struct PlayState {
   uint64_t pooled = 0;                               // idle copies waiting in the pools
   uint64_t destructiblesBroken = 0;                  // props shot or blown to pieces
   uint64_t explosions = 0;                           // explosions set off
+  uint64_t dynamiteArmed = 0;                        // charges placed on dynamite spots
   std::vector<std::pair<std::string, int>> pickUps;  // collected, by kind
   int cash = 0;
 };

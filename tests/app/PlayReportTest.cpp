@@ -52,6 +52,7 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
   EXPECT_TRUE(report["pooled"].is_number_unsigned());
   EXPECT_TRUE(report["destructiblesBroken"].is_number_unsigned());
   EXPECT_TRUE(report["explosions"].is_number_unsigned());
+  EXPECT_TRUE(report["dynamiteArmed"].is_number_unsigned());
   ASSERT_TRUE(report["pickUps"].is_object());
   for (const auto& [kind, count] : report["pickUps"].items()) EXPECT_TRUE(count.is_number_integer()) << kind;
   EXPECT_TRUE(report["cash"].is_number_integer());
@@ -97,14 +98,15 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   state.pooled = 120;
   state.destructiblesBroken = 4;
   state.explosions = 5;
+  state.dynamiteArmed = 2;
   state.pickUps = {{"CashSmall", 2}, {"HealthBig", 1}};
   state.cash = 35;
   {
     const nlohmann::ordered_json report = nlohmann::ordered_json::parse(PlayReportJson(state).dump());
     ExpectReportLayout(report);
-    EXPECT_EQ(KeysOf(report),
-              (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
-                                        "destructiblesBroken", "explosions", "pickUps", "cash", "power", "gadgets"}));
+    EXPECT_EQ(KeysOf(report), (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
+                                                        "destructiblesBroken", "explosions", "dynamiteArmed", "pickUps",
+                                                        "cash", "power", "gadgets"}));
     EXPECT_TRUE(report["hero"].is_null());
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["seed"], 7);
@@ -115,6 +117,7 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
     EXPECT_EQ(report["pooled"], 120);
     EXPECT_EQ(report["destructiblesBroken"], 4);
     EXPECT_EQ(report["explosions"], 5);
+    EXPECT_EQ(report["dynamiteArmed"], 2);
     EXPECT_EQ(report["pickUps"], nlohmann::ordered_json({{"CashSmall", 2}, {"HealthBig", 1}}));
     EXPECT_EQ(report["cash"], 35);
     EXPECT_EQ(report["gadgets"], nlohmann::ordered_json::array()) << "no hero, no gadgets";

@@ -5,6 +5,7 @@
 #include "combat/cameras/CameraManager.h"
 #include "combat/explosions/AutoDestruct.h"
 #include "combat/explosions/DestroyOnParticlesDone.h"
+#include "combat/explosions/Dynamite.h"
 #include "combat/projectiles/ImpactManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/loading/Loader.h"
@@ -23,6 +24,7 @@ namespace tolvar {
 void ExplosionManager::Initialize() {
   explosionHolder_ = ImpactManager::EffectsHolder();
   explosions = 0;
+  Dynamite::armedCount = 0;
   PoolManager::CreatePool("Effects/", "ExplosionSmall", 15);
   PoolManager::CreatePool("Effects/", "ExplosionDefault", 20);
   if (!GameData::mobile) PoolManager::CreatePool("Effects/", "ExplosionDeluxe", 30);
@@ -92,6 +94,7 @@ void ExplosionManager::Reset() {
   explosionHolder_.reset();
   reportedMissing_.clear();
   explosions = 0;
+  Dynamite::armedCount = 0;
 }
 
 }  // namespace tolvar

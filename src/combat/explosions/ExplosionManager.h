@@ -22,8 +22,8 @@ class ExplosionManager {
   // Explosions made in this level, for the play-state report (cleared by Reset).
   inline static int explosions = 0;
 
-  // At level start: the holder "Effects" (made if missing) and the effect pools "ExplosionSmall" x 15,
-  // "ExplosionDefault" x 20 and, except on phones, "ExplosionDeluxe" x 30.
+  // At level start (the counters start again from 0): the holder "Effects" (made if missing) and the effect pools
+  // "ExplosionSmall" x 15, "ExplosionDefault" x 20 and, except on phones, "ExplosionDeluxe" x 30.
   static void Initialize();
 
   // Sets off the explosion of that kind (the shared "Explosions" entry) at the point and returns its
@@ -38,7 +38,7 @@ class ExplosionManager {
 
   static eng::GameObject* explosionHolder() { return explosionHolder_.get(); }
 
-  // Forgets the holder, the counter and the kinds reported missing.
+  // Forgets the holder, the counters (explosions, charges placed) and the kinds reported missing.
   static void Reset();
 
  private:
