@@ -1,6 +1,7 @@
 // The example scripted runs played by the game program itself, headless, each checked by its report:
 // the hero walked, turned towards a building, jumped and fired every weapon at its wall, with the
-// keyboard and mouse and with a pad; and he shot the props near the start to pieces.
+// keyboard and mouse and with a pad; and he shot the props near the start to pieces and picked up
+// what a crate dropped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,9 +118,10 @@ TEST(ScriptedPlay, WalkTurnJumpAndFireEveryWeapon) {
   std::filesystem::remove_all(folder);
 }
 
-// Shooting the props near the start breaks them: the shots land on destructibles, and the report
-// counts what broke, the same for the same seed.
-TEST(ScriptedPlay, ShotsBreakThePropsNearTheStart) {
+// Shooting the props near the start breaks them: one shot sets off the row of explosive barrels, each
+// once, a cash crate shot open drops its cash where the hero walks over to pick it up, and the same seed
+// gives the same report.
+TEST(ScriptedPlay, ShotsBreakThePropsNearTheStartAndTheHeroPicksUpWhatACrateDropped) {
   const std::filesystem::path folder = FreshFolder("tolvar-scripted-props");
   std::vector<ScriptedRun> runs;
   runs.push_back(StartRun(folder, "props", "ShootProps.txt"));
@@ -130,8 +132,13 @@ TEST(ScriptedPlay, ShotsBreakThePropsNearTheStart) {
     auto report = ReadReport(run.report);
     ASSERT_TRUE(report);
     const auto& r = *report;
-    EXPECT_GT(r["shots"]["hits"]["Destructible"].get<uint64_t>(), 2u) << r["shots"];
-    EXPECT_GE(r["destructiblesBroken"].get<uint64_t>(), 2u) << "a crate or barrel and an explosive barrel";
+    EXPECT_GT(r["shots"]["hits"]["Destructible"].get<uint64_t>(), 1u) << r["shots"];
+    // The six barrels of the row, and the crate.
+    EXPECT_GE(r["destructiblesBroken"].get<uint64_t>(), 7u);
+    EXPECT_GE(r["explosions"].get<uint64_t>(), 6u) << "each barrel of the row goes off";
+    EXPECT_TRUE(r["pickUps"].contains("CashBriefcase")) << "the cash crate's briefcase " << r["pickUps"];
+    EXPECT_GT(r["cash"].get<int64_t>(), 0);
+    EXPECT_EQ(r["hero"]["state"], "onFoot") << "the row is far enough from the start to be shot safely";
   }
   EXPECT_EQ(GameProcess::Contents(runs[0].report), GameProcess::Contents(runs[1].report));
   std::filesystem::remove_all(folder);
