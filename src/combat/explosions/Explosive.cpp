@@ -80,7 +80,8 @@ void Explosive::UseExplosive(const HitData& hitData) {
   if (!owner) return;
   const eng::Transform& t = owner->transform();
   const eng::Vector3 from = t.position() + eng::Vector3::Up() + t.forward() * 0.3f;
-  ProjectileManager::AddProjectile(explosiveData.type, from, t.forward(), hitData, hitData.gameObject, owner);
+  // No sender: a grenade's blast is nobody's (it spares no vehicle), and it is no shot of a weapon.
+  ProjectileManager::AddProjectile(explosiveData.type, from, t.forward(), hitData, hitData.gameObject);
   if (!explosiveData.unlimitedAmmo) --explosiveData.ammo;
   if (Scripts::audioManager) Scripts::audioManager->PlaySFX3D("Weapons/" + explosiveData.sound, owner, "Weapon");
 }

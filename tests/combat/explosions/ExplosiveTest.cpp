@@ -77,6 +77,7 @@ TEST_F(ExplosiveTest, TheHeroCarriesGrenadesAndThrowsThemWithTheSecondFireButton
   input_->SetButtonDown("Fire2");
   Frames(2);
   EXPECT_EQ(hero.explosive->explosiveData.ammo, ammo - 3) << "a new press throws at once again";
+  EXPECT_EQ(ProjectileManager::shotsFired, 0) << "grenades are no shots of his weapons";
   input_->SetButtonUp("Fire2");
 
   // They land and blow up through the explosions and the area damage.
