@@ -1,5 +1,6 @@
 #include "platform/physics/CharacterController.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
 
@@ -81,6 +82,7 @@ struct Mover {
   float cylinderHalf;
   std::vector<ControllerColliderHit>& contacts;
   int flags = 0;
+  bool metEdge = false;  // the lateral pass touched an edge it could walk over
 
   struct Hit {
     bool hit = false;
@@ -103,16 +105,34 @@ struct Mover {
     return h;
   }
 
+  // The surface just beyond a contact (away from the capsule), seen from above: a kerb's top behind
+  // its corner, or more of the same slope.
+  bool SurfaceBeyond(Vector3 centre, const Hit& h, Vector3& normal) const {
+    Vector3 away(h.point.x - centre.x, 0, h.point.z - centre.z);
+    Vector3 from = h.point + away.Normalized() * 0.02f + Vector3(0, 0.05f, 0);
+    RayCallback cb(ToBt(from), ToBt(from - Vector3(0, 0.1f, 0)), filter);
+    // The default ray test can miss a long box's top by a hair; the probe must not.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    impl.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    if (!cb.hasHit()) return false;
+    normal = FromBt(cb.m_hitNormalWorld).Normalized();
+    return true;
+  }
+
   // Ground that holds the capsule up: a walkable contact, or the edge of a walkable top (a kerb's
   // corner gives a tilted contact normal while the kerb's top is flat).
   bool Supports(Vector3 centre, const Hit& h) const {
     if (h.normal.y >= cosLimit) return true;
     if (h.normal.y <= 1e-3f) return false;
-    Vector3 away(h.point.x - centre.x, 0, h.point.z - centre.z);
-    Vector3 from = h.point + away.Normalized() * 0.02f + Vector3(0, 0.05f, 0);
-    RayCallback cb(ToBt(from), ToBt(from - Vector3(0, 0.1f, 0)), filter);
-    impl.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
-    return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= cosLimit;
+    Vector3 beyond;
+    return SurfaceBeyond(centre, h, beyond) && beyond.y >= cosLimit;
+  }
+
+  // Whether a contact is on an edge or a corner rather than on a face: the surface beyond does not
+  // face the way the contact does (a kerb's corner, not a ramp).
+  bool OnEdge(Vector3 centre, const Hit& h) const {
+    Vector3 beyond;
+    return !SurfaceBeyond(centre, h, beyond) || Vector3::Dot(beyond, h.normal) < 0.999f;
   }
 
   int Classify(Vector3 centre, const Hit& h) const {
@@ -168,15 +188,25 @@ struct Mover {
       // Keep the skin gap along the surface normal, not along the move: sliding at a shallow angle
       // would otherwise creep into the surface.
       Vector3 n = h.normal;
-      float approach = std::max(-Vector3::Dot(dir, n), 1e-3f);
-      float travel = std::max(0.0f, dist - skin / approach);
-      pos += dir * travel;
-      float gap = (dist - travel) * approach;
-      if (gap < skin) pos += n * (skin - gap);
+      float travel;
+      if (pass == Pass::Down) {
+        // Coming down keeps the gap straight below the capsule (rising back to it when closer) and
+        // never pushes it sideways: a kerb's corner met within the gap would otherwise shove the
+        // walker back off the kerb every frame.
+        pos += dir * (dist - skin);
+        travel = std::max(0.0f, dist - skin);
+      } else {
+        float approach = std::max(-Vector3::Dot(dir, n), 1e-3f);
+        travel = std::max(0.0f, dist - skin / approach);
+        pos += dir * travel;
+        float gap = (dist - travel) * approach;
+        if (gap < skin) pos += n * (skin - gap);
+      }
       flags |= Classify(centreAtHit, h);
       Report(h, dir, len);
       bool walkable = n.y >= cosLimit;
       if (pass == Pass::Down && (walkable || Supports(centreAtHit, h))) return blocked;  // landed
+      if (pass == Pass::Lateral && walkable && n.y < 1 - 1e-3f && OnEdge(centreAtHit, h)) metEdge = true;
       if (pass == Pass::Lateral && !walkable) {
         // Too steep to walk up: it blocks like a wall.
         blocked = true;
@@ -271,7 +301,11 @@ int CharacterController::Move(Vector3 motion) {
     size_t firstContact = contacts_.size();
     int flagsBefore = m.flags;
     bool blocked = m.Slide(plain, lateral, Mover::Pass::Lateral);
-    if (blocked && stepOffset_ > 0 && isGrounded()) {
+    auto progress = [&](Vector3 p) { return Vector3::Dot(p - pos, lateral); };
+    // A kerb's corner can count as walkable and still hold the walker back (keeping the gap to it
+    // can cost the whole move, or turn the walk along the kerb): such a move tries the step too.
+    bool stopped = blocked || m.metEdge || progress(plain) <= 1e-6f * lateral.SqrMagnitude();
+    if (stopped && stepOffset_ > 0 && isGrounded()) {
       // Try again lifted by the step offset, then come down onto what is there: a kerb or a stair.
       std::vector<ControllerColliderHit> plainContacts(contacts_.begin() + firstContact, contacts_.end());
       int plainFlags = m.flags;
@@ -283,7 +317,6 @@ int CharacterController::Move(Vector3 motion) {
       stepped.y += lifted;
       m.Slide(stepped, lateral, Mover::Pass::Lateral);
       Mover::Hit land = m.Sweep(stepped, Vector3(0, -(lifted + skinWidth_), 0));
-      auto progress = [&](Vector3 p) { return Vector3::Dot(p - pos, lateral); };
       float dist = land.fraction * (lifted + skinWidth_);
       float foot = pos.y - capsule->getHalfHeight() - capsule->getRadius();
       bool better = land.hit && land.point.y <= foot + stepOffset_ + 1e-3f &&

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -72,6 +73,57 @@ TEST_F(CharacterControllerTest, ClimbsAStepNoHigherThanItsStepOffset) {
     engine_.DestroyImmediate(floor);
     engine_.DestroyImmediate(step);
     engine_.DestroyImmediate(cc.gameObject());
+  }
+}
+
+// A city pavement: a slab 0.155 high beyond x = 7 with a long kerb strip 0.3 wide and 0.18 high along
+// its edge (the kerb stands a little proud of the slab), as one set of static boxes on a road at y = 0.
+// The walker is shaped like the game's people, who walk up any slope (limit 90), or with the usual
+// limit of 45 degrees, to which a kerb's corner is too steep and must be stepped over.
+TEST_F(CharacterControllerTest, ClimbsOntoAPavementOverItsKerbAndStepsBackDown) {
+  struct Case {
+    float degrees;  // from straight at the kerb
+    float speed;    // metres per second
+    float slopeLimit;
+  };
+  const float dt = 1.0f / 60;
+  for (Case c : {Case{0, 2, 90}, Case{40, 2, 90}, Case{65, 2, 90}, Case{0, 10, 90}, Case{65, 10, 90}, Case{0, 2, 45},
+                 Case{5, 0.5f, 45}, Case{40, 7, 45}, Case{70, 3.5f, 45}}) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " degrees at " << c.speed << " m/s, slope limit " << c.slopeLimit);
+    GameObject& road = StaticBox("Road", {0, -0.5f, 0}, {400, 1, 400});
+    GameObject& block = engine_.CreateObject("Pavement");
+    block.AddComponent<StaticBoxSet>().SetBoxes({{15, 0.08f, 0}, {7.15f, 0.09f, 0}},
+                                                {{16, 0.15f, 300}, {0.3f, 0.18f, 300}});
+    GameObject& go = engine_.CreateObject("Walker");
+    go.transform().SetPosition({5, 0, -30});
+    auto& cc = go.AddComponent<CharacterController>();
+    cc.SetCenter({0, 1.01f, 0});
+    cc.SetSlopeLimit(c.slopeLimit);
+    cc.SetRadius(0.25f);
+    cc.SetHeight(1.85f);
+    float a = c.degrees * kDeg2Rad;
+    // The motor's push down: the step offset, or the frame's walk when that is longer.
+    auto walk = [&](Vector3 direction, float seconds) {
+      Vector3 step = direction * (c.speed * dt);
+      float push = std::max(cc.stepOffset(), step.Magnitude());
+      for (int i = 0; i < static_cast<int>(seconds / dt); ++i) cc.Move(step + Vector3(0, -push, 0));
+    };
+    walk({}, 0.1f);
+    walk(Vector3(std::cos(a), 0, std::sin(a)), 4.0f / c.speed / std::cos(a));
+    // Where the feet are: the bottom of the capsule less the skin gap.
+    auto feet = [&] { return cc.transform().position().y + cc.center().y - cc.height() / 2 - cc.skinWidth(); };
+    Vector3 up = cc.transform().position();
+    EXPECT_GT(up.x, 8.0f);
+    EXPECT_NEAR(feet(), 0.155f, 0.01f);
+    EXPECT_TRUE(cc.isGrounded());
+    walk(Vector3(-std::cos(a), 0, std::sin(a)), 4.0f / c.speed / std::cos(a));
+    Vector3 down = cc.transform().position();
+    EXPECT_LT(down.x, 6.5f);
+    EXPECT_NEAR(feet(), 0.0f, 0.01f);
+    EXPECT_TRUE(cc.isGrounded());
+    engine_.DestroyImmediate(road);
+    engine_.DestroyImmediate(block);
+    engine_.DestroyImmediate(go);
   }
 }
 
