@@ -60,6 +60,7 @@ class DestructibleWorld : public ::testing::Test {
       "  Wreck [#health: 10.0, #explosion: None, #areaDamage: None, #lifetime: -1.0, #debris: CrateDebris, "
       "#debrisCount: 3]\n"
       "  Building [#health: 500.0, #explosion: DefaultMedium, #areaDamage: Large]\n"
+      "  Lost [#health: 10.0, #explosion: None, #areaDamage: None, #debris: NoSuchPiece, #debrisCount: 4]\n"
       "  Broken [#health: plenty]\n"
       "Destructibles_End\n";
 

@@ -137,6 +137,18 @@ TEST_F(DestructibleTest, ACrateBreaksIntoPiecesThatFallSettleAndAreClearedAway) 
   EXPECT_TRUE(DebrisPieces().empty());
 }
 
+TEST_F(DestructibleTest, PiecesWithoutATemplateAreLoggedAndThePropItselfIsFlung) {
+  Destructible& lost = Registered("Lost_1");
+  eng::LogCapture log;
+  lost.Kill();
+  EXPECT_TRUE(log.Contains("Lost_1: no debris template Prefabs/Props/NoSuchPiece_Prefab"))
+      << ::testing::PrintToString(log.Messages());
+  EXPECT_TRUE(DebrisPieces().empty());
+  EXPECT_NE(lost.gameObject().GetComponent<eng::Rigidbody>(), nullptr);
+  EXPECT_TRUE(lost.gameObject().GetComponent<eng::MeshRenderer>()->enabled());
+  EXPECT_EQ(DestructibleManager::destructiblesBroken, 1);
+}
+
 TEST_F(DestructibleTest, DebrisOfANegativeLifetimeStays) {
   Destructible& wreck = Registered("Wreck_1");
   eng::Handle<eng::GameObject> object = &wreck.gameObject();
