@@ -13,6 +13,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/StaticBoxSet.h"
 #include "platform/scene/Engine.h"
 
 namespace tolvar::test {

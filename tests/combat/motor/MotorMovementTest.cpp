@@ -257,6 +257,44 @@ TEST_F(MotorMovement, WalkingOffALedgeFallsWithoutTheJolt) {
   EXPECT_EQ(Count("OnLand"), 1);
 }
 
+// A city pavement (slab top 0.155 beyond x = 7, kerb strip top 0.18 along its edge): a walking figure
+// steps up onto it and back down, at walking and running speed, straight and at a slant, and a kerb is
+// no fall: it stays on its feet all the way.
+TEST_F(MotorMovement, StepsUpOntoAPavementAndBackDownWithoutFalling) {
+  struct Case {
+    float degrees;  // from straight at the kerb
+    float speed;
+  };
+  for (Case c : {Case{0, 2}, Case{0, 10}, Case{50, 2}, Case{50, 10}}) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " degrees at " << c.speed << " m/s");
+    eng::GameObject& floor = Floor();
+    eng::GameObject& pavement = engine_.CreateObject("Pavement");
+    pavement.AddComponent<eng::StaticBoxSet>().SetBoxes({{15, 0.08f, 0}, {7.15f, 0.09f, 0}},
+                                                        {{16, 0.15f, 100}, {0.3f, 0.18f, 100}});
+    CharacterMotor& motor = Figure({5, 0.1f, -20}, 90);
+    CharacterSettings(motor, c.speed, 1);
+    Steps(5);
+    ASSERT_TRUE(motor.IsGrounded());
+    float a = c.degrees * eng::kDeg2Rad;
+    int steps = static_cast<int>(4 / c.speed / std::cos(a) / kStep);
+    motor.inputMoveDirection = Vector3(std::cos(a), 0, std::sin(a));
+    Steps(steps);
+    Vector3 up = motor.transform().position();
+    EXPECT_GT(up.x, 8.5f);
+    EXPECT_NEAR(up.y, 0.155f - 0.005f, 0.01f);  // standing on the slab
+    motor.inputMoveDirection = Vector3(-std::cos(a), 0, std::sin(a));
+    Steps(steps);
+    Vector3 down = motor.transform().position();
+    EXPECT_LT(down.x, 6.0f);
+    EXPECT_NEAR(down.y, -0.005f, 0.01f);  // back on the road
+    EXPECT_TRUE(motor.IsGrounded());
+    EXPECT_EQ(Count("OnFall"), 0);
+    engine_.DestroyImmediate(motor.gameObject());
+    engine_.DestroyImmediate(pavement);
+    engine_.DestroyImmediate(floor);
+  }
+}
+
 TEST_F(MotorMovement, NoInputControlMeansNoSteeringOrJumping) {
   Floor();
   CharacterMotor& motor = Figure({0, 0.1f, 0});
