@@ -9,6 +9,7 @@ struct ExplosionData {
   std::string sound = "None";   // under "Effects/"; "Name_c" plays one of Name1 .. Name(c - 1)
   float range = 0;              // distance at which the camera no longer shakes
   float shake = 0;              // camera shake right at the blast
+  std::string scorch = "None";  // mark left on the ground below: template "Effects/" + scorch + "_Prefab"
 };
 
 }  // namespace tolvar

@@ -16,7 +16,10 @@
 #include "core/utilities/GenericFunctionsScript.h"
 #include "core/utilities/ObjectExtensions.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
 
 namespace tolvar {
@@ -60,6 +63,7 @@ eng::GameObject* ExplosionManager::AddExplosion(const std::string& explosion, en
     }
   }
 
+  if (data.scorch != "None") AddScorch(data.scorch, position);
   if (data.prefab == "None") return nullptr;
   eng::GameObject* effect = PoolManager::GetObjectFromPool(data.prefab);
   if (!effect) {
@@ -88,6 +92,23 @@ void ExplosionManager::PlaySound(const std::string& sound, eng::Vector3 position
   if (eng::GameObject* holder = explosionHolder_.get()) speaker.transform().SetParent(&holder->transform(), true);
   Scripts::audioManager->PlaySFX3D("Effects/" + AudioManager::RandomVariant(sound), &speaker, "Impact");
   speaker.AddComponent<AutoDestruct>().time = kSoundLife;
+}
+
+void ExplosionManager::AddScorch(const std::string& scorch, eng::Vector3 position) {
+  eng::Engine* engine = eng::Engine::Current();
+  const std::string path = "Effects/" + scorch + "_Prefab";
+  if (!engine || !engine->resources().Exists("Prefabs/" + path, eng::ResourceKind::Template)) return;
+  static const uint32_t ground = eng::Layers::GetMask({"Default"});
+  const eng::Vector3 from = position + eng::Vector3::Up() * 0.5f;
+  const auto hit = eng::Physics::World().Raycast({from, eng::Vector3::Down(), kScorchReach + 0.5f, ground});
+  // Only flat ground takes a mark: walls and slopes would show it standing off them.
+  if (!hit || hit->normal.y < 0.8f) return;
+  eng::GameObject* mark = Loader::LoadTemplate(path);
+  if (!mark) return;
+  mark->transform().SetPosition(hit->point + eng::Vector3::Up() * 0.02f);
+  mark->transform().SetRotation(eng::Quaternion::Euler(0, eng::Random::Range(0.0f, 360.0f), 0));
+  if (eng::GameObject* holder = explosionHolder_.get()) mark->transform().SetParent(&holder->transform(), true);
+  mark->AddComponent<AutoDestruct>().time = kScorchLife;
 }
 
 void ExplosionManager::Reset() {

@@ -18,6 +18,9 @@ class ExplosionManager {
 
   // Seconds the sound object of a blast stays: longer than the longest explosion clip.
   static constexpr float kSoundLife = 4.0f;
+  // Seconds a scorch mark stays, and how far above the ground a blast may be to leave one.
+  static constexpr float kScorchLife = 15.0f;
+  static constexpr float kScorchReach = 2.5f;
 
   // Explosions made in this level, for the play-state report (cleared by Reset).
   inline static int explosions = 0;
@@ -29,7 +32,8 @@ class ExplosionManager {
   // Sets off the explosion of that kind (the shared "Explosions" entry) at the point and returns its
   // effect, or nullptr when it shows none. The effect comes from the pool named like its prefab or is
   // loaded from "Effects/" + prefab + "_Prefab"; with `destroy` it goes back once its particles are
-  // done. A kind missing from the data is logged once and sets off nothing.
+  // done. A blast near enough to flat ground leaves the kind's scorch mark there for a while. A kind
+  // missing from the data is logged once and sets off nothing.
   static eng::GameObject* AddExplosion(const std::string& explosion, eng::Vector3 position, bool destroy = true);
 
   // The shake an explosion gives a camera that far away: full at the blast, nothing from `range` on.
@@ -43,6 +47,7 @@ class ExplosionManager {
 
  private:
   static void PlaySound(const std::string& sound, eng::Vector3 position);
+  static void AddScorch(const std::string& scorch, eng::Vector3 position);
 
   inline static eng::Handle<eng::GameObject> explosionHolder_;
   inline static std::set<std::string, std::less<>> reportedMissing_;

@@ -20,7 +20,8 @@ void RegisterExplosionTypes(eng::TypeRegistry& registry) {
     b.Field("prefab", &ExplosionData::prefab)
         .Field("sound", &ExplosionData::sound)
         .Field("range", &ExplosionData::range)
-        .Field("shake", &ExplosionData::shake);
+        .Field("shake", &ExplosionData::shake)
+        .Field("scorch", &ExplosionData::scorch);
   });
   using A = AreaDamageData;
   registry.RegisterRecord<A>("AreaDamageData", [](eng::ClassBuilder<A>& b) {

@@ -2,7 +2,12 @@
 // effect, sound and camera shake.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "../../combat/hero/HeroFixture.h"
+#include "combat/explosions/AreaDamageData.h"
 #include "combat/explosions/AreaDamageManager.h"
 #include "combat/explosions/Dynamite.h"
 #include "combat/explosions/ExplosionManager.h"
@@ -223,6 +228,22 @@ TEST_F(ExplosiveTest, AnExplosionShowsItsPooledEffectAndItsSoundOutlivesIt) {
   EXPECT_EQ(engine_->Find("ExplosionSound"), nullptr);
 }
 
+TEST_F(ExplosiveTest, ABlastNearTheGroundLeavesAScorchMarkForAWhileAndOneHighUpNone) {
+  auto marks = [&] {
+    int count = 0;
+    for (eng::Transform* t : ExplosionManager::explosionHolder()->transform().children()) {
+      count += t->gameObject().name() == "Scorch_Prefab" ? 1 : 0;
+    }
+    return count;
+  };
+  ExplosionManager::AddExplosion("Default", {3, 1, 3});
+  ASSERT_EQ(marks(), 1);
+  ExplosionManager::AddExplosion("Default", {3, 10, 3});
+  EXPECT_EQ(marks(), 1) << "too high above the ground";
+  Frames(static_cast<int>(ExplosionManager::kScorchLife * 60) + 30);
+  EXPECT_EQ(marks(), 0) << "the mark fades away";
+}
+
 TEST_F(ExplosiveTest, OnPhonesTheDeluxeEffectShowsAsTheDefaultOne) {
   ExplosionData medium;
   GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Explosions"].d()["DefaultMedium"].d(), medium);
@@ -235,6 +256,61 @@ TEST_F(ExplosiveTest, OnPhonesTheDeluxeEffectShowsAsTheDefaultOne) {
   const int idle = PoolManager::IdleCount("ExplosionDefault");
   ASSERT_NE(ExplosionManager::AddExplosion("DefaultMedium", {0, 1, 5}), nullptr);
   EXPECT_EQ(PoolManager::IdleCount("ExplosionDefault"), idle - 1);
+}
+
+TEST_F(ExplosiveTest, EveryBlastTheGameNamesHasDataWhoseTemplatesAndSoundsExist) {
+  const Dictionary& explosions = Data::Shared["Explosions"].d();
+  const Dictionary& sets = Data::Shared["AreaDamage"].d();
+  const auto exists = [&](const std::string& path, eng::ResourceKind kind) {
+    return engine_->resources().Exists(path, kind);
+  };
+  // The kinds and sets the code names, and those the projectiles and props name.
+  std::set<std::string> kinds = {"Default", "DefaultSmall", "DefaultMedium"};
+  std::set<std::string> setNames = {"Small", "Large"};
+  for (const char* section : {"Projectiles", "Destructibles"}) {
+    const Dictionary& entries = Data::Shared[section].d();
+    for (size_t i = 0; i < entries.Size(); ++i) {
+      const Dictionary& entry = entries.ValueAt(i).d();
+      if (const DicEntry* e = entry.Find("explosion"); e && e->s() != "None") kinds.insert(e->s());
+      if (const DicEntry* a = entry.Find("areaDamage"); a && a->s() != "None") setNames.insert(a->s());
+    }
+  }
+  for (const std::string& kind : kinds) EXPECT_TRUE(explosions.Contains(kind)) << kind;
+  for (const std::string& set : setNames) EXPECT_TRUE(sets.Contains(set)) << set;
+  for (size_t i = 0; i < explosions.Size(); ++i) {
+    ExplosionData data;
+    GenericFunctionsScript::ParseDictionaryToClass(explosions.ValueAt(i).d(), data);
+    const std::string& kind = explosions.KeyAt(i);
+    if (data.prefab != "None") {
+      EXPECT_TRUE(exists("Prefabs/Effects/" + data.prefab + "_Prefab", eng::ResourceKind::Template)) << kind;
+    }
+    if (data.scorch != "None") {
+      EXPECT_TRUE(exists("Prefabs/Effects/" + data.scorch + "_Prefab", eng::ResourceKind::Template)) << kind;
+    }
+    if (data.sound != "None") {
+      // "Name_c" plays Name1 .. Name(c - 1): every one of them must be there.
+      const size_t cut = data.sound.rfind('_');
+      const std::string base = cut == std::string::npos ? data.sound : data.sound.substr(0, cut);
+      const int count = cut == std::string::npos ? 2 : std::stoi(data.sound.substr(cut + 1));
+      for (int n = 1; n < count; ++n) {
+        const std::string clip = cut == std::string::npos ? base : base + std::to_string(n);
+        EXPECT_TRUE(std::filesystem::exists(kAssets / "Audio/SFX/Effects" / (clip + ".wav"))) << kind << ": " << clip;
+      }
+    }
+    EXPECT_GT(data.range, 0) << kind;
+  }
+  for (size_t i = 0; i < sets.Size(); ++i) {
+    AreaDamageData data;
+    GenericFunctionsScript::ParseDictionaryToClass(sets.ValueAt(i).d(), data);
+    EXPECT_GT(data.damage, 0) << sets.KeyAt(i);
+    EXPECT_GT(data.lifeTime, 0) << sets.KeyAt(i);
+    EXPECT_GT(data.end, data.start) << sets.KeyAt(i);
+  }
+  ExplosiveData grenade;
+  GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Explosives"].d()["Grenade"].d(), grenade);
+  EXPECT_TRUE(std::filesystem::exists(kAssets / "Audio/SFX/Weapons" / (grenade.sound + ".wav")));
+  EXPECT_TRUE(Data::Shared["Projectiles"].d().Contains("AreaDamage"));
+  EXPECT_TRUE(exists(std::string("Prefabs/") + Dynamite::kModel, eng::ResourceKind::Template));
 }
 
 TEST_F(ExplosiveTest, AnExplosiveWithoutItsDataSaysSoAndKeepsItsDefaults) {
