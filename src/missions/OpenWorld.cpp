@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "actors/ActorTypes.h"
+#include "actors/CharacterManager.h"
 #include "combat/cameras/CameraManager.h"
-#include "combat/characters/SpawnData.h"
 #include "combat/destructibles/DestructibleManager.h"
 #include "combat/explosions/AreaDamageManager.h"
 #include "combat/explosions/Dynamite.h"
@@ -15,12 +16,9 @@
 #include "combat/projectiles/ProjectileManager.h"
 #include "combat/weapons/WeaponManager.h"
 #include "core/flow/FlowHooks.h"
-#include "core/loading/Loader.h"
 #include "core/pools/PoolManager.h"
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
-#include "core/utilities/GenericFunctionsScript.h"
-#include "economy/ShopItemManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
@@ -29,9 +27,6 @@
 namespace tolvar {
 
 namespace {
-
-constexpr int kUserController = 0;
-constexpr int kMaximumAllowedCharacters = 250;
 
 eng::GameObject* FindOrCreate(eng::Engine& engine, const char* name) {
   if (eng::GameObject* found = engine.Find(name)) return found;
@@ -43,8 +38,7 @@ eng::GameObject* FindOrCreate(eng::Engine& engine, const char* name) {
 void OpenWorld::InitializeManagers() {
   eng::Log::Info("[OpenWorld] InitializeManagers()");
   PoolManager::Initialize();
-  // The characters' holder, as the character manager's set-up makes it.
-  if (eng::Engine* engine = eng::Engine::Current()) FindOrCreate(*engine, "Characters");
+  CharacterManager::Initialize();
   ProjectileManager::Initialize();
   PickUpManager::Initialize();
   ImpactManager::Initialize();
@@ -66,9 +60,12 @@ void OpenWorld::SetupMission(int mission) {
   current = world;
   InitializeManagers();
   GamePanel::Initialize();
+  // The people of the city come with the free roam.
+  GameData::buildAI = true;
   BuildUser();
   BuildLevelContent();
   PlaceTryOutPickUps();
+  CharacterManager::AllowInputEnemies(true);
   Data::pausingAllowed = true;
   FlowHooks::Get().setCursor(false);
 }
@@ -93,31 +90,11 @@ Tolvar* OpenWorld::BuildUser() {
   eng::Log::Info(std::string("[OpenWorld] BuildUser() at location:") + (start ? start->name() : "the origin"));
   if (!start) eng::Log::Error("[OpenWorld] The level has no start object \"TolvarSpawnDefault\"");
 
-  SpawnData spawn;
-  if (start) {
-    spawn.position = start->transform().position();
-    spawn.rotation = start->transform().rotation();
-  }
-
-  eng::GameObject* characters = FindOrCreate(*engine, "Characters");
-  if (characters->transform().childCount() >= kMaximumAllowedCharacters) return nullptr;
-
-  CharacterData data;
-  try {
-    GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Characters"].d()["Tolvar"].d(), data);
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[OpenWorld] Shared \"Characters\" → \"Tolvar\": ") + e.what() + "; no hero is built");
-    return nullptr;
-  }
-  data.godMode = GameData::godMode;
-  data.autoAim = GameData::mobile;
-  if (ShopItemManager::IsBought("ShopItem11")) data.weapon = "Magnum";
-
-  eng::GameObject* figure = Loader::LoadTemplate("Tolvar/" + data.prefab + "_Prefab");
-  if (!figure) return nullptr;
-  Tolvar& hero = figure->AddComponent<Tolvar>();
-  hero.Initialize("Tolvar", kUserController, data, spawn);
-  figure->transform().SetParent(&characters->transform());
+  if (!CharacterManager::AddCharacter("Tolvar", CharacterManager::CONTROLLER::User, start)) return nullptr;
+  eng::GameObject* figure = CharacterManager::lastCharacter();
+  Tolvar* built = figure ? figure->GetComponent<Tolvar>() : nullptr;
+  if (!built) return nullptr;
+  Tolvar& hero = *built;
 
   // Until pick-ups exist, every kind is in the hero's hands from the start; the pistol is drawn.
   for (const std::string& kind : hero.availableWeapons) {
@@ -167,7 +144,7 @@ void OpenWorld::OnDestroy() {
 }
 
 void InstallOpenWorld(eng::TypeRegistry& registry) {
-  RegisterHeroTypes(registry);
+  RegisterActorTypes(registry);
   registry.RegisterComponent<OpenWorld>("OpenWorld");
   FlowHooks::Get().setupMission = [](int mission) { OpenWorld::SetupMission(mission); };
   TolvarHooks::Get().failMission = [] { OpenWorld::HeroDied(); };

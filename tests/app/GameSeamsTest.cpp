@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "actors/Enemy.h"
 #include "app/GameTypes.h"
 #include "combat/hero/TolvarHooks.h"
 #include "combat/input/PlayerInputHooks.h"
@@ -59,7 +60,9 @@ const std::map<std::string, std::string>& Installers() {
       {"ProjectileManager.addAreaDamage", "RegisterExplosionTypes"},    //
       {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},         //
       {"AudioManager.refreshOpenSettingsPanel", ""},                    // the settings panel
-      {"CharacterManager.AutoAimEnemy", ""},                            // the enemies
+      {"CharacterManager.AutoAimEnemy", "RegisterActorTypes"},          //
+      {"Enemy.addSpawners", ""},                                        // the spawners
+      {"Enemy.processTarget", ""},                                      // the mission manager
       {"VehicleManager.GetClosestVehicle", ""},                         // the vehicles
       {"Vehicle.type", ""},                                             // the vehicles
       {"Vehicle.EnterVehicle", ""},                                     // the vehicles
@@ -86,6 +89,8 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   (void)AudioManager::refreshOpenSettingsPanel.installed();
   (void)PickUpManager::gamePanelPickUp.installed();
   (void)GamePanel::addExplosiveAmmo.installed();
+  (void)Enemy::addSpawners.installed();
+  (void)Enemy::processTarget.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
 

@@ -1,0 +1,162 @@
+#include "actors/Enemy.h"
+
+#include <vector>
+
+#include "actors/CharacterEnemyInput.h"
+#include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "combat/pickups/PickUpManager.h"
+#include "combat/projectiles/ImpactManager.h"
+#include "core/startup/Data.h"
+#include "core/utilities/GenericFunctionsScript.h"
+#include "platform/base/Random.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+
+namespace tolvar {
+
+void Enemy::InitializeSpecific() {
+  allowInput = true;
+  characterData.AI = true;
+  if (eng::CharacterController* capsule = characterController_.get()) {
+    capsule->SetCenter({0, 1.07f, 0});
+    capsule->SetSlopeLimit(45);
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(2);
+  }
+  if (CharacterMotor* motor = characterMotor.get()) motor->jumping.enabled = false;
+  gameObject().SetLayerRecursively(eng::Layers::NameToLayer("Enemies"));
+
+  // Placed at its spawner; the post is the spawner's spot plus the offset drawn for this spawn.
+  if (eng::GameObject* spawner = spawnData.gameObject.get()) transform().SetPosition(spawner->transform().position());
+  targetLocation = spawnData.position;
+
+  auto& input = gameObject().AddComponent<CharacterEnemyInput>();
+  controller = &input;
+  input.Initialize();
+  // The figure's own frame switches it on.
+  input.SetEnabled(false);
+
+  currentWeapon = characterData.weapon;
+  BuildWeapon();
+  spine = GenericFunctionsScript::FindChildWithTag(&gameObject(), "Spine");
+}
+
+void Enemy::BuildWeapon() {
+  if (weapon) {
+    if (eng::GameObject* model = weapon->weaponModel.get()) engine().Destroy(*model);
+  }
+  // Enemy guns are named by their data key; a player's kind may be handed over by its class name.
+  weapon = Weapon::Create(currentWeapon);
+  if (!weapon) weapon = Weapon::Create("EnemyWeapon");
+  CharacterData armed = characterData;
+  armed.weapon = currentWeapon;
+  weapon->Initialize(armed, gameObject(), animator.get());
+  previousWeapon = currentWeapon;
+}
+
+void Enemy::Update() {
+  if (IsDead()) return;
+  CharacterMotor* motor = characterMotor.get();
+  CharacterInputController* input = controller.get();
+  if (motor) motor->SetEnabled(!Data::pause);
+  if (Data::pause) {
+    if (input) input->SetEnabled(false);
+    return;
+  }
+  if (input) input->SetEnabled(allowInput);
+
+  if (previousWeapon != currentWeapon) BuildWeapon();
+  UpdateMovementAnimation();
+  if (!input) return;
+  if (input->primaryFire) Aim();
+  if (weapon) weapon->Update(input->primaryFire, &hitData_);
+}
+
+void Enemy::Aim() {
+  CharacterInputController* input = controller.get();
+  hitData_.result = false;
+  hitData_.position = {};
+  hitData_.distance = 0;
+  hitData_.gameObject = {};
+  const eng::Vector3 origin = spine ? spine->transform().position() : transform().position() + eng::Vector3(0, 1.5f, 0);
+  const eng::Vector3 direction = input->GetBulletDirection(origin);
+  auto* world = engine().GetSystem<eng::PhysicsWorld>();
+  if (world && direction.SqrMagnitude() > 0) {
+    static thread_local std::vector<eng::RaycastHit> hits;
+    world->RaycastAll({origin, direction, kAimRange, static_cast<uint32_t>(layerMask)}, hits);
+    for (const eng::RaycastHit& h : hits) {
+      eng::GameObject* object = h.gameObject();
+      // The spine sits inside the figure's own capsule, and the gun's colliders hang off its hand.
+      if (!object || object->transform().IsChildOf(transform())) continue;
+      hitData_.result = true;
+      hitData_.position = h.point;
+      hitData_.distance = eng::Vector3::Distance(h.point, weapon ? weapon->bulletOrigin() : origin);
+      hitData_.gameObject = object;
+      break;
+    }
+  }
+  input->hitData = hitData_;
+}
+
+DamageResult Enemy::Damage(const ProjectileData& shot, const HitData& hit) {
+  switch (TakeDamage(shot.damage)) {
+    case HitResult::Ignored: return HitOutcome(false, shot.damage);
+    case HitResult::Killed: Kill(shot, hit); return HitOutcome(true, shot.damage);
+    case HitResult::Hurt: break;
+  }
+  eng::Animator* a = animator.get();
+  if (a && a->enabled() && a->gameObject().activeInHierarchy()) {
+    for (int n = 1; n <= 4; ++n) a->SetBool("Hit" + std::to_string(n), false);
+    a->SetBool("Hit" + std::to_string(eng::Random::Range(1, 5)), true);
+  }
+  return HitOutcome(false, shot.damage);
+}
+
+void Enemy::Kill(const ProjectileData& shot, const HitData& hit) {
+  (void)hit;
+  if (killed_) return;
+  killed_ = true;
+  characterData.playerDead = true;
+  eng::GameObject& go = gameObject();
+  eng::Engine& eng = engine();
+  if (CharacterMotor* motor = characterMotor.get()) eng.Destroy(*motor);
+  if (eng::CharacterController* capsule = characterController_.get()) eng.Destroy(*capsule);
+  if (CharacterInputController* input = controller.get()) eng.Destroy(*input);
+  eng.Destroy(*this);
+  // The death clip's events still find a receiver.
+  go.AddComponent<CharacterAnimationEventCatcher>();
+
+  if (shot.strength * shot.lifePercentage < 1) {
+    const std::string n = std::to_string(eng::Random::Range(1, 5));
+    if (eng::Animator* a = animator.get()) {
+      a->SetBool("Death" + n, true);
+      a->Play("Death" + n);
+    }
+  } else {
+    // A strong hit throws the figure as one body.
+    if (eng::Animator* a = animator.get()) eng.Destroy(*a);
+    eng::Vector3 from = shot.position;
+    from.y = transform().position().y;
+    if ((from - transform().position()).SqrMagnitude() > 0) transform().LookAt(from);
+    auto& box = go.AddComponent<eng::BoxCollider>();
+    box.SetSize({0.5f, 1.8f, 0.5f});
+    box.SetCenter({0, 0.9f, 0});
+    auto& body = go.AddComponent<eng::Rigidbody>();
+    body.SetDrag(0.9f);
+    body.SetAngularDrag(0.6f);
+    ImpactManager::ImpactForce(body, shot.direction, shot.strength);
+  }
+
+  const eng::Vector3 at = transform().position();
+  if (!characterData.spawners.empty()) addSpawners(at, characterData.spawners);
+  if (!characterData.pickUps.empty()) PickUpManager::AddPickUps(at, characterData.pickUps);
+  eng.Destroy(go, kBodyLifetime);
+  processTarget(type, characterData.score);
+}
+
+}  // namespace tolvar
