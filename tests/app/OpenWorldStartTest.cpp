@@ -186,7 +186,7 @@ TEST_F(OpenWorldStartTest, WithoutTheHerosDataTheCityOpensEmptyAndSaysWhereTheEn
   Seconds(0.5);
   EXPECT_FALSE(Scripts::tolvar);
   EXPECT_EQ(engine_->scenes().activeScene().name(), "Game");
-  EXPECT_TRUE(log_.Contains("[OpenWorld] Shared \"Characters\" → \"Tolvar\""));
+  EXPECT_TRUE(log_.Contains("[CharacterManager] Shared \"Characters\" → \"Tolvar\""));
 }
 
 }  // namespace
