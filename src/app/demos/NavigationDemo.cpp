@@ -8,6 +8,7 @@
 
 #include "app/demos/FreeFlyCamera.h"
 #include "app/demos/NavMeshDebugView.h"
+#include "core/flow/LevelNavigation.h"
 #include "platform/base/Log.h"
 #include "platform/navigation/LevelGeometry.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -23,7 +24,6 @@ namespace tolvar {
 namespace {
 
 constexpr const char* kCityScene = "City";
-constexpr const char* kCacheFile = "navmesh-city.bin";
 
 const eng::Color kWalkerColors[] = {
     {1.0f, 0.2f, 0.2f, 1},  {1.0f, 0.85f, 0.1f, 1}, {0.2f, 1.0f, 0.3f, 1}, {1.0f, 0.4f, 0.9f, 1},
@@ -31,11 +31,6 @@ const eng::Color kWalkerColors[] = {
 };
 
 float Flat(eng::Vector3 a, eng::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-std::filesystem::path CacheFile(const eng::Engine& engine) {
-  const std::filesystem::path& data = engine.options().dataFolder;
-  return (data.empty() ? std::filesystem::temp_directory_path() : data) / kCacheFile;
-}
 
 }  // namespace
 
@@ -79,7 +74,7 @@ bool NavigationDemo::BuildMesh() {
   eng::NavGeometry geometry =
       eng::LevelGeometry::Gather(engine(), eng::LevelGeometrySettings::FromLayerTable(), &stats);
   const auto gathered = std::chrono::steady_clock::now();
-  eng::NavMeshCache cache(CacheFile(engine()));
+  eng::NavMeshCache cache(LevelNavigation::CacheFile(engine()));
   std::unique_ptr<eng::NavMesh> mesh = cache.LoadOrBuild(geometry, eng::NavMeshSettings{});
   const auto done = std::chrono::steady_clock::now();
   if (!mesh) {

@@ -3,6 +3,7 @@
 #include "core/flow/ChangeTimeScale.h"
 #include "core/flow/CutSceneLoader.h"
 #include "core/flow/FirstEntranceLoader.h"
+#include "core/flow/LevelNavigation.h"
 #include "core/flow/LevelScript.h"
 #include "core/flow/LoaderScript.h"
 #include "platform/scene/GameObject.h"
@@ -33,6 +34,7 @@ void RegisterFlowTypes(eng::TypeRegistry& registry) {
         .Method("RetryGame", &LevelScript::RetryGame)
         .Method("QuitGame", &LevelScript::QuitGame);
   });
+  registry.RegisterComponent<LevelNavigation>("LevelNavigation");
   registry.RegisterComponent<FirstEntranceLoader>("FirstEntranceLoader");
   registry.RegisterComponent<CutSceneLoader>("CutSceneLoader");
   registry.RegisterComponent<ChangeTimeScale>("ChangeTimeScale");

@@ -8,6 +8,7 @@
 #include "core/localization/XLocalization.h"
 #include "core/startup/Data.h"
 #include "platform/base/Log.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -62,6 +63,12 @@ eng::Routine LoaderScript::LoadLevelSequence() {
   eng::Log::Info("[LoaderScript] WaitForLevelStreamed....");
   co_await WaitForGameScene();
 
+  eng::Log::Info("[LoaderScript] LoadLevel...");
+  // The panel stays over the game scene until its navigation mesh is in.
+  engine().KeepAlive(gameObject());
+  ShowGameScene();
+  co_await WaitForLevelNavigation();
+
   SetBarText("LoadingDoneText");
   SetFill(1.0f);
   co_await eng::EndOfFrame();
@@ -69,8 +76,18 @@ eng::Routine LoaderScript::LoadLevelSequence() {
   ShowChild("FadeOut", true);
   co_await eng::EndOfFrame();
 
-  eng::Log::Info("[LoaderScript] LoadLevel...");
-  ShowGameScene();
+  engine().Destroy(gameObject());
+}
+
+eng::Routine LoaderScript::WaitForLevelNavigation() {
+  // The scene switch happens at the end of this frame; its navigation starts as its objects come alive.
+  co_await eng::NextFrame();
+  auto* nav = engine().GetSystem<eng::NavigationSystem>();
+  while (nav && nav->meshPending()) {
+    loadingProgress = std::max(loadingProgress, kGameSceneShare + (1.0f - kGameSceneShare) * nav->meshProgress());
+    SetFill(loadingProgress);
+    co_await eng::NextFrame();
+  }
 }
 
 eng::Routine LoaderScript::WaitForGameScene() {
@@ -83,7 +100,7 @@ eng::Routine LoaderScript::WaitForGameScene() {
       gameSceneLoad_->allowSceneActivation = false;
     }
     const float built = gameSceneLoad_ ? BuiltShare(*gameSceneLoad_) : 0.0f;
-    loadingProgress = std::max(loadingProgress, built);
+    loadingProgress = std::max(loadingProgress, kGameSceneShare * built);
     SetFill(loadingProgress);
     const bool shownLongEnough = time.unscaledTime() - shownSince >= minimumShowTime;
     if (built >= 1.0f && shownLongEnough) co_return;

@@ -3,7 +3,9 @@
 // globals ask for the preloader, shows the loading panel (child "PreloaderPanel" with "LoadingBar/Fill",
 // "LoadingBar/Text", "FadeIn" and "FadeOut") and runs the loading sequence one step per frame. Behind
 // the panel the game scene is built a step per frame; the bar's fill, scaled along x, shows the share
-// of that work done, and the panel stays at least minimumShowTime. Buttons below the object report
+// of that work done, and the panel stays at least minimumShowTime. The panel then stays over the game
+// scene (its object kept alive across the switch) while the level's navigation mesh is loaded or
+// built, the last part of the bar, and goes once the mesh is in. Buttons below the object report
 // their names; "BrandingButton" opens the branding link.
 #include <memory>
 #include <string>
@@ -21,6 +23,9 @@ namespace tolvar {
 
 class LoaderScript : public eng::Component {
  public:
+  // The part of the bar for building the game scene's objects; the rest is the navigation mesh.
+  static constexpr float kGameSceneShare = 0.8f;
+
   eng::Handle<eng::GameObject> preloaderPanel;
   eng::Handle<eng::GameObject> loadingBarFillTransform;
   eng::Handle<eng::Text> loadingBarText;
@@ -42,6 +47,7 @@ class LoaderScript : public eng::Component {
  private:
   eng::Routine LoadLevelSequence();
   eng::Routine WaitForGameScene();
+  eng::Routine WaitForLevelNavigation();
   static float BuiltShare(const eng::SceneLoadOperation& load);
   // Switches to the game scene built meanwhile (or loads it now when that load failed).
   void ShowGameScene();

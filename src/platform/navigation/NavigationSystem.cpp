@@ -1,8 +1,10 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/scene/Engine.h"
@@ -12,6 +14,7 @@ namespace eng {
 NavigationSystem::NavigationSystem(int maxAgents) : maxAgents_(maxAgents) { RegisterNavigationTypes(); }
 
 NavigationSystem::~NavigationSystem() {
+  DropPending();
   for (const Handle<NavMeshAgent>& h : agents_) {
     if (NavMeshAgent* a = h.get()) {
       a->system_ = nullptr;
@@ -21,6 +24,7 @@ NavigationSystem::~NavigationSystem() {
 }
 
 void NavigationSystem::SetMesh(std::unique_ptr<NavMesh> mesh) {
+  DropPending();
   crowd_.reset();  // agents refer to the old mesh
   mesh_ = std::move(mesh);
   if (mesh_) crowd_ = std::make_unique<NavCrowd>(*mesh_, maxAgents_, 2.0f);
@@ -38,7 +42,50 @@ bool NavigationSystem::LoadOrBuild(const NavGeometry& geometry, const NavMeshSet
   auto mesh = cache.LoadOrBuild(geometry, settings);
   if (!mesh) return false;
   SetMesh(std::move(mesh));
+  lastSource_ = cache.LastSource();
   return true;
+}
+
+void NavigationSystem::LoadOrBuildInBackground(NavGeometry geometry, NavMeshSettings settings,
+                                               std::filesystem::path cacheFile) {
+  DropPending();
+  progress_ = std::make_shared<std::atomic<float>>(0.0f);
+  std::shared_ptr<std::atomic<float>> progress = progress_;
+  pending_ = std::async(std::launch::async,
+                        [geometry = std::move(geometry), settings, file = std::move(cacheFile), progress]() -> Loaded {
+                          NavMeshCache cache(file);
+                          Loaded loaded;
+                          loaded.mesh =
+                              cache.LoadOrBuild(geometry, settings, [&](float share) { progress->store(share); });
+                          loaded.source = cache.LastSource();
+                          progress->store(1.0f);
+                          return loaded;
+                        });
+}
+
+bool NavigationSystem::FinishPendingMesh() {
+  if (!pending_.valid()) return false;
+  Loaded loaded = pending_.get();
+  const bool got = loaded.mesh != nullptr;
+  Install(std::move(loaded));
+  return got;
+}
+
+void NavigationSystem::DropPending() {
+  if (pending_.valid()) pending_.get();
+}
+
+void NavigationSystem::Install(Loaded loaded) {
+  lastSource_ = loaded.source;
+  if (!loaded.mesh) {
+    Log::Error("[NavigationSystem] the level has no navigation mesh: loading and building it both failed");
+    return;
+  }
+  SetMesh(std::move(loaded.mesh));
+}
+
+void NavigationSystem::BeginFrame(Engine&) {
+  if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishPendingMesh();
 }
 
 void NavigationSystem::Place(NavMeshAgent& agent) {

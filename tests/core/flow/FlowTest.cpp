@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CoreTestSupport.h"
@@ -26,6 +28,8 @@
 #include "core/startup/Scripts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
+#include "platform/navigation/NavMeshCache.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -167,12 +171,20 @@ TEST_F(FlowTest, WithPreloaderTheBarFollowsTheGameSceneBuildAndThePanelStaysItsT
   ASSERT_GE(steps, 4) << "the game scene is built in several steps";
   struct Case {
     float minimumShowTime;  // negative: as the loading scene sets it
+    bool navigation;        // the engine runs a navigation system
+    eng::NavMeshCache::Source mesh;
   };
-  for (const Case c : {Case{-1.0f}, Case{0.0f}, Case{2.0f}}) {
-    SCOPED_TRACE(c.minimumShowTime);
+  using Source = eng::NavMeshCache::Source;
+  // The data folder is the test's: the first run with navigation builds the city's mesh, the next
+  // one loads it.
+  for (const Case c :
+       {Case{-1.0f, false, Source::None}, Case{0.0f, false, Source::None}, Case{2.0f, false, Source::None},
+        Case{-1.0f, true, Source::Built}, Case{0.0f, true, Source::Cache}}) {
+    SCOPED_TRACE(::testing::Message() << c.minimumShowTime << (c.navigation ? " with navigation" : ""));
     TempFolder content;
     log_.Clear();
     auto engine = MakeEngine(ContentWith(content, "Preloader", "Preloader true"), data_.path(), "StartUp");
+    eng::NavigationSystem* nav = c.navigation ? &engine->AddSystem<eng::NavigationSystem>() : nullptr;
     ASSERT_GE(RunUntilScene(*engine, "Loading"), 0);
     eng::Handle<LoaderScript> loader(engine->FindObjectOfType<LoaderScript>());
     ASSERT_TRUE(loader);
@@ -183,23 +195,37 @@ TEST_F(FlowTest, WithPreloaderTheBarFollowsTheGameSceneBuildAndThePanelStaysItsT
     if (c.minimumShowTime >= 0.0f) loader->minimumShowTime = c.minimumShowTime;
     const float showTime = loader->minimumShowTime;
 
-    std::vector<float> fills;  // while the panel waits for the game scene
+    std::vector<float> fills;            // while the panel waits for the game scene
+    std::vector<float> navigationFills;  // while it waits over the game scene for the mesh
     bool panelShown = false;
     bool fadeInShownOnce = false;
+    bool meshInWhenDone = false;
+    bool sceneBuiltBefore = false;
     std::string lastText;
     double waitStarted = -1.0;
     double waitEnded = -1.0;
-    while (engine->scenes().activeScene().name() == "Loading" && fills.size() < 600) {
+    // The panel outlives the loading scene: it goes once the mesh is in.
+    for (int frame = 0; loader && frame < 20000; ++frame) {
       engine->RunFrame(kFrame);
-      if (!loader) break;  // the game scene replaced the loading scene
+      if (!loader) break;
       const bool waiting = log_.Contains("[LoaderScript] WaitForLevelStreamed....");
+      const bool sceneBuilt = log_.Contains("[LoaderScript] LoadLevel...");
       if (waiting && waitStarted < 0.0) waitStarted = engine->time().unscaledTime() - kFrame;
-      if (waiting && waitEnded < 0.0) {
-        fills.push_back(loader->loadingBarFillTransform->transform().localScale().x);
+      if (sceneBuilt && waitEnded < 0.0) waitEnded = engine->time().unscaledTime() - kFrame;
+      const float fill = loader->loadingBarFillTransform->transform().localScale().x;
+      // The frame that finishes the build also switches to the game scene.
+      if (waiting && !sceneBuiltBefore) fills.push_back(fill);
+      if (!sceneBuilt) {
         EXPECT_EQ(engine->Find("Level"), nullptr) << "the game scene stays hidden while it is built";
       }
-      if (loader->loadingBarText->text() == "Tap to continue") {
-        if (waitEnded < 0.0) waitEnded = engine->time().unscaledTime();
+      sceneBuiltBefore = sceneBuilt;
+      if (engine->scenes().activeScene().name() == "Game" && loader->loadingBarText->text() != "Tap to continue") {
+        navigationFills.push_back(fill);
+        // The worker builds the mesh meanwhile; the frames need not race it.
+        if (nav && nav->meshPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (loader->loadingBarText->text() == "Tap to continue" && !meshInWhenDone) {
+        meshInWhenDone = !nav || nav->mesh() != nullptr;
       }
       panelShown = panelShown || loader->preloaderPanel->activeSelf();
       if (eng::Transform* fadeIn = loader->preloaderPanel->transform().Find("FadeIn")) {
@@ -207,12 +233,19 @@ TEST_F(FlowTest, WithPreloaderTheBarFollowsTheGameSceneBuildAndThePanelStaysItsT
       }
       lastText = loader->loadingBarText->text();
     }
+    EXPECT_FALSE(loader) << "the panel goes with the loading";
     EXPECT_EQ(engine->scenes().activeScene().name(), "Game");
     EXPECT_NE(engine->Find("Level"), nullptr);
     EXPECT_TRUE(panelShown);
     EXPECT_EQ(lastText, "Tap to continue");
+    EXPECT_TRUE(meshInWhenDone) << "the panel waits for the navigation mesh";
+    if (nav) {
+      EXPECT_NE(nav->mesh(), nullptr);
+      EXPECT_EQ(nav->lastMeshSource(), c.mesh);
+    }
 
-    // The bar moves with the steps done: one step a frame, each showing the share done so far.
+    // The bar moves with the steps done: one step a frame, each showing the share done so far, up to
+    // the game scene's part of the bar; the mesh fills the rest.
     ASSERT_FALSE(fills.empty());
     for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]) << "frame " << i;
     std::vector<float> distinct;
@@ -221,7 +254,15 @@ TEST_F(FlowTest, WithPreloaderTheBarFollowsTheGameSceneBuildAndThePanelStaysItsT
     }
     ASSERT_EQ(distinct.size(), static_cast<size_t>(steps)) << ::testing::PrintToString(fills);
     for (int k = 1; k <= steps; ++k) {
-      EXPECT_NEAR(distinct[static_cast<size_t>(k - 1)], static_cast<float>(k) / static_cast<float>(steps), 1e-5f);
+      EXPECT_NEAR(distinct[static_cast<size_t>(k - 1)],
+                  LoaderScript::kGameSceneShare * static_cast<float>(k) / static_cast<float>(steps), 1e-5f);
+    }
+    for (size_t i = 0; i < navigationFills.size(); ++i) {
+      EXPECT_GE(navigationFills[i], LoaderScript::kGameSceneShare - 1e-6f) << "frame " << i;
+      EXPECT_LE(navigationFills[i], 1.0f);
+      if (i > 0) {
+        EXPECT_GE(navigationFills[i], navigationFills[i - 1]) << "frame " << i;
+      }
     }
 
     // The panel waits for the slower of the two: the build or the minimum show time.
