@@ -269,8 +269,13 @@ class CityBuilder {
           top += uh;
         }
         if (rng_.Chance(0.6f)) {
-          b.Stand(cx + rng_.Range(-w * 0.2f, w * 0.2f), top, cz + rng_.Range(-d * 0.2f, d * 0.2f),
-                  rng_.Range(2.0f, 4.0f), 2.5f, rng_.Range(2.0f, 4.0f), {0.55f, 0.55f, 0.56f});
+          // One draw per statement: the order in which a call's arguments are evaluated differs
+          // between compilers, and the city must come out the same whichever built the generator.
+          const float depth = rng_.Range(2.0f, 4.0f);
+          const float width = rng_.Range(2.0f, 4.0f);
+          const float offsetZ = rng_.Range(-d * 0.2f, d * 0.2f);
+          const float offsetX = rng_.Range(-w * 0.2f, w * 0.2f);
+          b.Stand(cx + offsetX, top, cz + offsetZ, width, 2.5f, depth, {0.55f, 0.55f, 0.56f});
         }
       }
     }

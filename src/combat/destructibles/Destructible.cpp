@@ -118,7 +118,11 @@ void Destructible::FlingSelf() {
   body->SetVelocity({});
   body->SetAngularVelocity({});
   const float mass = body->mass();
-  body->AddRelativeTorque(eng::Random::OnUnitSphere() * static_cast<float>(eng::Random::Range(200, 400)) * mass);
+  // One random draw per statement: the operands of one expression are evaluated in an order that
+  // differs between compilers, and a run must play the same whichever built it.
+  const eng::Vector3 spinAxis = eng::Random::OnUnitSphere();
+  const float spin = static_cast<float>(eng::Random::Range(200, 400));
+  body->AddRelativeTorque(spinAxis * spin * mass);
   body->AddForce(eng::Vector3::Up() * static_cast<float>(eng::Random::Range(800, 1500)) * mass);
   if (eng::Renderer* renderer = object.GetComponent<eng::Renderer>()) {
     if (auto material = Loader::LoadMaterial(kDebrisMaterial)) renderer->SetSharedMaterial(material);
@@ -157,8 +161,12 @@ bool Destructible::BreakIntoPieces(eng::Vector3 centre, eng::Vector3 extents) {
     eng::Vector3 out = offset;
     out.y = 0;
     out = out.Magnitude() > 1e-4f ? out.Normalized() : eng::Random::OnUnitSphere();
-    body->SetVelocity(out * eng::Random::Range(2.0f, 5.0f) + eng::Vector3::Up() * eng::Random::Range(3.0f, 7.0f));
-    body->SetAngularVelocity(eng::Random::OnUnitSphere() * eng::Random::Range(4.0f, 12.0f));
+    const float outSpeed = eng::Random::Range(2.0f, 5.0f);
+    const float upSpeed = eng::Random::Range(3.0f, 7.0f);
+    body->SetVelocity(out * outSpeed + eng::Vector3::Up() * upSpeed);
+    const eng::Vector3 tumbleAxis = eng::Random::OnUnitSphere();
+    const float tumble = eng::Random::Range(4.0f, 12.0f);
+    body->SetAngularVelocity(tumbleAxis * tumble);
     if (d.lifetime >= 0) e.Destroy(*piece, d.lifetime + eng::Random::Range(0.0f, 0.5f));
   }
   // The whole object gives way to its pieces: nothing of it is drawn or hit any more.
