@@ -51,6 +51,44 @@ TEST_F(EnemyTest, AWalkThatTakesLongerThanItsDistanceOverSpeedEndsWhereTheEnemyI
   EXPECT_LT(walked, 6 * 0.5f + 0.5f) << "speed 6 for half a second";
 }
 
+TEST_F(EnemyTest, APostBehindAWallIsMovedHalfAUnitShortOfTheWallOnTheWayThere) {
+  eng::GameObject& wall = engine_->CreateObject("Wall");
+  wall.transform().SetPosition({20, 2, 10.5f});
+  wall.AddComponent<eng::BoxCollider>().SetSize({10, 4, 1});  // its near face at z = 10
+  Hero({0, 0, -200});
+  Enemy& enemy = AddEnemy("EnemySoldier", {20, 0, 0}, {20, 0, 20});
+  EXPECT_THAT(Input(enemy).targetLocation, testsupport::Vector3Near({20, 0, 9.5f}, 0.05f));
+  ASSERT_TRUE(Until(enemy, States::IDLE));
+  EXPECT_LT(enemy.transform().position().z, 10 - 0.25f) << "it never walks into the wall";
+  EXPECT_GT(enemy.transform().position().z, 8.8f);
+}
+
+TEST_F(EnemyTest, AnEnemyHandedAnotherGunReArmsInItsNextFrameAndAPauseFreezesIt) {
+  Hero({0, 0, -200});
+  Enemy& enemy = AddEnemy("EnemySoldier", {20, 0, 0}, {20, 0, 30});
+  ASSERT_NE(enemy.weapon, nullptr);
+  EXPECT_EQ(enemy.weapon->type, "EnemyRifle");
+  eng::Handle<eng::GameObject> rifle = enemy.weapon->weaponModel;
+  ASSERT_TRUE(rifle);
+  enemy.currentWeapon = "EnemyPistol";
+  Frames(1);
+  EXPECT_EQ(enemy.weapon->type, "EnemyPistol");
+  EXPECT_EQ(enemy.previousWeapon, "EnemyPistol");
+  EXPECT_TRUE(enemy.weapon->initialized);
+  EXPECT_EQ(enemy.weapon->weaponModel->name().rfind("DesertEagle", 0), 0u) << enemy.weapon->weaponModel->name();
+  Frames(1);
+  EXPECT_FALSE(rifle) << "the rifle's model is gone from the hand";
+
+  Data::pause = true;
+  const Vector3 at = enemy.transform().position();
+  Frames(30);
+  EXPECT_FALSE(Input(enemy).enabled());
+  EXPECT_LT(Level(enemy.transform().position(), at), 0.01f);
+  Data::pause = false;
+  Frames(30);
+  EXPECT_GT(Level(enemy.transform().position(), at), 1) << "it walks on to its post";
+}
+
 TEST_F(EnemyTest, AHeroWithinTheHomeRadiusIsChasedAndShotFromTheAttackRadius) {
   Tolvar& hero = Hero({0, 0, 0});
   // Soldiers: home radius 50, attack radius 14.
