@@ -271,5 +271,19 @@ TEST_F(EnemyTest, AnEnemyKilledTwiceInOneFrameOrDuringItsOwnFrameDiesOnceAndIsGo
   EXPECT_EQ(reported.size(), 2u);
 }
 
+TEST_F(EnemyTest, TheHerosShotsKillAnEnemyThatClosesInOnHim) {
+  Tolvar& hero = Hero({0, 0, 0});
+  hero.characterData.godMode = true;
+  std::vector<std::string> reported;
+  Enemy::processTarget = [&](const std::string& type, int) { reported.push_back(type); };
+  AddEnemy("EnemySuit", {0, 0, 14}, {0, 0, 14});
+  input_->SetButtonDown("Fire1");
+  for (int i = 0; i < 600 && reported.empty(); ++i) Frames(1);
+  input_->SetButtonUp("Fire1");
+  EXPECT_EQ(reported, std::vector<std::string>{"EnemySuit"});
+  Frames(100);
+  EXPECT_EQ(holder().transform().childCount(), 0);
+}
+
 }  // namespace
 }  // namespace tolvar::testing
