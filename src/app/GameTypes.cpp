@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "actors/spawners/SpawnerTypes.h"
 #include "app/DataCommands.h"
 #include "app/demos/DemoTypes.h"
 #include "combat/cameras/CameraTypes.h"
@@ -48,6 +49,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterProjectileTypes(registry);
   RegisterDestructibleTypes(registry);
   RegisterExplosionTypes(registry);
+  RegisterSpawnerTypes(registry);
   InstallOpenWorld(registry);
   GamePanel::Install();
   InstallAudioServices();

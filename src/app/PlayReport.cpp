@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "actors/spawners/SpawnerManager.h"
 #include "combat/destructibles/DestructibleManager.h"
 #include "combat/explosions/Dynamite.h"
 #include "combat/explosions/ExplosionManager.h"
@@ -113,6 +114,7 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   state.dynamiteArmed = Count(Dynamite::armedCount);
   for (const auto& [kind, count] : PickUpManager::collected) state.pickUps.emplace_back(kind, count);
   state.cash = GameData::cash;
+  for (const auto& [entry, count] : SpawnerManager::spawns) state.spawns.emplace_back(entry, count);
   return state;
 }
 
@@ -159,6 +161,9 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
     report["power"] = nullptr;
     report["gadgets"] = nlohmann::ordered_json::array();
   }
+  nlohmann::ordered_json spawns = nlohmann::ordered_json::object();
+  for (const auto& [entry, count] : state.spawns) spawns[entry] = count;
+  report["spawns"] = std::move(spawns);
   return report;
 }
 

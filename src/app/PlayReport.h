@@ -50,6 +50,7 @@ struct PlayState {
   uint64_t dynamiteArmed = 0;                        // charges placed on dynamite spots
   std::vector<std::pair<std::string, int>> pickUps;  // collected, by kind
   int cash = 0;
+  std::vector<std::pair<std::string, int>> spawns;  // figures and pick-ups released, by the spawner's data entry
 };
 
 // Keeps the hero's last state alive each frame, so a report written after his death still says

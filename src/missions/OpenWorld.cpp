@@ -4,6 +4,7 @@
 
 #include "actors/ActorTypes.h"
 #include "actors/CharacterManager.h"
+#include "actors/spawners/SpawnerManager.h"
 #include "combat/cameras/CameraManager.h"
 #include "combat/destructibles/DestructibleManager.h"
 #include "combat/explosions/AreaDamageManager.h"
@@ -46,6 +47,7 @@ void OpenWorld::InitializeManagers() {
   DestructibleManager::Initialize();
   AreaDamageManager::Initialize();
   WeaponManager::Initialize();
+  SpawnerManager::Initialize();
 }
 
 void OpenWorld::SetupMission(int mission) {
@@ -65,7 +67,10 @@ void OpenWorld::SetupMission(int mission) {
   BuildUser();
   BuildLevelContent();
   PlaceTryOutPickUps();
+  // The mission input: the enemies may act, and the city's spawners release people while the hero
+  // is near them.
   CharacterManager::AllowInputEnemies(true);
+  SpawnerManager::SetSpawnersActive(true);
   Data::pausingAllowed = true;
   FlowHooks::Get().setCursor(false);
 }

@@ -54,7 +54,10 @@ const std::map<std::string, std::string>& Installers() {
       {"PlayerInputHooks.actionButton1", "TouchDevice::InstallHooks"},  //
       {"ProjectileManager.addImpact", "RegisterProjectileTypes"},       //
       {"DestructibleManager.addPickUps", "RegisterPickUpTypes"},        //
-      {"DestructibleManager.addSpawners", ""},                          // the spawners
+      {"DestructibleManager.addSpawners", "RegisterSpawnerTypes"},      //
+      {"CharacterManager.AddCharacter", ""},                            // the enemies
+      {"TargetManager.GetTargetData", ""},                              // the enemies
+      {"MissionManager.ProcessTarget", ""},                             // the mission manager
       {"DestructibleManager.processTarget", ""},                        // the mission manager
       {"ProjectileManager.addExplosion", "RegisterExplosionTypes"},     //
       {"ProjectileManager.addAreaDamage", "RegisterExplosionTypes"},    //

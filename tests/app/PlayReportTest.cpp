@@ -58,6 +58,8 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
   EXPECT_TRUE(report["cash"].is_number_integer());
   ASSERT_TRUE(report["gadgets"].is_array());
   for (const auto& gadget : report["gadgets"]) EXPECT_TRUE(gadget.is_string());
+  ASSERT_TRUE(report["spawns"].is_object());
+  for (const auto& [entry, count] : report["spawns"].items()) EXPECT_TRUE(count.is_number_integer()) << entry;
   if (report["hero"].is_null()) {
     EXPECT_TRUE(report["power"].is_null());
     return;
@@ -101,12 +103,13 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   state.dynamiteArmed = 2;
   state.pickUps = {{"CashSmall", 2}, {"HealthBig", 1}};
   state.cash = 35;
+  state.spawns = {{"StreetCorner", 3}, {"Pavement", 1}};
   {
     const nlohmann::ordered_json report = nlohmann::ordered_json::parse(PlayReportJson(state).dump());
     ExpectReportLayout(report);
     EXPECT_EQ(KeysOf(report), (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
                                                         "destructiblesBroken", "explosions", "dynamiteArmed", "pickUps",
-                                                        "cash", "power", "gadgets"}));
+                                                        "cash", "power", "gadgets", "spawns"}));
     EXPECT_TRUE(report["hero"].is_null());
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["seed"], 7);
@@ -121,6 +124,8 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
     EXPECT_EQ(report["pickUps"], nlohmann::ordered_json({{"CashSmall", 2}, {"HealthBig", 1}}));
     EXPECT_EQ(report["cash"], 35);
     EXPECT_EQ(report["gadgets"], nlohmann::ordered_json::array()) << "no hero, no gadgets";
+    EXPECT_EQ(KeysOf(report["spawns"]), (std::vector<std::string>{"StreetCorner", "Pavement"}));
+    EXPECT_EQ(report["spawns"]["StreetCorner"], 3);
   }
   HeroReport hero;
   hero.position = {1.5f, 0.1f, -20.25f};
