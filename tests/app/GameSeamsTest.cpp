@@ -55,8 +55,7 @@ const std::map<std::string, std::string>& Installers() {
       {"ProjectileManager.addImpact", "RegisterProjectileTypes"},       //
       {"DestructibleManager.addPickUps", "RegisterPickUpTypes"},        //
       {"DestructibleManager.addSpawners", "RegisterSpawnerTypes"},      //
-      {"CharacterManager.AddCharacter", ""},                            // the enemies
-      {"TargetManager.GetTargetData", ""},                              // the enemies
+      {"SpawnerManager.addCharacter", "RegisterSpawnerTypes"},          //
       {"MissionManager.ProcessTarget", ""},                             // the mission manager
       {"DestructibleManager.processTarget", ""},                        // the mission manager
       {"ProjectileManager.addExplosion", "RegisterExplosionTypes"},     //

@@ -1,5 +1,6 @@
 #include "actors/spawners/Spawner.h"
 
+#include "actors/TargetManager.h"
 #include "actors/spawners/SpawnerManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -27,9 +28,9 @@ void Spawner::Update() {
 
 void Spawner::Tick(float deltaTime) {
   if (!spawnerActive || !dataRead) return;
-  const SpawnerTarget target = SpawnerManager::getTarget(gameObject());
+  const TargetData target = TargetManager::GetTargetData(gameObject());
   targetDistance = target.distance;
-  spawnerData.inRange = target.exists && target.distance <= spawnerData.range;
+  spawnerData.inRange = target.target && target.distance <= spawnerData.range;
   if (!spawnerData.inRange || spawnerData.amount <= 0) return;
   spawnerData.intervalTimer -= deltaTime;
   if (spawnerData.intervalTimer > 0) return;

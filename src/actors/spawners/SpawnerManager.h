@@ -2,7 +2,7 @@
 // Creates and switches the spawners and turns one spawner tick into a spawn record handed to the
 // character or pick-up manager. Scene spawners register themselves when they start; run-time ones are
 // made where a figure or a destructible dies, from the names in its data's spawners list, under the
-// holder object "Spawners". The other managers are reached through seams.
+// holder object "Spawners". Figures go to the character manager and kills to the mission through seams.
 #include <map>
 #include <string>
 #include <vector>
@@ -18,12 +18,6 @@ namespace tolvar {
 
 class Spawner;
 
-// Where the player is as a spawner sees him.
-struct SpawnerTarget {
-  bool exists = false;
-  float distance = 0;
-};
-
 class SpawnerManager {
  public:
   SpawnerManager() = delete;
@@ -36,11 +30,10 @@ class SpawnerManager {
   // Spawns that counted since the last Initialize, by the spawner's data entry (the play-state report).
   inline static std::map<std::string, int, std::less<>> spawns;
 
-  // CharacterManager.AddCharacter(kind, controller, record): false when the figure was not made.
+  // Where a figure spawn goes: the character manager's AddCharacter (installed with the spawner types;
+  // tests put their own here). False when the figure was not made.
   inline static Seam<bool(const std::string& kind, int controller, const SpawnData& spawn)> addCharacter{
-      "CharacterManager.AddCharacter"};
-  // The player as seen from an object: TargetManager.GetTargetData.
-  inline static Seam<SpawnerTarget(eng::GameObject& from)> getTarget{"TargetManager.GetTargetData"};
+      "SpawnerManager.addCharacter"};
   // A spawn not made, credited to the mission as a kill: MissionManager.ProcessTarget.
   inline static Seam<void(const std::string& target, int score)> processTarget{"MissionManager.ProcessTarget"};
 

@@ -1,5 +1,6 @@
 #include "actors/spawners/SpawnerTypes.h"
 
+#include "actors/CharacterManager.h"
 #include "actors/spawners/Spawner.h"
 #include "actors/spawners/SpawnerData.h"
 #include "actors/spawners/SpawnerManager.h"
@@ -39,6 +40,9 @@ void RegisterSpawnerTypes(eng::TypeRegistry& registry) {
         .Field("spawnerData", &Spawner::spawnerData)
         .Field("dynamic", &Spawner::dynamic);
   });
+  SpawnerManager::addCharacter = [](const std::string& kind, int controller, const SpawnData& spawn) {
+    return CharacterManager::AddCharacter(kind, static_cast<CharacterManager::CONTROLLER>(controller), spawn);
+  };
   DestructibleManager::addSpawners = [](eng::Vector3 position, const std::vector<std::string>& names) {
     SpawnerManager::AddSpawners(position, names);
   };

@@ -1,6 +1,6 @@
 #pragma once
-// Registration of the spawner record, its enumerations and the Spawner component, and the seam
-// through which a broken destructible starts its spawners.
+// Registration of the spawner record, its enumerations and the Spawner component; the spawners' figures
+// go to the character manager, and a broken destructible starts its spawners here.
 namespace eng {
 class TypeRegistry;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The pick-ups' headless level with the spawner manager started, a few spawner entries of the test's
 // own beside the game's, the player's distance given by the test, and the figures the character
-// manager is asked for written down (and accepted or refused as the test says).
+// manager is asked for written down (and accepted or refused as the test says). The player is the hero,
+// moved where the test says; without a hero there is no player.
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,14 +26,14 @@ Spawners_Begin
   A [#type: Enemy, #subType: EnemySuit, #interval: 1.0, #amount: 1, #range: 30.0, #rotation: None]
   B [#type: Civilian, #subType: Angela, #interval: 1.0, #amount: 1, #range: 30.0, #rotation: None]
   Tanks [#type: Vehicle, #subType: Tank, #interval: 1.0, #amount: 2, #range: 30.0, #rotation: None]
-  Troops [#type: Enemy, #subType: EnemySwat, #interval: 1.0, #amount: 4, #range: 30.0, #rotation: None]
+  Troops [#type: Enemy, #subType: Trooper, #interval: 1.0, #amount: 4, #range: 30.0, #rotation: None]
   Health [#type: PickUp, #subType: HealthSmall, #interval: 1.0, #amount: 2, #range: 30.0, #minMaxOffset: [2.0, 3.0], #rotation: Offset]
   Row [#type: Enemy, #subType: EnemySoldier, #interval: 1.0, #amount: 1, #range: 30.0, #minMaxOffset: [4.0, 10.0], #rotation: SpawnerObject]
   Ring [#type: Enemy, #subType: EnemySoldier, #interval: 1.0, #amount: 1, #range: 30.0, #minMaxOffset: [5.0, 8.0], #rotation: InverseOffset]
 Spawners_End
 Characters_Begin
   Dropper [#prefab: EnemySoldier, #spawners: [Random, A, B]]
-  EnemySwat [#prefab: EnemySwat, #score: 30]
+  Trooper [#prefab: EnemySwat, #score: 30]
 Characters_End
 )";
 
@@ -66,21 +67,13 @@ class SpawnerFixture : public PickUpFixture {
       asked.push_back({kind, controller, spawn, frame, spawn.gameObject.get()});
       return accept;
     };
-    SpawnerManager::getTarget = [this](eng::GameObject& from) {
-      SpawnerTarget target;
-      if (player) {
-        target.exists = true;
-        target.distance = eng::Vector3::Distance(from.transform().position(), *player);
-      }
-      return target;
-    };
+    hero_ = &Hero();
     SpawnerManager::processTarget = [this](const std::string& target, int score) {
       credited.emplace_back(target, score);
     };
   }
   ~SpawnerFixture() override {
     SpawnerManager::addCharacter = nullptr;
-    SpawnerManager::getTarget = nullptr;
     SpawnerManager::processTarget = nullptr;
     SpawnerManager::Reset();
   }
@@ -95,8 +88,19 @@ class SpawnerFixture : public PickUpFixture {
     return spawner;
   }
 
+  // The hero stands there, or (nullopt) is gone from the game's eyes.
+  void PlacePlayer(std::optional<eng::Vector3> at) {
+    if (!at) {
+      Scripts::tolvar.reset();
+      return;
+    }
+    Scripts::tolvar = hero_;
+    hero_->transform().SetPosition(*at);
+  }
+
   void Steps(int count) {
     for (int i = 0; i < count; ++i) {
+      PlacePlayer(player);
       ++frame;
       engine_->RunFrame(kStep);
     }
@@ -109,7 +113,8 @@ class SpawnerFixture : public PickUpFixture {
     return false;
   }
 
-  std::optional<eng::Vector3> player = eng::Vector3{0, 0, 0};
+  Tolvar* hero_ = nullptr;
+  std::optional<eng::Vector3> player = eng::Vector3{0, 0, 0};  // where the hero is held each frame
   bool accept = true;
   int frame = 0;
   std::vector<CharacterAsked> asked;

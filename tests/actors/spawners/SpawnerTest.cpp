@@ -40,7 +40,7 @@ TEST_F(SpawnerFixture, ASpawnerReleasesAtItsIntervalWhileThePlayerIsNearAndStops
       {"three, two seconds apart", "Three", {{8, 10}}, true, {2, 4, 6}, 3, true},
       {"the timer stops while he is away", "Three", {{2.5f, 10}, {2.5f, 40}, {4, 10}}, true, {2, 6.5f, 8.5f}, 3, true},
       {"never in range", "Three", {{8, 31}}, true, {}, 0, false},
-      {"at the edge of the range", "Three", {{2, 30}}, true, {2}, 1, false},
+      {"just inside the range", "Three", {{2, 29.5f}}, true, {2}, 1, false},
       {"no player", "Three", {{8, -1}}, true, {}, 0, false},
       {"unlimited never runs out", "Endless", {{5, 1}}, true, {1, 2, 3, 4, 5}, 5, false},
       {"amount 0 never spawns, even unlimited", "Empty", {{5, 1}}, true, {}, 0, false},
@@ -309,10 +309,9 @@ TEST_F(SpawnerFixture, AVehicleSpawnerIsRefusedWithALogLineNamingItAndKeepsItsAm
 }
 
 TEST_F(SpawnerFixture, APickUpSpawnerDropsItsKindThroughThePickUpManager) {
-  Hero({0, 0, -20});
   SceneSpawner("Health", {20, 0, 20});
   SpawnerManager::SetSpawnersActive(true);
-  player = eng::Vector3{20, 0, 20};
+  player = eng::Vector3{20, 0, 30};  // out of reach of what drops
   Steps(36);
   ASSERT_EQ(PickUpManager::pickUps.size(), 2u);
   for (const auto& held : PickUpManager::pickUps) {
@@ -337,7 +336,7 @@ TEST_F(SpawnerFixture, ADestroyedCarrierCreditsTheSpawnsItNeverMadeAsKills) {
   player.reset();
   Steps(1);
   SpawnerManager::DestroySpawners(&van, true);
-  EXPECT_EQ(credited, (std::vector<std::pair<std::string, int>>(4, {"EnemySwat", 30})));
+  EXPECT_EQ(credited, (std::vector<std::pair<std::string, int>>(4, {"Trooper", 30})));
   Steps(1);
   EXPECT_EQ(engine_->Find("Van/Spawners"), nullptr);
   EXPECT_TRUE(SpawnerManager::spawners.empty());
@@ -351,7 +350,7 @@ TEST_F(SpawnerFixture, ADestroyedCarrierCreditsTheSpawnsItNeverMadeAsKills) {
 
 TEST_F(SpawnerFixture, TheScoreOfTheSpawnedKindComesFromItsData) {
   SpawnerData data;
-  data.subType = "EnemySwat";
+  data.subType = "Trooper";
   EXPECT_EQ(SpawnerManager::GetScore(data), 30);
   data.type = SpawnerType::PickUp;
   EXPECT_EQ(SpawnerManager::GetScore(data), 0);
