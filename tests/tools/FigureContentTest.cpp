@@ -1,7 +1,8 @@
 // The hero's figure as the game loads it: the committed files are what the figure generator makes,
 // the template has the bones the game finds by name, its animator has every parameter and state the
 // hero and the weapons drive and moves between them as a player expects, and a skin changes the shirt
-// that is drawn.
+// that is drawn. The city's people, variants of the same figure, load with the hand bones their
+// weapons are put in, look different from one another and have the states their code plays.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "FigureGenerator.h"
 #include "app/GameTypes.h"
+#include "combat/characters/Character.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ProceduralPose.h"
 #include "platform/physics/Collider.h"
@@ -92,7 +94,9 @@ TEST(HeroFigureFiles, TheCommittedFilesAreWhatTheGeneratorMakes) {
         << f.path << " differs from the generator's output: run tools/figures/tolvar_figures assets";
   }
   // Nothing stale is left in the generator's own folders.
-  for (const char* folder : {"Prefabs/Tolvar", "Textures/Tolvar", "Materials/Tolvar"}) {
+  for (const char* folder :
+       {"Prefabs/Tolvar", "Textures/Tolvar", "Materials/Tolvar", "Prefabs/Enemies", "Prefabs/Civilian",
+        "Prefabs/Civilian_2", "Prefabs/Civilian_3", "Prefabs/Civilian_4", "Prefabs/Civilian_5", "Prefabs/Civilian_6"}) {
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TOLVAR_TEST_ASSETS) / folder)) {
       std::string path = std::string(folder) + "/" + entry.path().filename().string();
       EXPECT_TRUE(made.count(path)) << path << " is not made by the generator";
@@ -267,4 +271,279 @@ TEST_F(HeroFigure, ASkinChangesTheShirtThatIsDrawn) {
   EXPECT_GT(leg0.b, leg0.r) << "a trouser leg there";
   EXPECT_NEAR(leg0.r + leg0.g + leg0.b, leg1.r + leg1.g + leg1.b, 0.02f) << "the trousers stay";
   after.SavePng(std::filesystem::path(::testing::TempDir()) / "hero_figure_skin.png");
+}
+
+// ---- the city's people ----
+
+namespace {
+
+struct Person {
+  const char* path;   // the template, as the character manager loads it
+  const char* model;  // the "prefab" of the kind: its hands are model + " R Hand" / " L Hand"
+  const char* root;
+  bool enemy;
+};
+
+const Person kPeople[] = {
+    {"Prefabs/Enemies/EnemySoldier_Prefab", "EnemySoldier", "EnemySoldier_Prefab", true},
+    {"Prefabs/Enemies/EnemySuit_Prefab", "EnemySuit", "EnemySuit_Prefab", true},
+    {"Prefabs/Enemies/EnemySwat_Prefab", "EnemySwat", "EnemySwat_Prefab", true},
+    {"Prefabs/Enemies/EnemyArmored_Prefab", "EnemyArmored", "EnemyArmored_Prefab", true},
+    {"Prefabs/Civilian/Angela", "Angela", "Angela", false},
+    {"Prefabs/Civilian_2/Angela_2", "Angela_2", "Angela_2", false},
+    {"Prefabs/Civilian_3/Angela_3", "Angela_3", "Angela_3", false},
+    {"Prefabs/Civilian_4/Angela_4", "Angela_4", "Angela_4", false},
+    {"Prefabs/Civilian_5/Angela_5", "Angela_5", "Angela_5", false},
+    {"Prefabs/Civilian_6/Angela_6", "Angela_6", "Angela_6", false},
+};
+
+class PersonFigure : public ::testing::Test {
+ protected:
+  void Load(const Person& person) {
+    tolvar::RegisterGameTypes(TypeRegistry::Get());
+    GameObject* proto = engine.resources().LoadTemplate(person.path);
+    ASSERT_NE(proto, nullptr) << person.path;
+    figure = &engine.Instantiate(*proto);
+    animator = figure->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->hasController());
+    // The figure's character component receives the clip events, as in the game.
+    figure->AddComponent<tolvar::Character>().animator = Handle<Animator>(animator);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.RunFrame(0.02);
+  }
+  Transform* Bone(const std::string& name) { return FindBelow(figure->transform(), name); }
+  std::string Base() { return animator->GetCurrentStateInfo(0).name; }
+  bool Lying() {
+    Vector3 up = Bone("mixamorig:Spine1")->rotation() * Vector3::Up();
+    return std::abs(up.y) < 0.2f;
+  }
+
+  Engine engine{Assets()};
+  GameObject* figure = nullptr;
+  Animator* animator = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PersonFigure, EveryKindLoadsWithItsHandsStandsOnItsFeetAndHasTheStatesItsCodePlays) {
+  for (const Person& person : kPeople) {
+    SCOPED_TRACE(person.path);
+    Load(person);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(figure->name(), person.root);
+    Transform* spine = Bone("mixamorig:Spine1");
+    ASSERT_NE(spine, nullptr);
+    for (const char* side : {" R Hand", " L Hand"}) {
+      EXPECT_NE(FindBelow(*spine, person.model + std::string(side)), nullptr) << side;
+    }
+    EXPECT_EQ(FindBelow(figure->transform(), "Tolvar R Hand"), nullptr) << "the hero's hand names stay his";
+    ProceduralPose* pose = figure->GetComponent<ProceduralPose>();
+    ASSERT_NE(pose, nullptr);
+    EXPECT_EQ(pose->rightHand, person.model + std::string(" R Hand"));
+    // Enemies aim from the child tagged "Spine".
+    EXPECT_EQ(spine->gameObject().tag() == "Spine", person.enemy);
+    EXPECT_EQ(figure->GetComponentInChildren<Collider>(true), nullptr) << "the character code adds the capsule";
+
+    Frames(1);
+    float low = 1e9f, high = -1e9f;
+    for (MeshRenderer* r : figure->GetComponentsInChildren<MeshRenderer>(true)) {
+      low = std::min(low, r->bounds().Min().y);
+      high = std::max(high, r->bounds().Max().y);
+    }
+    EXPECT_NEAR(low, 0.0f, 0.03f) << "feet on the root's origin";
+    EXPECT_GT(high, 1.7f);
+    EXPECT_LT(high, 2.05f);
+
+    const AnimatorController& c = *animator->controller();
+    for (const char* name : {"Horizontal", "Vertical"}) {
+      int i = c.FindParameter(name);
+      ASSERT_GE(i, 0) << name;
+      EXPECT_EQ(c.parameters()[i].type, AnimatorParameterType::Float) << name;
+    }
+    for (int n = 1; n <= 4; ++n) {
+      for (const std::string& name : {"Hit" + std::to_string(n), "Death" + std::to_string(n)}) {
+        int i = c.FindParameter(name);
+        ASSERT_GE(i, 0) << name;
+        EXPECT_EQ(c.parameters()[i].type, AnimatorParameterType::Bool) << name;
+        EXPECT_TRUE(animator->HasState(0, name)) << name;
+      }
+    }
+    for (const char* state : {"Idle", "Run"}) EXPECT_TRUE(animator->HasState(0, state)) << state;
+    if (person.enemy) {
+      int fire = c.FindParameter("Fire1");
+      ASSERT_GE(fire, 0);
+      EXPECT_EQ(c.parameters()[fire].type, AnimatorParameterType::Bool);
+      ASSERT_EQ(animator->layerCount(), 2);
+      EXPECT_TRUE(animator->HasState(1, "Fire"));
+    } else {
+      int hit = c.FindParameter("Hit");
+      ASSERT_GE(hit, 0);
+      EXPECT_EQ(c.parameters()[hit].type, AnimatorParameterType::Trigger);
+      EXPECT_TRUE(animator->HasState(0, "Walk"));
+    }
+    engine.Destroy(*figure);
+    Frames(1);
+  }
+}
+
+TEST_F(PersonFigure, EveryCryTheClipsNameHasItsVariantsOnDisk) {
+  for (const Person& person : kPeople) {
+    SCOPED_TRACE(person.path);
+    Load(person);
+    if (HasFatalFailure()) return;
+    const std::string folder = person.enemy ? "Enemies" : "Civilians";
+    int cries = 0;
+    for (const AnimatorLayer& layer : animator->controller()->layers()) {
+      for (const AnimatorState& state : layer.states) {
+        for (const AnimationEvent& event : state.events) {
+          if (event.function != "PlaySFX") continue;
+          const std::string* name = std::get_if<std::string>(&event.argument);
+          ASSERT_NE(name, nullptr) << state.name;
+          const size_t split = name->find('_');
+          ASSERT_NE(split, std::string::npos) << *name;
+          const int count = std::stoi(name->substr(split + 1));
+          EXPECT_GE(count, 2) << *name;
+          for (int n = 1; n <= count; ++n) {
+            std::filesystem::path wav = std::filesystem::path(TOLVAR_TEST_ASSETS) / "Audio/SFX/Characters" / folder /
+                                        (name->substr(0, split) + std::to_string(n) + ".wav");
+            EXPECT_TRUE(std::filesystem::exists(wav)) << wav;
+          }
+          ++cries;
+        }
+      }
+    }
+    EXPECT_GE(cries, 4) << "every flinch cries out";
+    engine.Destroy(*figure);
+    Frames(1);
+  }
+}
+
+TEST_F(PersonFigure, NoTwoKindsWearTheSameColoursOrTheSameHeadgear) {
+  struct Seen {
+    std::string path;
+    Color shirt;
+    std::set<std::string> headParts;
+  };
+  std::vector<Seen> seen;
+  for (const Person& person : kPeople) {
+    Load(person);
+    if (HasFatalFailure()) return;
+    Renderer* shirt = figure->GetComponentInChildren<Renderer>(true);
+    ASSERT_NE(shirt, nullptr);
+    EXPECT_EQ(shirt->gameObject().name(), person.model + std::string(" Shirt"));
+    Seen s{person.path, shirt->color(), {}};
+    for (Transform* part : Bone("mixamorig:Head")->children()) {
+      std::string name = part->gameObject().name().substr(std::string(person.model).size() + 1);
+      if (name != "Face" && name != "Nose" && name != "Neck" && name.find("Eye") == std::string::npos) {
+        s.headParts.insert(name);
+      }
+    }
+    for (const Seen& other : seen) {
+      float d = std::abs(s.shirt.r - other.shirt.r) + std::abs(s.shirt.g - other.shirt.g) +
+                std::abs(s.shirt.b - other.shirt.b);
+      // Figures dressed alike must at least wear different things on their heads.
+      EXPECT_TRUE(d > 0.2f || s.headParts != other.headParts) << s.path << " looks like " << other.path;
+    }
+    if (person.enemy) {
+      for (const Seen& other : seen) EXPECT_NE(s.headParts, other.headParts) << s.path << " and " << other.path;
+    }
+    seen.push_back(s);
+    engine.Destroy(*figure);
+    Frames(1);
+  }
+}
+
+TEST_F(PersonFigure, AnEnemyRunsFlinchesOncePerHitRaisesItsGunAndDiesForGood) {
+  Load(kPeople[0]);
+  if (HasFatalFailure()) return;
+  animator->SetFloat("Vertical", 1.0f);
+  Frames(15);
+  EXPECT_EQ(Base(), "Run");
+  animator->SetFloat("Vertical", 0.0f);
+  Frames(15);
+  EXPECT_EQ(Base(), "Idle");
+
+  // The damage code leaves the chosen hit boolean set; the flinch plays once and the figure stands again.
+  for (int n = 1; n <= 4; ++n) {
+    const std::string hit = "Hit" + std::to_string(n);
+    for (int k = 1; k <= 4; ++k) animator->SetBool("Hit" + std::to_string(k), false);
+    animator->SetBool(hit, true);
+    Frames(4);
+    EXPECT_EQ(Base(), hit);
+    EXPECT_FALSE(animator->GetBool(hit)) << "the hit state clears its boolean";
+    Frames(40);
+    EXPECT_EQ(Base(), "Idle") << hit << " does not repeat";
+  }
+
+  animator->SetBool("Fire1", true);
+  Frames(10);
+  EXPECT_EQ(animator->GetCurrentStateInfo(1).name, "Fire");
+  Vector3 barrel = Bone("EnemySoldier R Hand")->rotation() * Vector3::Forward();
+  EXPECT_GT(barrel.z, 0.7f) << "the gun hand points forwards while firing";
+  animator->SetBool("Fire1", false);
+  Frames(20);
+  EXPECT_EQ(animator->GetCurrentStateInfo(1).name, "Empty");
+
+  // Killed in the frame it was hit: the death wins and holds.
+  animator->SetBool("Hit2", true);
+  animator->SetBool("Death3", true);
+  animator->Play("Death3");
+  animator->SetLayerWeight(1, 0.0f);
+  Frames(200);
+  EXPECT_EQ(Base(), "Death3");
+  EXPECT_TRUE(Lying());
+}
+
+TEST_F(PersonFigure, ACivilianWalksFleesFlinchesOncePerHitAndDies) {
+  Load(kPeople[6]);
+  if (HasFatalFailure()) return;
+  animator->SetFloat("Vertical", 0.3f);
+  Frames(15);
+  EXPECT_EQ(Base(), "Walk");
+  animator->SetFloat("Vertical", 1.0f);
+  Frames(15);
+  EXPECT_EQ(Base(), "Run") << "fleeing";
+  animator->SetFloat("Vertical", 0.0f);
+  Frames(30);
+  EXPECT_EQ(Base(), "Idle");
+
+  animator->SetTrigger("Hit");
+  animator->SetBool("Hit4", true);
+  Frames(4);
+  EXPECT_EQ(Base(), "Hit4");
+  Frames(40);
+  EXPECT_EQ(Base(), "Idle");
+  Frames(40);
+  EXPECT_EQ(Base(), "Idle") << "one flinch per hit, though the boolean stays set";
+
+  animator->SetBool("Death2", true);
+  animator->Play("Death2");
+  Frames(200);
+  EXPECT_EQ(Base(), "Death2");
+  EXPECT_TRUE(Lying());
+}
+
+TEST_F(PersonFigure, TheLineUpShowsTenFiguresOfDifferentColours) {
+  RenderSystem& render = EnableRendering(engine, RenderOptions{false, 1200, 360});
+  if (!render.EnsureDevice()) GTEST_SKIP() << "no off-screen drawing on this machine";
+  tolvar::RegisterGameTypes(TypeRegistry::Get());
+  const int count = static_cast<int>(std::size(kPeople));
+  for (int i = 0; i < count; ++i) {
+    GameObject* proto = engine.resources().LoadTemplate(kPeople[i].path);
+    ASSERT_NE(proto, nullptr);
+    GameObject& copy = engine.Instantiate(*proto);
+    copy.transform().SetPosition({(static_cast<float>(i) - (count - 1) * 0.5f) * 0.9f, 0.0f, 0.0f});
+  }
+  GameObject& cam = engine.CreateObject("Camera");
+  cam.transform().SetPosition({0.0f, 1.0f, 2.7f});
+  cam.transform().LookAt({0.0f, 0.95f, 0.0f});
+  cam.AddComponent<Camera>();
+  Frames(5);
+  Image picture = render.CaptureScreen();
+  ASSERT_FALSE(picture.empty());
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "people_line_up.png";
+  picture.SavePng(file);
+  std::printf("line-up picture: %s\n", file.string().c_str());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The hero's figure as content: a low-poly humanoid template of primitive meshes on a bone hierarchy,
 // its animator controller (parameters, base and upper-body states, clip events), the skin textures
-// of its shirt, the materials and the jump and landing dust effects. Every file is made in memory so
+// of its shirt, the materials and the jump and landing dust effects; and the city's people as
+// variants of the same humanoid (four enemy kinds and six civilians, each with its own colours, build
+// and headgear) with the enemies' and the civilians' animator controllers. Every file is made in memory so
 // that a test can compare the committed files with what the generator makes today.
 #include <string>
 #include <vector>

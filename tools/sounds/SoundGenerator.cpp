@@ -284,6 +284,23 @@ std::vector<Clip> AllClips() {
                   : Voice(r, 115 * p, 85 * p, 0.25f, Vowel::Uh, Vowel::O, 0.3f, 0.3f);
     });
   }
+  // Enemies die with a long falling groan; civilians scream, each variant its own voice (one low, three high).
+  for (int i = 1; i <= 4; ++i) {
+    float p = 1.0f + 0.07f * (i - 2);
+    one(c + "Enemies/EnemyDeath" + std::to_string(i), [p, i](Rng& r) {
+      return Voice(r, 130 * p, 70 * p, 0.75f + 0.05f * i, i % 2 ? Vowel::A : Vowel::O, Vowel::Uh, 0.35f, 0.45f);
+    });
+    const bool low = i <= 1;
+    const float f0 = low ? 210.0f + 20.0f * i : 380.0f + 45.0f * (i - 2);
+    one(c + "Civilians/CivilianScream" + std::to_string(i), [f0, i](Rng& r) {
+      Buffer scream = Voice(r, f0, f0 * 1.25f, 0.55f + 0.08f * i, i % 2 ? Vowel::A : Vowel::E, Vowel::A, 0.25f, 0.2f);
+      Buffer tail = Voice(r, f0 * 1.2f, f0 * 0.8f, 0.35f, Vowel::A, Vowel::Uh, 0.35f, 0.15f);
+      const size_t at = scream.size() * 7 / 10;  // the breath breaks and the cry falls away
+      scream.resize(at + tail.size(), 0.0f);
+      MixInto(scream, tail, static_cast<int>(at), 0.8f);
+      return scream;
+    });
+  }
   one(c + "Tolvar/TolvarJump", [](Rng& r) {
     Buffer hup = Voice(r, 165, 185, 0.13f, Vowel::E, Vowel::Uh, 0.5f, 0.1f), cloth = Whoosh(r, 600, 1500, 0.2f);
     MixInto(hup, cloth, 0, 0.4f);
