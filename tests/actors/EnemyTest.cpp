@@ -154,6 +154,20 @@ TEST_F(EnemyTest, AnEnemyAtALedgeShootsFromThreeTimesItsAttackRadiusAndDoesNotSt
   EXPECT_TRUE(input.primaryFire);
 }
 
+TEST_F(EnemyTest, AnEnemyWalkingToAPostPastARoofsEdgeStopsAtTheEdge) {
+  eng::GameObject& roof = engine_->CreateObject("Roof");
+  roof.transform().SetPosition({0, 5, 40});
+  roof.AddComponent<eng::BoxCollider>().SetSize({20, 10, 20});  // top at 10, edge at z = 30
+  Hero({0, 0, -200});
+  // The ground ahead is tested from where the enemy stands, not from where it appeared.
+  Enemy& enemy = AddEnemy("EnemySoldier", {0, 10, 38}, {0, 10, 20});
+  ASSERT_TRUE(Until(enemy, States::IDLE));
+  Frames(30);
+  EXPECT_GT(enemy.transform().position().y, 9.5f) << "still on the roof";
+  EXPECT_GT(enemy.transform().position().z, 30);
+  EXPECT_LT(enemy.transform().position().z, 31.2f);
+}
+
 TEST_F(EnemyTest, EnemiesNeverShootThemselvesOrTheOneBesideThem) {
   Tolvar& hero = Hero({0, 0, 0});
   hero.characterData.godMode = true;
