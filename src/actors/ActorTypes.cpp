@@ -3,6 +3,7 @@
 #include "actors/CharacterEnemyInput.h"
 #include "actors/CharacterManager.h"
 #include "actors/Enemy.h"
+#include "actors/civilians/CivilianTypes.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/hero/TolvarHooks.h"
 #include "platform/scene/TypeRegistry.h"
@@ -11,6 +12,7 @@ namespace tolvar {
 
 void RegisterActorTypes(eng::TypeRegistry& registry) {
   RegisterHeroTypes(registry);
+  RegisterCivilianTypes(registry);
 
   registry.RegisterComponent<Enemy>("Enemy", [](eng::ClassBuilder<Enemy>& b) {
     b.Base<Character>()

@@ -34,7 +34,9 @@ void RegisterFlowTypes(eng::TypeRegistry& registry) {
         .Method("RetryGame", &LevelScript::RetryGame)
         .Method("QuitGame", &LevelScript::QuitGame);
   });
-  registry.RegisterComponent<LevelNavigation>("LevelNavigation");
+  registry.RegisterComponent<LevelNavigation>("LevelNavigation", [](eng::ClassBuilder<LevelNavigation>& b) {
+    b.Field("cacheFile", &LevelNavigation::cacheFile);
+  });
   registry.RegisterComponent<FirstEntranceLoader>("FirstEntranceLoader");
   registry.RegisterComponent<CutSceneLoader>("CutSceneLoader");
   registry.RegisterComponent<ChangeTimeScale>("ChangeTimeScale");

@@ -31,9 +31,10 @@ void LevelNavigation::OnCreate() {
     eng::Log::Warning("[LevelNavigation] the level has no static colliders to walk on");
     return;
   }
+  const std::filesystem::path file = cacheFile.empty() ? CacheFile(engine()) : std::filesystem::path(cacheFile);
   eng::Log::Info("[LevelNavigation] " + std::to_string(geometry.TriangleCount()) + " triangles, " +
-                 std::to_string(stats.blockers) + " buildings; mesh from " + CacheFile(engine()).string());
-  nav->LoadOrBuildInBackground(std::move(geometry), eng::NavMeshSettings{}, CacheFile(engine()));
+                 std::to_string(stats.blockers) + " buildings; mesh from " + file.string());
+  nav->LoadOrBuildInBackground(std::move(geometry), eng::NavMeshSettings{}, file);
 }
 
 }  // namespace tolvar

@@ -5,6 +5,7 @@
 // time, on a worker thread. The loading panel shows that work and waits for it; without the panel the
 // figures simply start walking once the mesh is in.
 #include <filesystem>
+#include <string>
 
 #include "platform/scene/Component.h"
 
@@ -16,6 +17,9 @@ namespace tolvar {
 
 class LevelNavigation : public eng::Component {
  public:
+  // Where the mesh is kept; empty: CacheFile's.
+  std::string cacheFile;
+
   // The city's mesh in the data folder (the system's temporary folder when the game keeps no data).
   // The navigation demo keeps its mesh in the same file.
   static std::filesystem::path CacheFile(const eng::Engine& engine);

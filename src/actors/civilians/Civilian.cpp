@@ -1,0 +1,114 @@
+#include "actors/civilians/Civilian.h"
+
+#include "actors/Enemy.h"
+#include "actors/civilians/WanderingAI.h"
+#include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "combat/pickups/PickUpManager.h"
+#include "combat/projectiles/ImpactManager.h"
+#include "core/audio/AudioManager.h"
+#include "core/startup/Scripts.h"
+#include "platform/base/Random.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+
+namespace tolvar {
+
+void Civilian::InitializeSpecific() {
+  // No controller reads input for a civilian: the base's physics step stays out of its way.
+  allowInput = false;
+  characterData.AI = true;
+  if (eng::CharacterController* capsule = characterController_.get()) {
+    capsule->SetCenter({0, 1.07f, 0});
+    capsule->SetSlopeLimit(45);
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(2);
+  }
+  // The navigation agent moves the figure.
+  if (CharacterMotor* motor = characterMotor.get()) motor->SetEnabled(false);
+  gameObject().SetLayerRecursively(eng::Layers::NameToLayer("Enemies"));
+
+  eng::NavMeshAgent* agent = gameObject().GetComponent<eng::NavMeshAgent>();
+  if (!agent) {
+    agent = &gameObject().AddComponent<eng::NavMeshAgent>();
+    agent->speed = characterData.speed;
+    agent->radius = 0.3f;
+    agent->stoppingDistance = 0.5f;
+  }
+  WanderingAI* wandering = gameObject().GetComponent<WanderingAI>();
+  if (!wandering) wandering = &gameObject().AddComponent<WanderingAI>();
+  wandering->navMeshAgent = agent;
+}
+
+DamageResult Civilian::Damage(const ProjectileData& shot, const HitData& hit) {
+  eng::Animator* a = animator.get();
+  const bool animating = a && a->enabled() && a->gameObject().activeInHierarchy();
+  if (animating && !IsDead()) a->SetTrigger("Hit");
+  switch (TakeDamage(shot.damage)) {
+    case HitResult::Ignored: return HitOutcome(false, shot.damage);
+    case HitResult::Killed: Kill(shot, hit); return HitOutcome(true, shot.damage);
+    case HitResult::Hurt: break;
+  }
+  if (animating) {
+    for (int n = 1; n <= 4; ++n) a->SetBool("Hit" + std::to_string(n), false);
+    a->SetBool("Hit" + std::to_string(eng::Random::Range(1, 5)), true);
+  }
+  Scream();
+  return HitOutcome(false, shot.damage);
+}
+
+void Civilian::Scream() {
+  if (!Scripts::audioManager) return;
+  const std::string name = "Characters/Civilians/CivilianScream" + std::to_string(eng::Random::Range(1, kScreams + 1));
+  // A voice not yet recorded plays nothing.
+  Scripts::audioManager->PlaySFX3D(name, &gameObject());
+}
+
+void Civilian::Kill(const ProjectileData& shot, const HitData& hit) {
+  (void)hit;
+  if (killed_) return;
+  killed_ = true;
+  characterData.playerDead = true;
+  eng::GameObject& go = gameObject();
+  eng::Engine& eng = engine();
+  // It stops where it falls.
+  if (auto* agent = go.GetComponent<eng::NavMeshAgent>()) agent->SetEnabled(false);
+  if (auto* wandering = go.GetComponent<WanderingAI>()) wandering->SetEnabled(false);
+  if (CharacterMotor* motor = characterMotor.get()) eng.Destroy(*motor);
+  if (eng::CharacterController* capsule = characterController_.get()) eng.Destroy(*capsule);
+  if (CharacterInputController* input = controller.get()) eng.Destroy(*input);
+  eng.Destroy(*this);
+  go.AddComponent<CharacterAnimationEventCatcher>();
+
+  if (shot.strength * shot.lifePercentage < 1) {
+    const std::string n = std::to_string(eng::Random::Range(2, 5));
+    if (eng::Animator* a = animator.get()) {
+      a->SetBool("Death" + n, true);
+      a->Play("Death" + n);
+    }
+  } else {
+    // A strong hit throws the figure as one body; its animator stays on.
+    eng::Vector3 from = shot.position;
+    from.y = transform().position().y;
+    if ((from - transform().position()).SqrMagnitude() > 0) transform().LookAt(from);
+    auto& box = go.AddComponent<eng::BoxCollider>();
+    box.SetSize({0.5f, 1.8f, 0.5f});
+    box.SetCenter({0, 0.9f, 0});
+    auto& body = go.AddComponent<eng::Rigidbody>();
+    body.SetDrag(0.9f);
+    body.SetAngularDrag(0.6f);
+    ImpactManager::ImpactForce(body, shot.direction, shot.strength);
+  }
+
+  const eng::Vector3 at = transform().position();
+  if (!characterData.spawners.empty()) Enemy::addSpawners(at, characterData.spawners);
+  if (!characterData.pickUps.empty()) PickUpManager::AddPickUps(at, characterData.pickUps);
+  eng.Destroy(go, kBodyLifetime);
+  Enemy::processTarget(type, characterData.score);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,40 @@
+#pragma once
+// Walks a civilian round a route of waypoints with the navigation agent on its object: on to the next
+// waypoint (back to the first after the last) each time the agent is within its stopping distance of
+// the one it heads for. A figure given no route takes the route of the nearest waypoint within
+// routeSearchRadius, starting at that waypoint. Until the level's navigation mesh is in, the figure
+// waits where it stands.
+#include <vector>
+
+#include "actors/civilians/Waypoint.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/Component.h"
+
+namespace tolvar {
+
+class WanderingAI : public eng::Component {
+ public:
+  static constexpr float kArrivalSlack = 0.25f;
+
+  std::vector<eng::Handle<eng::Component>> waypoints;  // Waypoints
+  eng::Handle<eng::NavMeshAgent> navMeshAgent;
+  int currentWaypoint = 0;
+  float routeSearchRadius = 80;
+
+  // The route of the waypoint nearest `position` within `radius`: its siblings in child order, turned
+  // so that it comes first. Empty when no waypoint is that close.
+  static std::vector<eng::Handle<eng::Component>> NearestRoute(eng::Engine& engine, eng::Vector3 position,
+                                                               float radius);
+
+ protected:
+  void Update() override;
+
+ private:
+  // Heads the agent for the current waypoint; false while the agent is off the mesh (none yet).
+  bool SendToCurrentWaypoint();
+
+  bool underway_ = false;
+  double nextRouteSearch_ = 0;  // a figure far from every route looks again once a second
+};
+
+}  // namespace tolvar

@@ -1,0 +1,298 @@
+// Civilians on a small fixture level: ground, one building between two waypoints of a route, and the
+// level's navigation mesh made the way the game scene makes it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../ActorsFixture.h"
+#include "actors/civilians/Chase.h"
+#include "actors/civilians/Civilian.h"
+#include "actors/civilians/Obstacle.h"
+#include "actors/civilians/WanderingAI.h"
+#include "actors/civilians/Waypoint.h"
+#include "combat/destructibles/Destructible.h"
+#include "combat/destructibles/DestructibleTypes.h"
+#include "core/flow/LevelNavigation.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/StaticBoxSet.h"
+#include "platform/scene/Layers.h"
+
+namespace tolvar::testing {
+namespace {
+
+using eng::Vector3;
+
+inline constexpr const char* kCivilianAnimator = R"({
+  "parameters": [
+    {"name": "Horizontal", "type": "float"}, {"name": "Vertical", "type": "float"},
+    {"name": "Hit", "type": "trigger"},
+    {"name": "Hit1", "type": "bool"}, {"name": "Hit2", "type": "bool"},
+    {"name": "Hit3", "type": "bool"}, {"name": "Hit4", "type": "bool"},
+    {"name": "Death1", "type": "bool"}, {"name": "Death2", "type": "bool"},
+    {"name": "Death3", "type": "bool"}, {"name": "Death4", "type": "bool"}],
+  "layers": [
+    {"name": "Base", "defaultState": "Idle", "states": [
+      {"name": "Idle", "length": 1.0, "loop": true},
+      {"name": "Death1", "length": 1.0}, {"name": "Death2", "length": 1.0},
+      {"name": "Death3", "length": 1.0}, {"name": "Death4", "length": 1.0}]}]})";
+
+// The building between the two ends of the route: x in (-6, 6), z in (-2, 2).
+constexpr float kBuildingHalfX = 6, kBuildingHalfZ = 2;
+const Vector3 kStart{0, 0, -12};
+const Vector3 kFarEnd{0, 0, 12};
+
+// Ground and building as the city holds them: static box sets on the walkable and the buildings' layers.
+void BuildFixtureLevel(eng::Engine& engine) {
+  eng::GameObject& ground = engine.CreateObject("Ground");
+  ground.SetLayer(eng::Layers::NameToLayer("Default"));
+  ground.AddComponent<eng::StaticBoxSet>().SetBoxes({{0, -0.5f, 0}}, {{60, 1, 60}});
+  eng::GameObject& building = engine.CreateObject("Building");
+  building.SetLayer(eng::Layers::NameToLayer("Buildings"));
+  building.AddComponent<eng::StaticBoxSet>().SetBoxes({{0, 4, 0}}, {{2 * kBuildingHalfX, 8, 2 * kBuildingHalfZ}});
+}
+
+class CivilianTest : public ActorsFixture {
+ protected:
+  CivilianTest() {
+    RegisterDestructibleTypes(eng::TypeRegistry::Get());
+    nav_ = &engine_->AddSystem<eng::NavigationSystem>();
+    BuildFixtureLevel(*engine_);
+    StartLevelNavigation("Navigation");
+    nav_->FinishPendingMesh();
+  }
+
+  // The level's navigation as the game scene starts it, with its cache in the test's folder.
+  void StartLevelNavigation(const std::string& name) {
+    eng::GameObject& object = engine_->CreateObject(name);
+    object.SetActive(false);
+    object.AddComponent<LevelNavigation>().cacheFile = cacheFile_.string();
+    object.SetActive(true);
+  }
+
+  TempFolder cache_;
+  std::filesystem::path cacheFile_ = cache_.path() / "navmesh-level.bin";
+
+  // A route of waypoints under one object, in child order.
+  void Route(const std::vector<Vector3>& points) {
+    eng::GameObject& route = engine_->CreateObject("Route");
+    for (const Vector3& p : points) {
+      eng::GameObject& w = engine_->CreateObject("Waypoint", &route.transform());
+      w.transform().SetPosition(p);
+      w.AddComponent<Waypoint>();
+    }
+  }
+
+  // A small civilian figure the way a template gives it: the root with its animator, the Civilian
+  // component initialised from the content's entry of its kind.
+  Civilian& AddCivilian(const std::string& kind, Vector3 at) {
+    eng::GameObject& root = engine_->CreateObject(kind);
+    root.AddComponent<eng::Animator>().SetController(
+        eng::AnimatorController::ParseText(kCivilianAnimator, "Civilian.json"));
+    CharacterData data;
+    GenericFunctionsScript::ParseDictionaryToClass(Data::Shared["Characters"].d()[kind].d(), data);
+    SpawnData spawn;
+    spawn.position = at;
+    Civilian& civilian = root.AddComponent<Civilian>();
+    civilian.Initialize(kind, 1, data, spawn);
+    root.transform().SetParent(&holder().transform());
+    return civilian;
+  }
+
+  eng::NavigationSystem* nav_ = nullptr;
+};
+
+bool InBuilding(Vector3 p) { return std::fabs(p.x) < kBuildingHalfX && std::fabs(p.z) < kBuildingHalfZ; }
+
+TEST_F(CivilianTest, ACivilianWalksItsRouteAroundTheBuildingAndNeverThroughIt) {
+  ASSERT_NE(nav_->mesh(), nullptr);
+  Route({kFarEnd, kStart});
+  Civilian& civilian = AddCivilian("Angela_3", kStart);
+  eng::Handle<eng::GameObject> figure(&civilian.gameObject());
+  auto* agent = figure->GetComponent<eng::NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  EXPECT_FLOAT_EQ(agent->speed, civilian.characterData.speed);
+
+  // Round the building to the far end, then back: the straight line would cross it both ways.
+  float nearestFar = INFINITY;
+  bool backHome = false;
+  Vector3 last = figure->transform().position();
+  for (int frame = 0; frame < 60 * 90 && !backHome; ++frame) {
+    Frames(1);
+    const Vector3 p = figure->transform().position();
+    ASSERT_FALSE(InBuilding(p)) << "frame " << frame << " at " << p.x << ", " << p.z;
+    ASSERT_FALSE(InBuilding((p + last) * 0.5f)) << "frame " << frame;
+    last = p;
+    nearestFar = std::min(nearestFar, Vector3::Distance(p, kFarEnd));
+    backHome = nearestFar < 1.0f && Vector3::Distance(p, kStart) < 1.0f;
+  }
+  EXPECT_LT(nearestFar, 1.0f) << "it reached the far waypoint";
+  EXPECT_TRUE(backHome) << "and went on round its route";
+  EXPECT_FALSE(civilian.IsDead());
+}
+
+TEST_F(CivilianTest, AFigureWithoutARouteTakesTheNearestOneFromItsNearestWaypoint) {
+  Route({{-20, 0, -15}, {-20, 0, 15}});
+  Route({{20, 0, -15}, {20, 0, 15}, {24, 0, 0}});
+  const auto route = WanderingAI::NearestRoute(*engine_, {21, 0, 14}, 80);
+  ASSERT_EQ(route.size(), 3u);
+  EXPECT_EQ(route[0]->transform().position(), Vector3(20, 0, 15));
+  EXPECT_EQ(route[1]->transform().position(), Vector3(24, 0, 0));
+  EXPECT_EQ(route[2]->transform().position(), Vector3(20, 0, -15));
+  EXPECT_TRUE(WanderingAI::NearestRoute(*engine_, {0, 0, 0}, 5).empty()) << "none within reach";
+
+  // Nothing near: the figure stands where it is.
+  Civilian& civilian = AddCivilian("Angela", {0, 0, -25});
+  eng::Handle<eng::GameObject> figure(&civilian.gameObject());
+  figure->GetComponent<WanderingAI>()->routeSearchRadius = 5;
+  Frames(120);
+  EXPECT_LT(Vector3::Distance(figure->transform().position(), {0, 0, -25}), 0.2f);
+}
+
+TEST_F(CivilianTest, AHitMakesACivilianFlinchAndTheKillingHitDropsItOrThrowsIt) {
+  Route({kFarEnd, kStart});
+  struct Case {
+    const char* name;
+    float damage;
+    float strength;  // × lifePercentage 1: a full push at 1 or more
+    bool godMode;
+    bool killed;
+    bool thrown;
+  };
+  const Case cases[] = {
+      {"a graze", 5, 0.5f, false, false, false},
+      {"god mode", 500, 0.5f, true, false, false},
+      {"a weak killing shot", 500, 0.5f, false, true, false},
+      {"a strong killing shot", 500, 2.0f, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> kills;
+    Enemy::processTarget = [&](const std::string& type, int) { kills.push_back(type); };
+    Civilian& civilian = AddCivilian("Angela_2", kStart);
+    civilian.characterData.godMode = c.godMode;
+    eng::Handle<eng::GameObject> figure(&civilian.gameObject());
+    eng::Animator* animator = figure->GetComponent<eng::Animator>();
+    auto* agent = figure->GetComponent<eng::NavMeshAgent>();
+    Frames(30);
+    const float health = civilian.characterData.health;
+    ProjectileData shot;
+    shot.damage = c.damage;
+    shot.strength = c.strength;
+    shot.direction = {0, 0, 1};
+    shot.position = figure->transform().position() - Vector3(0, 0, 3);
+    const DamageResult result = civilian.Damage(shot, HitData{});
+    EXPECT_EQ(result.killed, c.killed);
+    EXPECT_TRUE(animator->GetBool("Hit")) << "every hit fires the flinch";
+    if (!c.killed) {
+      EXPECT_FLOAT_EQ(civilian.characterData.health, c.godMode ? health : health - c.damage);
+      int reactions = 0;
+      for (int n = 1; n <= 4; ++n) reactions += animator->GetBool("Hit" + std::to_string(n)) ? 1 : 0;
+      EXPECT_EQ(reactions, 1) << "one of four hit reactions";
+      EXPECT_TRUE(agent->enabled()) << "a hurt civilian walks on";
+      Frames(10);
+      EXPECT_TRUE(figure);
+      engine_->DestroyImmediate(*figure);
+      continue;
+    }
+    EXPECT_FALSE(agent->enabled()) << "a dead one stops where it falls";
+    Frames(1);
+    EXPECT_EQ(figure->GetComponent<Civilian>(), nullptr);
+    EXPECT_EQ(figure->GetComponent<eng::Rigidbody>() != nullptr, c.thrown);
+    EXPECT_NE(figure->GetComponent<eng::Animator>(), nullptr) << "the animator stays, thrown or not";
+    if (!c.thrown) {
+      EXPECT_FALSE(animator->GetBool("Death1")) << "a civilian falls with the deaths 2 to 4";
+      int deaths = 0;
+      for (int n = 2; n <= 4; ++n) deaths += animator->GetBool("Death" + std::to_string(n)) ? 1 : 0;
+      EXPECT_EQ(deaths, 1);
+    }
+    EXPECT_EQ(kills, std::vector<std::string>{"Angela_2"});
+    Frames(100);  // 1.5 s later the body is gone
+    EXPECT_FALSE(figure);
+  }
+}
+
+TEST_F(CivilianTest, TheWeakDeathsAreTheLastThreeOnly) {
+  std::vector<int> seen(5, 0);
+  for (int i = 0; i < 40; ++i) {
+    Civilian& civilian = AddCivilian("Angela_5", {static_cast<float>(i % 8) - 4, 0, -20});
+    eng::Animator* animator = civilian.gameObject().GetComponent<eng::Animator>();
+    ProjectileData shot;
+    shot.damage = 500;
+    shot.strength = 0.2f;
+    civilian.Damage(shot, HitData{});
+    for (int n = 1; n <= 4; ++n) seen[static_cast<size_t>(n)] += animator->GetBool("Death" + std::to_string(n));
+  }
+  EXPECT_EQ(seen[1], 0);
+  for (int n = 2; n <= 4; ++n) EXPECT_GT(seen[static_cast<size_t>(n)], 0) << "Death" << n;
+}
+
+TEST_F(CivilianTest, TheLevelMeshIsLoadedFromItsCacheTheSecondTime) {
+  // The fixture's level built its mesh and saved it.
+  EXPECT_EQ(nav_->lastMeshSource(), eng::NavMeshCache::Source::Built);
+  ASSERT_TRUE(std::filesystem::exists(cacheFile_));
+  const int tiles = nav_->mesh()->TileCount();
+
+  // The same level again: the file answers, nothing is built.
+  StartLevelNavigation("Navigation again");
+  EXPECT_TRUE(nav_->meshPending());
+  ASSERT_TRUE(nav_->FinishPendingMesh());
+  EXPECT_EQ(nav_->lastMeshSource(), eng::NavMeshCache::Source::Cache);
+  EXPECT_EQ(nav_->mesh()->TileCount(), tiles);
+
+  // A changed level does not take the old file.
+  eng::GameObject& shed = engine_->CreateObject("Shed");
+  shed.SetLayer(eng::Layers::NameToLayer("Buildings"));
+  shed.AddComponent<eng::StaticBoxSet>().SetBoxes({{15, 1.5f, 15}}, {{4, 3, 4}});
+  StartLevelNavigation("Navigation changed");
+  ASSERT_TRUE(nav_->FinishPendingMesh());
+  EXPECT_EQ(nav_->lastMeshSource(), eng::NavMeshCache::Source::Built);
+}
+
+TEST_F(CivilianTest, AChaserRunsItsLoopAndAnObstacleBreaksOnlyForAHorse) {
+  eng::GameObject& rider = engine_->CreateObject("Rider");
+  Chase& chase = rider.AddComponent<Chase>();
+  Frames(5);  // no points: it stays put
+  EXPECT_EQ(rider.transform().position(), Vector3());
+  chase.waypoints = {{10, 0, 0}, {10, 0, 10}};
+  std::vector<int> counters;
+  for (int i = 0; i < 60 * 6; ++i) {
+    Frames(1);
+    if (counters.empty() || counters.back() != chase.waypointsCounter) counters.push_back(chase.waypointsCounter);
+  }
+  // 7 m/s: the 10 m legs take about 1.4 s each, so it has come round more than once.
+  ASSERT_GE(counters.size(), 4u);
+  EXPECT_EQ(counters[0], 0);
+  EXPECT_EQ(counters[1], 1);
+  EXPECT_EQ(counters[2], 0);
+
+  struct Case {
+    const char* tag;
+    bool breaks;
+  };
+  for (const Case c : {Case{"Untagged", false}, Case{"Horse", true}}) {
+    SCOPED_TRACE(c.tag);
+    eng::GameObject& crate = engine_->CreateObject("Crate");
+    crate.transform().SetPosition({-10, 1, 0});
+    crate.AddComponent<eng::BoxCollider>().SetTrigger(true);
+    Destructible& d = crate.AddComponent<Destructible>();
+    Obstacle& obstacle = crate.AddComponent<Obstacle>();
+    obstacle.destructible = &d;
+    eng::Handle<Destructible> handle(&d);
+    eng::GameObject& horse = engine_->CreateObject("Horse");
+    horse.SetTag(c.tag);
+    horse.transform().SetPosition({-10, 1, 0});
+    horse.AddComponent<eng::BoxCollider>();
+    horse.AddComponent<eng::Rigidbody>().SetKinematic(true);
+    Frames(3);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->destructibleData.destroyed, c.breaks);
+    engine_->DestroyImmediate(horse);
+  }
+}
+
+}  // namespace
+}  // namespace tolvar::testing
