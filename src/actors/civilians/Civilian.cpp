@@ -1,5 +1,8 @@
 #include "actors/civilians/Civilian.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "actors/Enemy.h"
 #include "actors/civilians/WanderingAI.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
@@ -59,6 +62,17 @@ DamageResult Civilian::Damage(const ProjectileData& shot, const HitData& hit) {
   }
   Scream();
   return HitOutcome(false, shot.damage);
+}
+
+void Civilian::Update() {
+  if (IsDead()) return;
+  eng::Animator* a = animator.get();
+  auto* agent = gameObject().GetComponent<eng::NavMeshAgent>();
+  if (!a || !agent) return;
+  const eng::Vector3 v = agent->enabled() ? agent->desiredVelocity() : eng::Vector3{};
+  const float pace = std::sqrt(v.x * v.x + v.z * v.z);
+  a->SetFloat("Horizontal", 0);
+  a->SetFloat("Vertical", std::min(pace / kRunPace, 1.0f));
 }
 
 void Civilian::Scream() {

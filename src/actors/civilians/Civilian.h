@@ -14,6 +14,8 @@ class Civilian : public Character {
  public:
   static constexpr float kBodyLifetime = 1.5f;
   static constexpr int kScreams = 4;  // "Characters/Civilians/CivilianScream1" .. 4
+  // The pace the animator's "Vertical" 1 stands for: a stroll at half of it walks, faster runs.
+  static constexpr float kRunPace = 3;
 
   // Sets the capsule, turns the motor off and puts the figure on the enemies' layer. A template
   // without a navigation agent or a WanderingAI gets them, the agent walking at the data's speed.
@@ -21,6 +23,10 @@ class Civilian : public Character {
   DamageResult Damage(const ProjectileData& shot, const HitData& hit) override;
   // The death of that hit; runs once.
   void Kill(const ProjectileData& shot, const HitData& hit);
+
+ protected:
+  // The animator's "Vertical" follows the agent's pace, "Horizontal" stays 0.
+  void Update() override;
 
  private:
   void Scream();

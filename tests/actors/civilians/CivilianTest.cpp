@@ -134,6 +134,30 @@ TEST_F(CivilianTest, ACivilianWalksItsRouteAroundTheBuildingAndNeverThroughIt) {
   EXPECT_FALSE(civilian.IsDead());
 }
 
+TEST_F(CivilianTest, TheCharacterManagerBuildsEachCivilianKindFromItsTemplateAndItWalks) {
+  Route({kFarEnd, kStart});
+  for (const char* kind : {"Angela", "Angela_2", "Angela_3", "Angela_4", "Angela_5", "Angela_6"}) {
+    SCOPED_TRACE(kind);
+    SpawnData spawn;
+    spawn.position = kStart;
+    ASSERT_TRUE(CharacterManager::AddCharacter(kind, CharacterManager::CONTROLLER::AI, spawn));
+    eng::Handle<eng::GameObject> figure(CharacterManager::lastCharacter());
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(figure->name(), kind);
+    auto* civilian = figure->GetComponent<Civilian>();
+    ASSERT_NE(civilian, nullptr);
+    EXPECT_EQ(civilian->controller.get(), nullptr) << "no input drives a civilian";
+    EXPECT_EQ(figure->layer(), eng::Layers::NameToLayer("Enemies"));
+    Frames(120);
+    EXPECT_GT(Vector3::Distance(figure->transform().position(), kStart), 1.0f) << "it set off along its route";
+    eng::Animator* animator = figure->GetComponent<eng::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_GT(animator->GetFloat("Vertical"), 0.1f) << "and its legs walk";
+    EXPECT_LE(animator->GetFloat("Vertical"), 0.6f) << "at a stroll";
+    engine_->DestroyImmediate(*figure);
+  }
+}
+
 TEST_F(CivilianTest, AFigureWithoutARouteTakesTheNearestOneFromItsNearestWaypoint) {
   Route({{-20, 0, -15}, {-20, 0, 15}});
   Route({{20, 0, -15}, {20, 0, 15}, {24, 0, 0}});
