@@ -4,6 +4,7 @@
 #include "actors/CharacterManager.h"
 #include "actors/Enemy.h"
 #include "actors/civilians/CivilianTypes.h"
+#include "actors/spawners/SpawnerManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/hero/TolvarHooks.h"
 #include "platform/scene/TypeRegistry.h"
@@ -32,6 +33,10 @@ void RegisterActorTypes(eng::TypeRegistry& registry) {
         .Field("targetLocationTimer", &Input::targetLocationTimer);
   });
 
+  // A dead enemy starts the spawners its data names where it fell.
+  Enemy::addSpawners = [](eng::Vector3 position, const std::vector<std::string>& names) {
+    SpawnerManager::AddSpawners(position, names);
+  };
   TolvarHooks::Get().autoAimEnemy = [](eng::GameObject& camera, float maxDistance, float maxAngle) -> eng::GameObject* {
     Enemy* enemy = CharacterManager::AutoAimEnemy(camera, maxDistance, maxAngle);
     return enemy ? &enemy->gameObject() : nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actors/Enemy.h"
+#include "actors/spawners/SpawnerManager.h"
 #include "combat/characters/Character.h"
 #include "combat/hero/Tolvar.h"
 #include "core/loading/Loader.h"
@@ -81,10 +82,7 @@ void CharacterManager::Initialize() {
 
 bool CharacterManager::AddCharacter(const std::string& type, CONTROLLER controller, eng::GameObject* spawnObject) {
   SpawnData spawn;
-  if (spawnObject) {
-    spawn.position = spawnObject->transform().position();
-    spawn.rotation = spawnObject->transform().rotation();
-  }
+  if (spawnObject) spawn = SpawnerManager::GetExistingSpawnData(nullptr, *spawnObject);
   return AddCharacter(type, controller, spawn);
 }
 

@@ -36,7 +36,6 @@ class ActorsFixture : public HeroFixture {
   ~ActorsFixture() override {
     CharacterManager::characterHolder = {};
     CharacterManager::maximumAllowedCharacters = CharacterManager::kMaximumAllowedCharacters;
-    Enemy::addSpawners = nullptr;
     Enemy::processTarget = nullptr;
     GameData::buildAI = true;
     Data::pause = false;

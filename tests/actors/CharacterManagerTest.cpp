@@ -8,6 +8,7 @@
 
 #include "ActorsFixture.h"
 #include "actors/TargetManager.h"
+#include "platform/scene/Layers.h"
 #include "support/Matchers.h"
 
 namespace tolvar::testing {
@@ -45,6 +46,33 @@ TEST_F(ActorsFixture, TheKindsTableBuildsOnlyWhatItKnowsAndWhatIsSwitchedOn) {
       EXPECT_THAT(figure->transform().position(), testsupport::Vector3Near({3, 0, 4}, 1e-4f));
       engine_->DestroyImmediate(*figure);
     }
+  }
+}
+
+TEST_F(ActorsFixture, EveryEnemyKindIsBuiltFromItsTemplateArmedAndOnItsWayToItsPost) {
+  Hero({0, 0, -200});
+  eng::GameObject& spawner = engine_->CreateObject("Spawner");
+  spawner.transform().SetPosition({10, 0, 10});
+  for (const char* kind : {"EnemySoldier", "EnemySuit", "EnemySwat", "EnemyArmored"}) {
+    SCOPED_TRACE(kind);
+    SpawnData spawn;
+    spawn.gameObject = &spawner;
+    spawn.position = {12, 0, 14};
+    ASSERT_TRUE(CharacterManager::AddCharacter(kind, Controller::AI, spawn));
+    eng::GameObject* figure = CharacterManager::lastCharacter();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->name(), std::string(kind) + "_Prefab");
+    EXPECT_EQ(figure->transform().parent(), &holder().transform());
+    Enemy* enemy = figure->GetComponent<Enemy>();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_THAT(figure->transform().position(), testsupport::Vector3Near({10, 0, 10}, 1e-4f));
+    EXPECT_THAT(enemy->targetLocation, testsupport::Vector3Near({12, 0, 14}, 1e-4f));
+    EXPECT_TRUE(enemy->spine) << "its aim starts from the spine";
+    ASSERT_NE(enemy->weapon, nullptr);
+    EXPECT_TRUE(enemy->weapon->ready()) << "its gun is in its hand and can fire";
+    EXPECT_EQ(enemy->weapon->type, enemy->characterData.weapon);
+    EXPECT_EQ(figure->layer(), eng::Layers::NameToLayer("Enemies"));
+    EXPECT_EQ(static_cast<CharacterEnemyInput*>(enemy->controller.get())->state, CharacterEnemyInput::States::SPAWN);
   }
 }
 

@@ -63,7 +63,7 @@ const std::map<std::string, std::string>& Installers() {
       {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},         //
       {"AudioManager.refreshOpenSettingsPanel", ""},                    // the settings panel
       {"CharacterManager.AutoAimEnemy", "RegisterActorTypes"},          //
-      {"Enemy.addSpawners", ""},                                        // the spawners
+      {"Enemy.addSpawners", "RegisterActorTypes"},                      //
       {"Enemy.processTarget", ""},                                      // the mission manager
       {"VehicleManager.GetClosestVehicle", ""},                         // the vehicles
       {"Vehicle.type", ""},                                             // the vehicles
