@@ -77,6 +77,7 @@ void CharacterManager::Initialize() {
   eng::GameObject* holder = engine->Find("Characters");
   if (!holder) holder = &engine->CreateObject("Characters");
   characterHolder = holder;
+  Character::kills.clear();
   maximumAllowedCharacters = GameData::mobile ? kMaximumAllowedCharactersOnPhones : kMaximumAllowedCharacters;
 }
 

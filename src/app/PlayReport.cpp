@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 
+#include "actors/CharacterManager.h"
 #include "actors/spawners/SpawnerManager.h"
+#include "combat/characters/Character.h"
 #include "combat/destructibles/DestructibleManager.h"
 #include "combat/explosions/Dynamite.h"
 #include "combat/explosions/ExplosionManager.h"
@@ -91,6 +94,18 @@ std::optional<HeroReport> ReadHero(const eng::Engine& engine) {
   return hero;
 }
 
+// The living figures below the holder, by type key (a body waiting to go is not counted).
+std::vector<std::pair<std::string, int>> FiguresAlive() {
+  std::map<std::string, int> alive;
+  if (const eng::GameObject* holder = CharacterManager::characterHolder.get()) {
+    for (const eng::Transform* child : holder->transform().children()) {
+      const Character* figure = child->gameObject().GetComponent<Character>();
+      if (figure && !figure->IsDead()) alive[figure->type] += 1;
+    }
+  }
+  return {alive.begin(), alive.end()};
+}
+
 }  // namespace
 
 void WatchHeroForReport(eng::Engine& engine) {
@@ -115,6 +130,9 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   for (const auto& [kind, count] : PickUpManager::collected) state.pickUps.emplace_back(kind, count);
   state.cash = GameData::cash;
   for (const auto& [entry, count] : SpawnerManager::spawns) state.spawns.emplace_back(entry, count);
+  state.figuresAlive = FiguresAlive();
+  for (const auto& [type, count] : Character::kills) state.kills.emplace_back(type, count);
+  state.damageTaken = Tolvar::damageTaken;
   return state;
 }
 
@@ -164,6 +182,11 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
   nlohmann::ordered_json spawns = nlohmann::ordered_json::object();
   for (const auto& [entry, count] : state.spawns) spawns[entry] = count;
   report["spawns"] = std::move(spawns);
+  nlohmann::ordered_json alive = nlohmann::ordered_json::object(), kills = nlohmann::ordered_json::object();
+  for (const auto& [type, count] : state.figuresAlive) alive[type] = count;
+  for (const auto& [type, count] : state.kills) kills[type] = count;
+  report["figures"] = {{"alive", std::move(alive)}, {"kills", std::move(kills)}};
+  report["damageTaken"] = Tidy(state.damageTaken);
   return report;
 }
 

@@ -50,7 +50,10 @@ struct PlayState {
   uint64_t dynamiteArmed = 0;                        // charges placed on dynamite spots
   std::vector<std::pair<std::string, int>> pickUps;  // collected, by kind
   int cash = 0;
-  std::vector<std::pair<std::string, int>> spawns;  // figures and pick-ups released, by the spawner's data entry
+  std::vector<std::pair<std::string, int>> spawns;        // figures and pick-ups released, by the spawner's data entry
+  std::vector<std::pair<std::string, int>> figuresAlive;  // living figures under the holder, by type key
+  std::vector<std::pair<std::string, int>> kills;         // figures killed, by type key
+  float damageTaken = 0;                                  // the hero's, over every life of the level
 };
 
 // Keeps the hero's last state alive each frame, so a report written after his death still says

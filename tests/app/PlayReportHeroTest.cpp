@@ -1,6 +1,7 @@
 // The hero's part of the report read from a hero built as the level builds him.
 #include <gtest/gtest.h>
 
+#include "actors/CharacterManager.h"
 #include "app/PlayReport.h"
 #include "combat/hero/HeroFixture.h"
 #include "core/startup/Scripts.h"
@@ -85,6 +86,44 @@ TEST_F(PlayReportHero, EmptySlotsCarryNoAmmunition) {
   ASSERT_EQ(state.hero->ammo.size(), 1u);
   EXPECT_EQ(state.hero->ammo[0].first, hero.weapon->type);
   EXPECT_EQ(state.hero->weapon, hero.weapon->type);
+}
+
+// The damage the hits took from him, summed over his lives (none counted in god mode), and the figures
+// of the level: the living ones below the holder by type, the killed ones by type, a body not alive.
+TEST_F(PlayReportHero, CountsTheDamageHeTookAndTheFiguresAliveAndKilled) {
+  Tolvar& hero = Hero();
+  Frames(2);
+  ProjectileData shot;
+  shot.damage = 12.5f;
+  hero.Damage(shot, HitData{});
+  hero.Damage(shot, HitData{});
+  hero.characterData.godMode = true;
+  hero.Damage(shot, HitData{});
+  EXPECT_FLOAT_EQ(ReadPlayState(*engine_, 0).damageTaken, 25.0f);
+
+  CharacterManager::Initialize();
+  ASSERT_NE(CharacterManager::characterHolder.get(), nullptr);
+  Character::kills["EnemySoldier"] = 5;  // from the level before
+  CharacterManager::Initialize();
+  EXPECT_TRUE(ReadPlayState(*engine_, 0).kills.empty()) << "a new level counts afresh";
+  std::vector<Character*> figures;
+  for (const char* type : {"EnemySoldier", "Angela_3", "EnemySoldier", "EnemySoldier"}) {
+    eng::GameObject& go = engine_->CreateObject(type);
+    go.transform().SetParent(&CharacterManager::characterHolder.get()->transform());
+    Character& figure = go.AddComponent<Character>();
+    figure.type = type;
+    figure.characterData.health = 10;
+    figures.push_back(&figure);
+  }
+  EXPECT_EQ(figures[0]->TakeDamage(4), Character::HitResult::Hurt);
+  EXPECT_EQ(figures[3]->TakeDamage(40), Character::HitResult::Killed);
+  EXPECT_EQ(figures[3]->TakeDamage(40), Character::HitResult::Ignored) << "a body is not killed twice";
+  EXPECT_EQ(figures[1]->TakeDamage(10), Character::HitResult::Killed);
+
+  PlayState state = ReadPlayState(*engine_, 0);
+  using Counts = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(state.figuresAlive, (Counts{{"EnemySoldier", 2}}));
+  EXPECT_EQ(state.kills, (Counts{{"Angela_3", 1}, {"EnemySoldier", 1}}));
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
   for (const auto& gadget : report["gadgets"]) EXPECT_TRUE(gadget.is_string());
   ASSERT_TRUE(report["spawns"].is_object());
   for (const auto& [entry, count] : report["spawns"].items()) EXPECT_TRUE(count.is_number_integer()) << entry;
+  ASSERT_TRUE(report["figures"].is_object());
+  EXPECT_EQ(KeysOf(report["figures"]), (std::vector<std::string>{"alive", "kills"}));
+  for (const char* list : {"alive", "kills"}) {
+    ASSERT_TRUE(report["figures"][list].is_object()) << list;
+    for (const auto& [type, count] : report["figures"][list].items()) EXPECT_TRUE(count.is_number_integer()) << type;
+  }
+  EXPECT_TRUE(report["damageTaken"].is_number());
   if (report["hero"].is_null()) {
     EXPECT_TRUE(report["power"].is_null());
     return;
@@ -104,12 +111,16 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   state.pickUps = {{"CashSmall", 2}, {"HealthBig", 1}};
   state.cash = 35;
   state.spawns = {{"StreetCorner", 3}, {"Pavement", 1}};
+  state.figuresAlive = {{"EnemySoldier", 3}, {"Angela_2", 1}};
+  state.kills = {{"EnemySwat", 2}};
+  state.damageTaken = 35.2f;
   {
     const nlohmann::ordered_json report = nlohmann::ordered_json::parse(PlayReportJson(state).dump());
     ExpectReportLayout(report);
-    EXPECT_EQ(KeysOf(report), (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
-                                                        "destructiblesBroken", "explosions", "dynamiteArmed", "pickUps",
-                                                        "cash", "power", "gadgets", "spawns"}));
+    EXPECT_EQ(KeysOf(report),
+              (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
+                                        "destructiblesBroken", "explosions", "dynamiteArmed", "pickUps", "cash",
+                                        "power", "gadgets", "spawns", "figures", "damageTaken"}));
     EXPECT_TRUE(report["hero"].is_null());
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["seed"], 7);
@@ -126,6 +137,10 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
     EXPECT_EQ(report["gadgets"], nlohmann::ordered_json::array()) << "no hero, no gadgets";
     EXPECT_EQ(KeysOf(report["spawns"]), (std::vector<std::string>{"StreetCorner", "Pavement"}));
     EXPECT_EQ(report["spawns"]["StreetCorner"], 3);
+    EXPECT_EQ(report["figures"]["alive"], nlohmann::ordered_json({{"EnemySoldier", 3}, {"Angela_2", 1}}));
+    EXPECT_EQ(report["figures"]["kills"], nlohmann::ordered_json({{"EnemySwat", 2}}));
+    EXPECT_EQ(report.dump().find("35.200000"), std::string::npos) << "short floats";
+    EXPECT_DOUBLE_EQ(report["damageTaken"].get<double>(), 35.2);
   }
   HeroReport hero;
   hero.position = {1.5f, 0.1f, -20.25f};

@@ -112,6 +112,7 @@ Character::HitResult Character::TakeDamage(float damage) {
   if (characterData.health > 0) return HitResult::Hurt;
   // Marked before the death runs, so a hit the death itself causes (its own explosion) is ignored.
   characterData.playerDead = true;
+  kills[type] += 1;
   return HitResult::Killed;
 }
 

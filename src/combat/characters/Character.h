@@ -3,6 +3,8 @@
 // record, sets up the capsule collider and the motor from it, places the figure at its spawn point
 // and, every physics step, turns the input source's two movement axes into the motor's direction.
 // Subclasses add their own set-up (InitializeSpecific), damage and death, and sounds.
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,8 @@ class Character : public eng::Component, public Damageable {
   // further hits (health stays where the killing hit left it).
   HitResult TakeDamage(float damage);
   bool IsDead() const { return characterData.playerDead; }
+  // For the play-state report: the figures whose damage killed them over the level, by type key.
+  inline static std::map<std::string, int, std::less<>> kills;
   // The capsule collider Initialize set up (or found on the template).
   eng::CharacterController* characterController() const { return characterController_.get(); }
 

@@ -280,7 +280,10 @@ DamageResult Tolvar::Damage(const ProjectileData& shot, const HitData& hit) {
   (void)hit;
   // Once dead the figure takes no more: the body is not hurt again and never dies twice.
   if (characterData.playerDead) return HitOutcome(false, shot.damage);
-  if (!characterData.godMode) characterData.health -= shot.damage;
+  if (!characterData.godMode) {
+    characterData.health -= shot.damage;
+    damageTaken += shot.damage;
+  }
   if (characterData.maxHealth != 0) characterData.healthAsPercentage = characterData.health / characterData.maxHealth;
   const int n = eng::Random::Range(1, 5);
   if (characterData.health <= 0) {

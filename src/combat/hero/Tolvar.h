@@ -69,9 +69,11 @@ class Tolvar : public Character, public eng::PhysicsListener {
   // For the play-state report, over every life of the level: the length of the path walked on foot
   // (the root's movement from frame to frame while alive and not driving) and where the hero is.
   inline static float distanceWalked = 0;
+  inline static float damageTaken = 0;  // health the hits took, summed (none in god mode)
   inline static State state = State::OnFoot;
   static void ResetReport() {
     distanceWalked = 0;
+    damageTaken = 0;
     state = State::OnFoot;
   }
   static const char* StateName(State s);
