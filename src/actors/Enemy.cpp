@@ -6,7 +6,9 @@
 #include "combat/characters/CharacterAnimationEventCatcher.h"
 #include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ImpactManager.h"
+#include "core/audio/AudioManager.h"
 #include "core/startup/Data.h"
+#include "core/startup/Scripts.h"
 #include "core/utilities/GenericFunctionsScript.h"
 #include "platform/base/Random.h"
 #include "platform/physics/Colliders.h"
@@ -152,11 +154,21 @@ void Enemy::Kill(const ProjectileData& shot, const HitData& hit) {
     ImpactManager::ImpactForce(body, shot.direction, shot.strength);
   }
 
+  if (Scripts::audioManager) {
+    const std::string cry = "Characters/Enemies/EnemyDeath" + std::to_string(eng::Random::Range(1, kDeathCries + 1));
+    Scripts::audioManager->PlaySFX3D(cry, &go);
+  }
+
   const eng::Vector3 at = transform().position();
   if (!characterData.spawners.empty()) addSpawners(at, characterData.spawners);
   if (!characterData.pickUps.empty()) PickUpManager::AddPickUps(at, characterData.pickUps);
   eng.Destroy(go, kBodyLifetime);
   processTarget(type, characterData.score);
+}
+
+void Enemy::PlaySFX(const std::string& soundEffect) {
+  if (!Scripts::audioManager) return;
+  Scripts::audioManager->PlaySFX3D("Characters/Enemies/" + AudioManager::RandomVariant(soundEffect), &gameObject());
 }
 
 }  // namespace tolvar

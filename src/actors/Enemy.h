@@ -35,6 +35,9 @@ class Enemy : public Character {
   DamageResult Damage(const ProjectileData& shot, const HitData& hit) override;
   // The death of that hit; runs once.
   void Kill(const ProjectileData& shot, const HitData& hit);
+  // The cries the clips name ("EnemyHit_4": one of four), from "Characters/Enemies/".
+  void PlaySFX(const std::string& soundEffect) override;
+  static constexpr int kDeathCries = 4;  // "Characters/Enemies/EnemyDeath1" .. 4
   // What the last aim ray found.
   const HitData& aimHit() const { return hitData_; }
 

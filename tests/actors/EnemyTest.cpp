@@ -246,6 +246,32 @@ TEST_F(EnemyTest, AWeakKillPlaysADeathAndAStrongOneThrowsTheBody) {
   }
 }
 
+// A flinch cries out through the hit state's clip and a death groans: one of the kind's variants each.
+TEST_F(EnemyTest, AHitCriesOutAndADeathGroans) {
+  Hero({0, 0, -200});
+  // The kind's own template, whose hit states name the cry.
+  eng::GameObject& spawner = engine_->CreateObject("Spawner");
+  spawner.transform().SetPosition({0, 0, 10});
+  SpawnData spawn;
+  spawn.gameObject = &spawner;
+  spawn.position = {0, 0, 10};
+  ASSERT_TRUE(CharacterManager::AddCharacter("EnemySoldier", CharacterManager::CONTROLLER::AI, spawn));
+  ASSERT_NE(CharacterManager::lastCharacter(), nullptr);
+  Enemy& enemy = *CharacterManager::lastCharacter()->GetComponent<Enemy>();
+  auto playedOf = [this](const char* base) {
+    int count = 0;
+    for (int n = 1; n <= 4; ++n) count += Played(base + std::to_string(n));
+    return count;
+  };
+  EXPECT_FALSE(enemy.Damage(Shot(1, 0.5f), HitData{}).killed);
+  Frames(3);
+  EXPECT_EQ(playedOf("EnemyHit"), 1);
+  EXPECT_EQ(playedOf("EnemyDeath"), 0);
+  EXPECT_TRUE(enemy.Damage(Shot(1000, 0.5f), HitData{}).killed);
+  Frames(1);
+  EXPECT_EQ(playedOf("EnemyDeath"), 1);
+}
+
 // Deals a lethal shot to the enemy on its own object from inside that object's frame.
 class LethalOnUpdate : public eng::Component {
  public:
