@@ -3,6 +3,7 @@
 // keyboard and mouse and with a pad; and he shot the props near the start to pieces and picked up
 // what a crate dropped.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +21,10 @@ namespace {
 const std::filesystem::path kScripts = std::filesystem::path(TOLVAR_TEST_ASSETS) / "InputScripts";
 
 std::filesystem::path FreshFolder(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+  // Named for this test process: runs of the suite in other checkouts on the same machine use the
+  // same temporary folder, and one would clear another's reports.
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
