@@ -502,9 +502,15 @@ TEST_F(PersonFigure, ACivilianWalksFleesFlinchesOncePerHitAndDies) {
   animator->SetFloat("Vertical", 0.3f);
   Frames(15);
   EXPECT_EQ(Base(), "Walk");
+  animator->SetFloat("Vertical", 0.62f);  // a little over the pace of the city's quickest walker
+  Frames(15);
+  EXPECT_EQ(Base(), "Walk");
   animator->SetFloat("Vertical", 1.0f);
   Frames(15);
   EXPECT_EQ(Base(), "Run") << "fleeing";
+  animator->SetFloat("Vertical", 0.7f);
+  Frames(15);
+  EXPECT_EQ(Base(), "Run") << "slowing a little does not drop to a walk at once";
   animator->SetFloat("Vertical", 0.0f);
   Frames(30);
   EXPECT_EQ(Base(), "Idle");

@@ -413,10 +413,11 @@ void BaseMovement(json& base, bool walks) {
   base.push_back(State("Idle", 2.0, true, startMoving));
   const double stride = 1.0 / 1.4;
   if (walks) {
-    // A walk on the pavement; above 0.6 of full pace (fleeing) the figure runs.
+    // A walk on the pavement; above three quarters of full pace (fleeing) the figure runs, and walks
+    // again below 0.65, so a pace near the line does not flicker between the two.
     base.push_back(State("Walk", R(stride * 1.4), true,
-                         {To("Idle", 0.2, still), To("Run", 0.2, {Cond("Vertical", "greater", 0.6)})}));
-    base.push_back(State("Run", R(stride), true, {To("Walk", 0.2, {Cond("Vertical", "less", 0.6)})}));
+                         {To("Idle", 0.2, still), To("Run", 0.2, {Cond("Vertical", "greater", 0.75)})}));
+    base.push_back(State("Run", R(stride), true, {To("Walk", 0.2, {Cond("Vertical", "less", 0.65)})}));
   } else {
     base.push_back(State("Run", R(stride), true, {To("Idle", 0.2, still)}));
   }
