@@ -85,6 +85,8 @@ void OpenWorld::BuildLevelContent() {
   for (eng::GameObject* spot : engine->FindObjectsWithTag("Dynamite")) {
     if (!spot->GetComponent<Dynamite>()) spot->AddComponent<Dynamite>();
   }
+  // The spawn points, each named for its spawner: they wait for the mission input.
+  SpawnerManager::AddSceneSpawners(engine->Find("SpawnPoints"));
 }
 
 Tolvar* OpenWorld::BuildUser() {

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CityGenerator.h"
+#include "actors/spawners/Spawner.h"
+#include "actors/spawners/SpawnerManager.h"
 #include "app/GameTypes.h"
 #include "combat/destructibles/Destructible.h"
 #include "combat/destructibles/DestructibleManager.h"
@@ -126,6 +128,49 @@ TEST_F(CityProps, ARowOfExplosiveBarrelsStandsNearTheStartCloseEnoughToGoOffInAC
   EXPECT_GE(longest, 5u);
   // They stand on the pavement, not in the road where the hero starts.
   for (eng::Vector3 p : near) EXPECT_GT(std::abs(p.x - from.x), 7.0f) << p.x << ", " << p.z;
+}
+
+// Each spawner in the city names an entry of the content whose kind exists, enemies and civilians
+// alike wait until the hero has walked away from the start, and each route has its waypoints on the
+// pavement round its block.
+TEST_F(CityProps, TheSpawnersNameTheirEntriesAndStayQuietAtTheStart) {
+  const eng::GameObject* start = engine_.Find("TolvarSpawnDefault");
+  ASSERT_NE(start, nullptr);
+  const eng::Vector3 from = start->transform().position();
+  eng::GameObject* points = engine_.Find("SpawnPoints");
+  ASSERT_NE(points, nullptr);
+  const int spots = points->transform().childCount();
+  EXPECT_EQ(tolvar::SpawnerManager::AddSceneSpawners(points), spots);
+  std::map<tolvar::SpawnerType, int> types;
+  for (eng::Transform* child : points->transform().children()) {
+    const tolvar::Spawner* spawner = child->gameObject().GetComponent<tolvar::Spawner>();
+    ASSERT_NE(spawner, nullptr) << child->gameObject().name();
+    SCOPED_TRACE(spawner->spawner);
+    tolvar::SpawnerData data;
+    ASSERT_TRUE(tolvar::SpawnerManager::ReadData(spawner->spawner, data));
+    ++types[data.type];
+    EXPECT_GT(data.amount, 0);
+    EXPECT_GT(eng::Vector3::Distance(child->position(), from), data.range + 10) << "live at the start";
+    if (data.type == tolvar::SpawnerType::Enemy) {
+      EXPECT_TRUE(tolvar::Data::Shared["Characters"].d().Contains(data.subType)) << data.subType;
+    }
+  }
+  EXPECT_GE(types[tolvar::SpawnerType::Enemy], 8);
+  EXPECT_GE(types[tolvar::SpawnerType::Civilian], 6);
+  for (const auto& [name, entry] : tolvar::Data::Shared["Spawners"].d()) {
+    tolvar::SpawnerData data;
+    EXPECT_TRUE(tolvar::SpawnerManager::ReadData(name, data)) << name;
+    if (data.type == tolvar::SpawnerType::PickUp) {
+      EXPECT_TRUE(tolvar::Data::Shared["PickUps"].d().Contains(data.subType)) << name;
+    }
+  }
+  eng::GameObject* routes = engine_.Find("Waypoints");
+  ASSERT_NE(routes, nullptr);
+  EXPECT_GE(routes->transform().childCount(), 6);
+  for (eng::Transform* route : routes->transform().children()) {
+    ASSERT_EQ(route->childCount(), 4) << route->gameObject().name();
+    for (eng::Transform* point : route->children()) EXPECT_NEAR(point->position().y, 0.15f, 1e-4f);
+  }
 }
 
 }  // namespace

@@ -135,6 +135,10 @@ class CityBuilder {
     children.push_back(Street());
     children.push_back(Misc());
     if (o_.dynamiteSpots) children.push_back(DynamiteSpots());
+    if (o_.people) {
+      children.push_back(SpawnPoints());
+      children.push_back(Waypoints());
+    }
     roots.push_back(cityRoot);
     json scene;
     scene["objects"] = roots;
@@ -554,6 +558,83 @@ class CityBuilder {
     }
     return spots;
   }
+
+  // Where people come from. Enemy posts stand in the corners of street crossings and on the open
+  // ground of the two parks; civilians step out onto the pavements at the start of a waypoint route
+  // round their block. Each spot is named for its entry of the shared "Spawners": the level gives it
+  // its Spawner when it starts. None is within its range of the hero's start, so the first seconds
+  // of a run stay quiet.
+  json SpawnPoints() const {
+    json points = Object("SpawnPoints", 0, 0, kLayerDefault);
+    json& c = points["children"] = json::array();
+    auto add = [&](const std::string& entry, float x, float z, float yaw) {
+      json spot = Object(entry, x, z, kLayerDefault);
+      spot["rotation"] = {0.0, R2(yaw), 0.0};
+      c.push_back(spot);
+    };
+    // Street corners: a crossing's corner, just off the kerb, facing into the crossing.
+    struct Corner {
+      int sx, sz;    // the crossing of streets sx (north-south) and sz (east-west)
+      float dx, dz;  // which corner
+      const char* entry;
+    };
+    const Corner corners[] = {
+        {4, 3, -1, 1, "StreetCornerSuits"}, {2, 3, 1, 1, "StreetCornerSoldiers"},
+        {2, 2, 1, -1, "StreetCornerSuits"}, {4, 2, -1, -1, "StreetCornerSoldiers"},
+        {3, 4, 1, 1, "StreetCornerSwat"},   {1, 3, 1, -1, "StreetCornerSoldiers"},
+        {5, 3, -1, 1, "StreetCornerSwat"},  {3, 1, -1, 1, "StreetCornerSuits"},
+    };
+    const float offKerb = o_.streetWidth * 0.5f - 1.5f;
+    for (const Corner& k : corners) {
+      const float x = StreetCentre(k.sx) + k.dx * offKerb, z = StreetCentre(k.sz) + k.dz * offKerb;
+      // Facing the crossing's centre: yaw 0 looks along +z.
+      const float yaw = std::atan2(-k.dx, -k.dz) * 57.29578f;
+      add(k.entry, x, z, yaw);
+    }
+    // The parks' open ground.
+    add("ParkArmored", BlockCentre(4), BlockCentre(1), 0);
+    add("ParkArmored", BlockCentre(1), BlockCentre(4), 180);
+    // Pavements: at the first waypoint of each route, facing along it (north, to the second).
+    for (size_t r = 0; r < kRouteBlocks.size(); ++r) {
+      const auto [bx, bz] = kRouteBlocks[r];
+      const RoutePointXZ first = RoutePoint(bx, bz, 0);
+      add(r == 0 ? std::string("Pavement") : "Pavement_" + std::to_string(r + 1), first.x, first.z, 0);
+    }
+    return points;
+  }
+
+  // A route round each of a few blocks along the middle of its pavement, corner to corner
+  // ("Waypoints/Route_<bx>_<bz>/Waypoint_<k>"), for civilians to walk.
+  json Waypoints() const {
+    json routes = Object("Waypoints", 0, 0, kLayerDefault);
+    json& c = routes["children"] = json::array();
+    for (const auto& [bx, bz] : kRouteBlocks) {
+      const std::string id = std::to_string(bx) + "_" + std::to_string(bz);
+      json route = Object("Route_" + id, 0, 0, kLayerDefault);
+      json& points = route["children"] = json::array();
+      for (int k = 0; k < 4; ++k) {
+        const RoutePointXZ p = RoutePoint(bx, bz, k);
+        json point = Object("Waypoint_" + std::to_string(k + 1), p.x, p.z, kLayerDefault);
+        point["position"] = {R2(p.x), R2(kPavementTop), R2(p.z)};
+        points.push_back(point);
+      }
+      c.push_back(route);
+    }
+    return routes;
+  }
+
+  struct RoutePointXZ {
+    float x, z;
+  };
+  // Corner k (0..3, clockwise from south-west seen from above) of the ring along the middle of a
+  // block's pavement.
+  RoutePointXZ RoutePoint(int bx, int bz, int k) const {
+    const float r = o_.blockSize * 0.5f - o_.pavementWidth * 0.5f;
+    const float sx[] = {-1, -1, 1, 1}, sz[] = {-1, 1, 1, -1};
+    return {BlockCentre(bx) + sx[k] * r, BlockCentre(bz) + sz[k] * r};
+  }
+  // Blocks whose pavements civilians walk: round the centre, none next to the start.
+  static constexpr std::array<std::pair<int, int>, 6> kRouteBlocks{{{4, 3}, {1, 2}, {3, 1}, {2, 4}, {4, 4}, {1, 1}}};
 
   json StartPoint() const {
     // Where the hero starts: in the middle of the street that runs north through the city centre,

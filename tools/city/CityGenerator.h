@@ -5,7 +5,8 @@
 // markings and a few parked cars. The object "TolvarSpawnDefault", in the street through the centre,
 // is where the hero starts. The scene's "render" section sets the sun, ambient light and fog. The
 // level objects "Street" (benches, bins, hydrants) and "Misc" (barrels, some explosive, and crates)
-// hold props that the level makes destructible, on the pavements near the start.
+// hold props that the level makes destructible, on the pavements near the start. "SpawnPoints" holds
+// the enemies' and civilians' spawners, "Waypoints" the civilians' routes round their blocks.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,6 +21,8 @@ struct CityOptions {
   float pavementWidth = 3.0f;
   // The dynamite spots ("Dynamite_<n>" under "DynamiteSpots").
   bool dynamiteSpots = true;
+  // The spawners ("SpawnPoints") and the civilians' waypoint routes ("Waypoints").
+  bool people = true;
 };
 
 // Layers used by the level (the game's layer table): the ground and street furniture stay on Default.

@@ -84,6 +84,18 @@ bool SpawnerManager::ReadData(const std::string& entry, SpawnerData& data) {
   return true;
 }
 
+int SpawnerManager::AddSceneSpawners(eng::GameObject* parent) {
+  if (!parent) return 0;
+  int given = 0;
+  for (eng::Transform* child : parent->transform().children()) {
+    eng::GameObject& spot = child->gameObject();
+    if (spot.GetComponent<Spawner>()) continue;
+    spot.AddComponent<Spawner>().spawner = spot.name();
+    ++given;
+  }
+  return given;
+}
+
 Spawner* SpawnerManager::AddSpawner(const std::string& type, eng::Vector3 position) {
   spawnerCounter += 1;
   if (type == "None") return nullptr;

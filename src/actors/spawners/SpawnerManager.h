@@ -42,6 +42,9 @@ class SpawnerManager {
   static void Initialize();
   // Every registered spawner that still exists is switched on or off.
   static void SetSpawnersActive(bool active);
+  // Every child of the parent (the level's spawn points, each named for its entry) gets a Spawner of
+  // that entry, which registers itself when it starts. Returns how many were given one.
+  static int AddSceneSpawners(eng::GameObject* parent);
   // A live spawner of that entry at the position, under the holder; nullptr for "None" or an entry
   // "Spawners" lacks (logged).
   static Spawner* AddSpawner(const std::string& type, eng::Vector3 position);
