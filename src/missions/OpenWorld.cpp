@@ -4,6 +4,7 @@
 
 #include "actors/ActorTypes.h"
 #include "actors/CharacterManager.h"
+#include "actors/civilians/Waypoint.h"
 #include "actors/spawners/SpawnerManager.h"
 #include "combat/cameras/CameraManager.h"
 #include "combat/destructibles/DestructibleManager.h"
@@ -87,6 +88,14 @@ void OpenWorld::BuildLevelContent() {
   }
   // The spawn points, each named for its spawner: they wait for the mission input.
   SpawnerManager::AddSceneSpawners(engine->Find("SpawnPoints"));
+  // The civilians' routes: every point of every route under "Waypoints" is a waypoint.
+  if (eng::GameObject* routes = engine->Find("Waypoints")) {
+    for (eng::Transform* route : routes->transform().children()) {
+      for (eng::Transform* point : route->children()) {
+        if (!point->gameObject().GetComponent<Waypoint>()) point->gameObject().AddComponent<Waypoint>();
+      }
+    }
+  }
 }
 
 Tolvar* OpenWorld::BuildUser() {
