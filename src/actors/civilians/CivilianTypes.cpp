@@ -18,7 +18,8 @@ void RegisterCivilianTypes(eng::TypeRegistry& registry) {
     b.Field("waypoints", &WanderingAI::waypoints)
         .Field("navMeshAgent", &WanderingAI::navMeshAgent)
         .Field("currentWaypoint", &WanderingAI::currentWaypoint)
-        .Field("routeSearchRadius", &WanderingAI::routeSearchRadius);
+        .Field("routeSearchRadius", &WanderingAI::routeSearchRadius)
+        .Field("strollRadius", &WanderingAI::strollRadius);
   });
   registry.RegisterComponent<Chase>("Chase", [](eng::ClassBuilder<Chase>& b) {
     b.Field("waypoints", &Chase::waypoints)

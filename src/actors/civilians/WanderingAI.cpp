@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Random.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -37,6 +39,22 @@ std::vector<eng::Handle<eng::Component>> WanderingAI::NearestRoute(eng::Engine& 
   return route;
 }
 
+bool WanderingAI::Stroll() {
+  auto* nav = engine().GetSystem<eng::NavigationSystem>();
+  eng::NavMeshAgent* agent = navMeshAgent.get();
+  if (!nav || !nav->mesh() || !agent) return false;
+  eng::RandomSource& random = engine().random();
+  // A few tries a frame: a probe may fall inside a building, where the mesh has nothing.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const eng::Vector3 probe{home_.x + random.Range(-strollRadius, strollRadius), home_.y + 0.5f,
+                             home_.z + random.Range(-strollRadius, strollRadius)};
+    const auto point = nav->mesh()->SamplePosition(probe, 2.0f);
+    if (!point || eng::Vector3::Distance(*point, transform().position()) < 3.0f) continue;
+    if (agent->SetDestination(*point)) return true;
+  }
+  return false;
+}
+
 bool WanderingAI::SendToCurrentWaypoint() {
   eng::NavMeshAgent* agent = navMeshAgent.get();
   if (!agent || !agent->isOnNavMesh()) return false;
@@ -59,8 +77,17 @@ void WanderingAI::Update() {
     waypoints = NearestRoute(engine(), transform().position(), routeSearchRadius);
     nextRouteSearch_ = engine().time().time() + 1.0;
   }
-  // No route, nowhere to go.
-  if (waypoints.empty()) return;
+  if (waypoints.empty()) {
+    if (!(strollRadius > 0) || !agent->isOnNavMesh()) return;
+    if (!strolling_) {
+      home_ = transform().position();
+      strolling_ = Stroll();
+      return;
+    }
+    if (agent->pathPending()) return;
+    if (!agent->hasPath() || agent->remainingDistance() <= agent->stoppingDistance + kArrivalSlack) Stroll();
+    return;
+  }
   if (!underway_) {
     underway_ = SendToCurrentWaypoint();
     return;

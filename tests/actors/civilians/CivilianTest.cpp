@@ -167,13 +167,36 @@ TEST_F(CivilianTest, AFigureWithoutARouteTakesTheNearestOneFromItsNearestWaypoin
   EXPECT_EQ(route[1]->transform().position(), Vector3(24, 0, 0));
   EXPECT_EQ(route[2]->transform().position(), Vector3(20, 0, -15));
   EXPECT_TRUE(WanderingAI::NearestRoute(*engine_, {0, 0, 0}, 5).empty()) << "none within reach";
+}
 
-  // Nothing near: the figure stands where it is.
-  Civilian& civilian = AddCivilian("Angela", {0, 0, -25});
-  eng::Handle<eng::GameObject> figure(&civilian.gameObject());
-  figure->GetComponent<WanderingAI>()->routeSearchRadius = 5;
-  Frames(120);
-  EXPECT_LT(Vector3::Distance(figure->transform().position(), {0, 0, -25}), 0.2f);
+TEST_F(CivilianTest, AFigureFarFromEveryRouteStrollsNearWhereItStoodAndNeverThroughTheBuilding) {
+  struct Case {
+    float strollRadius;
+    bool walks;
+  };
+  for (const Case c : {Case{0, false}, Case{12, true}}) {
+    SCOPED_TRACE(c.strollRadius);
+    Civilian& civilian = AddCivilian("Angela", kStart);
+    eng::Handle<eng::GameObject> figure(&civilian.gameObject());
+    auto* wandering = figure->GetComponent<WanderingAI>();
+    wandering->strollRadius = c.strollRadius;
+    float farthest = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+      Frames(1);
+      const Vector3 p = figure->transform().position();
+      ASSERT_FALSE(InBuilding(p)) << "frame " << frame;
+      farthest = std::max(farthest, Vector3::Distance(p, kStart));
+    }
+    EXPECT_TRUE(wandering->waypoints.empty()) << "no route is near";
+    if (c.walks) {
+      EXPECT_GT(farthest, 3.0f);
+      // The farthest corner of its square, and a little for the last step.
+      EXPECT_LT(farthest, c.strollRadius * 1.42f + 2.0f);
+    } else {
+      EXPECT_LT(farthest, 0.2f) << "it stands where it is";
+    }
+    engine_->DestroyImmediate(*figure);
+  }
 }
 
 TEST_F(CivilianTest, AHitMakesACivilianFlinchAndTheKillingHitDropsItOrThrowsIt) {
