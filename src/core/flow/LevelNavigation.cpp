@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/flow/LoaderScript.h"
 #include "platform/base/Log.h"
 #include "platform/navigation/LevelGeometry.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -35,6 +36,14 @@ void LevelNavigation::OnCreate() {
   eng::Log::Info("[LevelNavigation] " + std::to_string(geometry.TriangleCount()) + " triangles, " +
                  std::to_string(stats.blockers) + " buildings; mesh from " + file.string());
   nav->LoadOrBuildInBackground(std::move(geometry), eng::NavMeshSettings{}, file);
+}
+
+void LevelNavigation::Start() {
+  auto* nav = engine().GetSystem<eng::NavigationSystem>();
+  if (!nav || !nav->meshPending()) return;
+  // The loading panel shows the work and waits for it; without one the level waits here.
+  if (engine().FindObjectOfType<LoaderScript>()) return;
+  nav->FinishPendingMesh();
 }
 
 }  // namespace tolvar

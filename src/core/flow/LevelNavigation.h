@@ -3,7 +3,7 @@
 // the scene file) it gathers the static colliders of the level and hands them to the navigation
 // system, which loads the mesh from the cache file in the data folder, or builds and saves it the first
 // time, on a worker thread. The loading panel shows that work and waits for it; without the panel the
-// figures simply start walking once the mesh is in.
+// level's first frame waits for the mesh, so that the figures set off on the same frame every run.
 #include <filesystem>
 #include <string>
 
@@ -26,6 +26,7 @@ class LevelNavigation : public eng::Component {
 
  protected:
   void OnCreate() override;
+  void Start() override;
 };
 
 }  // namespace tolvar
