@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/spawners/SpawnerManager.h"
 #include "app/Application.h"
 #include "app/GameProcess.h"
 #include "app/PlayReport.h"
@@ -170,9 +171,9 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   EXPECT_EQ(report["gadgets"], nlohmann::ordered_json({"Magnet", "Pigeon"}));
 }
 
-// The shot counters come from the projectiles, each hit branch into its own key; the frames are the
-// engine's.
-TEST(PlayReport, ReadsTheShotCountersAndTheFrames) {
+// The shot counters come from the projectiles, each hit branch into its own key, the spawns from the
+// spawners by their entry; the frames are the engine's.
+TEST(PlayReport, ReadsTheShotCountersTheSpawnsAndTheFrames) {
   ProjectileManager::Reset();
   eng::Engine engine;
   eng::HeadlessBackend backend;
@@ -183,6 +184,9 @@ TEST(PlayReport, ReadsTheShotCountersAndTheFrames) {
   ProjectileManager::hits["Destructible"] = 3;
   ProjectileManager::hits["Ricochet"] = 4;
   ProjectileManager::flyingProjectiles = 5;
+  SpawnerManager::Reset();
+  SpawnerManager::spawns["StreetCornerSwat"] = 2;
+  SpawnerManager::spawns["Pavement_3"] = 1;
   const PlayState state = ReadPlayState(engine, 11);
   EXPECT_EQ(state.frames, 4u);
   EXPECT_EQ(state.seed, 11u);
@@ -194,7 +198,9 @@ TEST(PlayReport, ReadsTheShotCountersAndTheFrames) {
   EXPECT_EQ(state.hitsRicochet, 4u);
   EXPECT_EQ(state.projectiles, 5u);
   EXPECT_EQ(state.pooled, 0u);  // no pools outside a level
+  EXPECT_EQ(state.spawns, (std::vector<std::pair<std::string, int>>{{"Pavement_3", 1}, {"StreetCornerSwat", 2}}));
   ProjectileManager::Reset();
+  SpawnerManager::Reset();
 }
 
 // Each way the program ends writes the report, with the frames that really ran and the exit code of a
