@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "actors/CharacterEnemyInput.h"
+#include "actors/NpcDeath.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
 #include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ImpactManager.h"
@@ -125,45 +126,25 @@ void Enemy::Kill(const ProjectileData& shot, const HitData& hit) {
   killed_ = true;
   characterData.playerDead = true;
   eng::GameObject& go = gameObject();
-  eng::Engine& eng = engine();
-  if (CharacterMotor* motor = characterMotor.get()) eng.Destroy(*motor);
-  if (eng::CharacterController* capsule = characterController_.get()) eng.Destroy(*capsule);
-  if (CharacterInputController* input = controller.get()) eng.Destroy(*input);
-  eng.Destroy(*this);
-  // The death clip's events still find a receiver.
-  go.AddComponent<CharacterAnimationEventCatcher>();
+  LeaveWalkingParts();
 
-  if (shot.strength * shot.lifePercentage < 1) {
+  if (!ThrowsTheBody(shot)) {
     const std::string n = std::to_string(eng::Random::Range(1, 5));
     if (eng::Animator* a = animator.get()) {
       a->SetBool("Death" + n, true);
       a->Play("Death" + n);
     }
   } else {
-    // A strong hit throws the figure as one body.
-    if (eng::Animator* a = animator.get()) eng.Destroy(*a);
-    eng::Vector3 from = shot.position;
-    from.y = transform().position().y;
-    if ((from - transform().position()).SqrMagnitude() > 0) transform().LookAt(from);
-    auto& box = go.AddComponent<eng::BoxCollider>();
-    box.SetSize({0.5f, 1.8f, 0.5f});
-    box.SetCenter({0, 0.9f, 0});
-    auto& body = go.AddComponent<eng::Rigidbody>();
-    body.SetDrag(0.9f);
-    body.SetAngularDrag(0.6f);
-    ImpactManager::ImpactForce(body, shot.direction, shot.strength);
+    // Thrown as one body: the animation would hold it upright.
+    if (eng::Animator* a = animator.get()) engine().Destroy(*a);
+    ThrowAsOneBody(*this, shot);
   }
 
   if (Scripts::audioManager) {
     const std::string cry = "Characters/Enemies/EnemyDeath" + std::to_string(eng::Random::Range(1, kDeathCries + 1));
     Scripts::audioManager->PlaySFX3D(cry, &go);
   }
-
-  const eng::Vector3 at = transform().position();
-  if (!characterData.spawners.empty()) addSpawners(at, characterData.spawners);
-  if (!characterData.pickUps.empty()) PickUpManager::AddPickUps(at, characterData.pickUps);
-  eng.Destroy(go, kBodyLifetime);
-  processTarget(type, characterData.score);
+  ReleaseRemains(*this);
 }
 
 void Enemy::PlaySFX(const std::string& soundEffect) {

@@ -7,6 +7,7 @@
 // reports the kill.
 #include <memory>
 #include <string>
+#include "actors/NpcDeath.h"
 
 #include "combat/characters/Character.h"
 #include "combat/weapons/Weapon.h"
@@ -16,7 +17,7 @@ namespace tolvar {
 
 class Enemy : public Character {
  public:
-  static constexpr float kBodyLifetime = 1.5f;
+  static constexpr float kBodyLifetime = kNpcBodyLifetime;
   static constexpr float kAimRange = 500;
 
   // SpawnerManager.AddSpawners(position, spawners) and MissionManager.ProcessTarget(type, score).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/Enemy.h"
+#include "actors/NpcDeath.h"
 #include "actors/civilians/WanderingAI.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
 #include "combat/pickups/PickUpManager.h"
@@ -88,41 +88,22 @@ void Civilian::Kill(const ProjectileData& shot, const HitData& hit) {
   killed_ = true;
   characterData.playerDead = true;
   eng::GameObject& go = gameObject();
-  eng::Engine& eng = engine();
   // It stops where it falls.
   if (auto* agent = go.GetComponent<eng::NavMeshAgent>()) agent->SetEnabled(false);
   if (auto* wandering = go.GetComponent<WanderingAI>()) wandering->SetEnabled(false);
-  if (CharacterMotor* motor = characterMotor.get()) eng.Destroy(*motor);
-  if (eng::CharacterController* capsule = characterController_.get()) eng.Destroy(*capsule);
-  if (CharacterInputController* input = controller.get()) eng.Destroy(*input);
-  eng.Destroy(*this);
-  go.AddComponent<CharacterAnimationEventCatcher>();
+  LeaveWalkingParts();
 
-  if (shot.strength * shot.lifePercentage < 1) {
+  if (!ThrowsTheBody(shot)) {
     const std::string n = std::to_string(eng::Random::Range(2, 5));
     if (eng::Animator* a = animator.get()) {
       a->SetBool("Death" + n, true);
       a->Play("Death" + n);
     }
   } else {
-    // A strong hit throws the figure as one body; its animator stays on.
-    eng::Vector3 from = shot.position;
-    from.y = transform().position().y;
-    if ((from - transform().position()).SqrMagnitude() > 0) transform().LookAt(from);
-    auto& box = go.AddComponent<eng::BoxCollider>();
-    box.SetSize({0.5f, 1.8f, 0.5f});
-    box.SetCenter({0, 0.9f, 0});
-    auto& body = go.AddComponent<eng::Rigidbody>();
-    body.SetDrag(0.9f);
-    body.SetAngularDrag(0.6f);
-    ImpactManager::ImpactForce(body, shot.direction, shot.strength);
+    // Thrown as one body; its animator stays on.
+    ThrowAsOneBody(*this, shot);
   }
-
-  const eng::Vector3 at = transform().position();
-  if (!characterData.spawners.empty()) Enemy::addSpawners(at, characterData.spawners);
-  if (!characterData.pickUps.empty()) PickUpManager::AddPickUps(at, characterData.pickUps);
-  eng.Destroy(go, kBodyLifetime);
-  Enemy::processTarget(type, characterData.score);
+  ReleaseRemains(*this);
 }
 
 }  // namespace tolvar

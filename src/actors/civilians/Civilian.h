@@ -5,6 +5,7 @@
 // carries a full push, throws it as one body that keeps its animator. The body goes 1.5 s later,
 // releases the figure's spawners and pick-ups and reports the kill, as an enemy's does.
 #include <string>
+#include "actors/NpcDeath.h"
 
 #include "combat/characters/Character.h"
 
@@ -12,7 +13,7 @@ namespace tolvar {
 
 class Civilian : public Character {
  public:
-  static constexpr float kBodyLifetime = 1.5f;
+  static constexpr float kBodyLifetime = kNpcBodyLifetime;
   static constexpr int kScreams = 4;  // "Characters/Civilians/CivilianScream1" .. 4
   // The pace the animator's "Vertical" 1 stands for: a stroll at half of it walks, faster runs.
   static constexpr float kRunPace = 3;

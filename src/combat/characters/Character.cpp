@@ -1,8 +1,10 @@
 #include "combat/characters/Character.h"
 
+#include "combat/characters/CharacterAnimationEventCatcher.h"
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -142,6 +144,15 @@ void Character::ResetAnimationEvent(const eng::MessageArg& arg) {
 
 void Character::PlaySFXEvent(const eng::MessageArg& arg) {
   if (auto* name = EventName(arg, "PlaySFX")) PlaySFX(*name);
+}
+
+void Character::LeaveWalkingParts() {
+  eng::Engine& eng = engine();
+  if (CharacterMotor* motor = characterMotor.get()) eng.Destroy(*motor);
+  if (eng::CharacterController* capsule = characterController_.get()) eng.Destroy(*capsule);
+  if (CharacterInputController* input = controller.get()) eng.Destroy(*input);
+  eng.Destroy(*this);
+  gameObject().AddComponent<CharacterAnimationEventCatcher>();
 }
 
 }  // namespace tolvar

@@ -72,6 +72,10 @@ class Character : public eng::Component, public Damageable {
   void PhysicsStep() override;
   // The records have no field kind; a copy of the figure takes them over here.
   void OnCloned(const eng::Component& original) override;
+  // At death: the motor, the capsule, the input source and this component go (at the end of the
+  // frame), and a receiver takes the death clip's events in their place. The object and its animation
+  // stay as the body.
+  void LeaveWalkingParts();
   // Copies the movement commands into the animator's "Horizontal" and "Vertical" floats; figures
   // call it from their per-frame step.
   void UpdateMovementAnimation();

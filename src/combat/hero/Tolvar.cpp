@@ -332,13 +332,7 @@ void Tolvar::Kill() {
   PlaySound("Characters/Tolvar/TolvarDeath" + n);
 
   eng::GameObject& go = gameObject();
-  eng::Engine& eng = engine();
-  if (CharacterMotor* motor = characterMotor.get()) eng.Destroy(*motor);
-  if (eng::CharacterController* capsule = characterController_.get()) eng.Destroy(*capsule);
-  if (CharacterInputController* input = controller.get()) eng.Destroy(*input);
-  eng.Destroy(*this);
-  // The death clip's events still find a receiver.
-  go.AddComponent<CharacterAnimationEventCatcher>();
+  LeaveWalkingParts();
   if (eng::GameObject* bone = spine.get()) bone->transform().SetRotation(spineSourceRotation);
   auto& body = go.AddComponent<eng::Rigidbody>();
   body.SetInterpolation(eng::RigidbodyInterpolation::Interpolate);

@@ -1,0 +1,40 @@
+#include "actors/NpcDeath.h"
+
+#include "actors/Enemy.h"
+#include "combat/pickups/PickUpManager.h"
+#include "combat/projectiles/ImpactManager.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace tolvar {
+
+bool ThrowsTheBody(const ProjectileData& shot) { return shot.strength * shot.lifePercentage >= 1; }
+
+void ThrowAsOneBody(Character& figure, const ProjectileData& shot) {
+  eng::Transform& t = figure.transform();
+  eng::Vector3 from = shot.position;
+  from.y = t.position().y;
+  if ((from - t.position()).SqrMagnitude() > 0) t.LookAt(from);
+  eng::GameObject& go = figure.gameObject();
+  auto& box = go.AddComponent<eng::BoxCollider>();
+  box.SetSize({0.5f, 1.8f, 0.5f});
+  box.SetCenter({0, 0.9f, 0});
+  auto& body = go.AddComponent<eng::Rigidbody>();
+  body.SetDrag(0.9f);
+  body.SetAngularDrag(0.6f);
+  ImpactManager::ImpactForce(body, shot.direction, shot.strength);
+}
+
+void ReleaseRemains(Character& figure) {
+  const CharacterData& data = figure.characterData;
+  const eng::Vector3 at = figure.transform().position();
+  if (!data.spawners.empty()) Enemy::addSpawners(at, data.spawners);
+  if (!data.pickUps.empty()) PickUpManager::AddPickUps(at, data.pickUps);
+  figure.engine().Destroy(figure.gameObject(), kNpcBodyLifetime);
+  Enemy::processTarget(figure.type, data.score);
+}
+
+}  // namespace tolvar
