@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "actors/CharacterEnemyInput.h"
-#include "actors/NpcDeath.h"
+#include "actors/NpcBody.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
 #include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ImpactManager.h"
@@ -25,14 +25,8 @@ namespace tolvar {
 void Enemy::InitializeSpecific() {
   allowInput = true;
   characterData.AI = true;
-  if (eng::CharacterController* capsule = characterController_.get()) {
-    capsule->SetCenter({0, 1.07f, 0});
-    capsule->SetSlopeLimit(45);
-    capsule->SetRadius(0.25f);
-    capsule->SetHeight(2);
-  }
+  ShapeCityFigure(*this);
   if (CharacterMotor* motor = characterMotor.get()) motor->jumping.enabled = false;
-  gameObject().SetLayerRecursively(eng::Layers::NameToLayer("Enemies"));
 
   // Placed at its spawner; the post is the spawner's spot plus the offset drawn for this spawn.
   if (eng::GameObject* spawner = spawnData.gameObject.get()) transform().SetPosition(spawner->transform().position());

@@ -7,7 +7,7 @@
 // reports the kill.
 #include <memory>
 #include <string>
-#include "actors/NpcDeath.h"
+#include "actors/NpcBody.h"
 
 #include "combat/characters/Character.h"
 #include "combat/weapons/Weapon.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/NpcDeath.h"
+#include "actors/NpcBody.h"
 #include "actors/civilians/WanderingAI.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
 #include "combat/pickups/PickUpManager.h"
@@ -25,15 +25,9 @@ void Civilian::InitializeSpecific() {
   // No controller reads input for a civilian: the base's physics step stays out of its way.
   allowInput = false;
   characterData.AI = true;
-  if (eng::CharacterController* capsule = characterController_.get()) {
-    capsule->SetCenter({0, 1.07f, 0});
-    capsule->SetSlopeLimit(45);
-    capsule->SetRadius(0.25f);
-    capsule->SetHeight(2);
-  }
+  ShapeCityFigure(*this);
   // The navigation agent moves the figure.
   if (CharacterMotor* motor = characterMotor.get()) motor->SetEnabled(false);
-  gameObject().SetLayerRecursively(eng::Layers::NameToLayer("Enemies"));
 
   eng::NavMeshAgent* agent = gameObject().GetComponent<eng::NavMeshAgent>();
   if (!agent) {

@@ -5,7 +5,7 @@
 // carries a full push, throws it as one body that keeps its animator. The body goes 1.5 s later,
 // releases the figure's spawners and pick-ups and reports the kill, as an enemy's does.
 #include <string>
-#include "actors/NpcDeath.h"
+#include "actors/NpcBody.h"
 
 #include "combat/characters/Character.h"
 

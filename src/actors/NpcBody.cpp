@@ -1,15 +1,27 @@
-#include "actors/NpcDeath.h"
+#include "actors/NpcBody.h"
 
 #include "actors/Enemy.h"
 #include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ImpactManager.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
 
 namespace tolvar {
+
+void ShapeCityFigure(Character& figure) {
+  if (eng::CharacterController* capsule = figure.characterController()) {
+    capsule->SetCenter({0, 1.07f, 0});
+    capsule->SetSlopeLimit(45);
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(2);
+  }
+  figure.gameObject().SetLayerRecursively(eng::Layers::NameToLayer("Enemies"));
+}
 
 bool ThrowsTheBody(const ProjectileData& shot) { return shot.strength * shot.lifePercentage >= 1; }
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the deaths of the city's computer-driven figures share, after each has played its own death:
-// a strong hit throws the figure as one pushed body, and the dead leave their spawners and pick-ups
-// where they fell, go 1.5 s later and are reported as a destroyed target.
+// What the bodies of the city's computer-driven figures share: their capsule and layer at set-up, and,
+// after each has played its own death, a strong hit throwing the figure as one pushed body and the
+// dead leaving their spawners and pick-ups where they fell, going 1.5 s later and being reported as a
+// destroyed target.
 #include "combat/characters/Character.h"
 #include "combat/projectiles/ProjectileData.h"
 
@@ -9,6 +10,10 @@ namespace tolvar {
 
 // Seconds a body lies before it goes.
 inline constexpr float kNpcBodyLifetime = 1.5f;
+
+// The capsule of an enemy or a civilian, and the whole figure on the layer "Enemies" that shots and
+// aiming take for people.
+void ShapeCityFigure(Character& figure);
 
 // True when the killing shot was strong enough to throw the figure instead of playing a death.
 bool ThrowsTheBody(const ProjectileData& shot);
