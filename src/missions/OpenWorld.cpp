@@ -25,6 +25,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "ui/GamePanel.h"
+#include "vehicles/VehicleTypes.h"
 
 namespace tolvar {
 
@@ -160,7 +161,7 @@ void OpenWorld::OnDestroy() {
 }
 
 void InstallOpenWorld(eng::TypeRegistry& registry) {
-  RegisterActorTypes(registry);
+  RegisterVehicleTypes(registry);
   registry.RegisterComponent<OpenWorld>("OpenWorld");
   FlowHooks::Get().setupMission = [](int mission) { OpenWorld::SetupMission(mission); };
   TolvarHooks::Get().failMission = [] { OpenWorld::HeroDied(); };

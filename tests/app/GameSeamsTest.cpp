@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actors/Enemy.h"
+#include "actors/spawners/SpawnerManager.h"
 #include "app/GameTypes.h"
 #include "combat/hero/TolvarHooks.h"
 #include "combat/input/PlayerInputHooks.h"
@@ -18,6 +19,8 @@
 #include "core/utilities/Seam.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/GamePanel.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleManager.h"
 
 namespace tolvar {
 namespace {
@@ -65,9 +68,12 @@ const std::map<std::string, std::string>& Installers() {
       {"CharacterManager.AutoAimEnemy", "RegisterActorTypes"},          //
       {"Enemy.addSpawners", "RegisterActorTypes"},                      //
       {"Enemy.processTarget", ""},                                      // the mission manager
-      {"VehicleManager.GetClosestVehicle", ""},                         // the vehicles
-      {"Vehicle.type", ""},                                             // the vehicles
-      {"Vehicle.EnterVehicle", ""},                                     // the vehicles
+      {"VehicleManager.GetClosestVehicle", "RegisterVehicleTypes"},     //
+      {"Vehicle.type", "RegisterVehicleTypes"},                         //
+      {"Vehicle.EnterVehicle", "RegisterVehicleTypes"},                 //
+      {"SpawnerManager.addVehicle", "RegisterVehicleTypes"},            //
+      {"Vehicle.processTarget", ""},                                    // the mission manager
+      {"Map.CreateMapIcon", ""},                                        // the map
       {"GadgetManager.GadgetOwned", "RegisterPickUpTypes"},             //
       {"GamePanel.PickUp", "GamePanel::Install"},                       //
       {"Explosive.AddAmmo", "GamePanel::Install"},                      //
@@ -93,6 +99,9 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   (void)GamePanel::addExplosiveAmmo.installed();
   (void)Enemy::addSpawners.installed();
   (void)Enemy::processTarget.installed();
+  (void)SpawnerManager::addVehicle.installed();
+  (void)Vehicle::processTarget.installed();
+  (void)VehicleManager::createMapIcon.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
 

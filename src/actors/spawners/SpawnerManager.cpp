@@ -150,11 +150,13 @@ bool SpawnerManager::Spawn(eng::GameObject& spawnObject, const SpawnerData& data
     case SpawnerType::Enemy:
     case SpawnerType::Civilian: counted = addCharacter(data.subType, kControllerAI, record); break;
     case SpawnerType::Vehicle:
-      // Vehicles are not in the game yet: the spawner waits, and says so once.
-      ReportOnce("vehicle " + data.entry, std::string("[SpawnerManager] Spawner ") + data.entry + " releases " +
-                                              TypeName(data.type) + " " + data.subType +
-                                              ": vehicles cannot be spawned yet; refused.");
-      return false;
+      counted = addVehicle(data.subType, record);
+      if (!counted) {
+        ReportOnce("vehicle " + data.entry, std::string("[SpawnerManager] Spawner ") + data.entry + " releases " +
+                                                TypeName(data.type) + " " + data.subType +
+                                                ": no such vehicle is built; not counted.");
+      }
+      break;
     case SpawnerType::PickUp:
       PickUpManager::AddPickUp(data.subType, record.position);
       counted = true;

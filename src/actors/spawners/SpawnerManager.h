@@ -34,6 +34,9 @@ class SpawnerManager {
   // tests put their own here). False when the figure was not made.
   inline static Seam<bool(const std::string& kind, int controller, const SpawnData& spawn)> addCharacter{
       "SpawnerManager.addCharacter"};
+  // Where a vehicle spawn goes: the vehicle manager's AddVehicle with the computer driver and a map icon,
+  // the vehicle then switched on (installed with the vehicle types). False when no vehicle was made.
+  inline static Seam<bool(const std::string& kind, const SpawnData& spawn)> addVehicle{"SpawnerManager.addVehicle"};
   // A spawn not made, credited to the mission as a kill: MissionManager.ProcessTarget.
   inline static Seam<void(const std::string& target, int score)> processTarget{"MissionManager.ProcessTarget"};
 
