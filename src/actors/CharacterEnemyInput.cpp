@@ -1,12 +1,16 @@
 #include "actors/CharacterEnemyInput.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "actors/Enemy.h"
 #include "combat/projectiles/ProjectileManager.h"
 #include "core/startup/Data.h"
 #include "core/utilities/GenericFunctionsScript.h"
 #include "platform/base/Log.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -17,6 +21,14 @@ namespace tolvar {
 namespace {
 
 constexpr float kArrived = 0.5f;
+
+float Flat(eng::Vector3 a, eng::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+std::string ToString(eng::Vector3 v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
+  return text;
+}
 constexpr float kInRange = 0.5f;
 
 std::optional<eng::RaycastHit> CastFrom(eng::Engine& engine, const eng::Transform& self, eng::Vector3 origin,
@@ -52,6 +64,8 @@ void CharacterEnemyInput::InitializeSpecific() {
     eng::Log::Warning("[CharacterEnemyInput] Shared \"CharactersAIData\" has no \"" + key + "\"; defaults are used");
   }
   AIData.sourceAttackRadius = AIData.attackRadius;
+  static int enemies = 0;
+  phase_ = std::fmod(0.618034f * static_cast<float>(enemies++), 1.0f);
   targetData = TargetManager::GetTargetData(gameObject());
   const eng::Vector3 at = transform().position();
   eng::CharacterController* capsule = owner->characterController();
@@ -85,7 +99,7 @@ void CharacterEnemyInput::Update() {
   const float leveled = targetData.distanceLeveled;
   switch (state) {
     case States::SPAWN:
-      RotateToPosition(targetLocation);
+      RotateToPosition(SteerTowards(targetLocation));
       targetLocationTimer -= engine().time().deltaTime();
       if (eng::Vector3::Distance(transform().position(), targetLocation) <= kArrived || targetLocationTimer <= 0 ||
           !CheckFutureVerticalOffset(transform().position())) {
@@ -101,7 +115,7 @@ void CharacterEnemyInput::Update() {
       break;
     case States::SPAWNHOME: break;
     case States::HOME:
-      RotateToPosition(targetData.position);
+      RotateToPosition(SteerTowards(targetData.position));
       if (leveled <= AIData.attackRadius) {
         state = States::ATTACK;
       } else if (distance > AIData.homeRadius) {
@@ -126,6 +140,56 @@ void CharacterEnemyInput::Update() {
       }
       break;
   }
+}
+
+void CharacterEnemyInput::Plan(eng::Vector3 goal) {
+  const eng::Vector3 at = transform().position();
+  planned_ = true;
+  plannedFor_ = state;
+  plannedGoal_ = goal;
+  corner_ = 1;
+  // Spread over frames, so that enemies that appeared together do not all plan in one.
+  replanAt_ = engine().time().time() + kReplanInterval * (0.75f + 0.5f * phase_);
+  auto* nav = engine().GetSystem<eng::NavigationSystem>();
+  const eng::NavMesh* mesh = nav ? nav->mesh() : nullptr;
+  if (!mesh) {
+    path_.clear();
+    if (!toldNoMesh) {
+      toldNoMesh = true;
+      eng::Log::Warning("[CharacterEnemyInput] the level has no navigation mesh; enemies walk straight at their goals");
+    }
+    return;
+  }
+  const eng::NavPathStatus status = mesh->FindPath(at, goal, path_);
+  if (status == eng::NavPathStatus::Invalid || path_.size() < 2) {
+    path_.clear();
+    if (!toldNoPath) {
+      toldNoPath = true;
+      eng::Log::Warning("[CharacterEnemyInput] " + gameObject().name() + " finds no path from " + ToString(at) +
+                        " to " + ToString(goal) + " on the navigation mesh; it walks straight there");
+    }
+    return;
+  }
+  if (state == States::SPAWN && !walkedToPost_) {
+    // The time for the walk to the post is the time for the path, which may go round things.
+    walkedToPost_ = true;
+    float length = 0;
+    for (size_t i = 1; i < path_.size(); ++i) length += eng::Vector3::Distance(path_[i - 1], path_[i]);
+    const float straight = eng::Vector3::Distance(at, goal);
+    if (speed > 0 && length > straight) targetLocationTimer += (length - straight) / speed;
+  }
+}
+
+eng::Vector3 CharacterEnemyInput::SteerTowards(eng::Vector3 goal) {
+  const float far = std::max(kReplanDistance, 0.1f * Flat(transform().position(), goal));
+  if (!planned_ || plannedFor_ != state || engine().time().time() >= replanAt_ || Flat(goal, plannedGoal_) > far) {
+    Plan(goal);
+  }
+  const eng::Vector3 at = transform().position();
+  while (corner_ < path_.size() && Flat(at, path_[corner_]) <= kCornerReach) ++corner_;
+  // The path's end is the goal put on the mesh; past it, or without a path, the goal itself.
+  if (corner_ + 1 >= path_.size()) return goal;
+  return path_[corner_];
 }
 
 void CharacterEnemyInput::RotateToPosition(eng::Vector3 position) {

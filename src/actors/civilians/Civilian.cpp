@@ -9,6 +9,7 @@
 #include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ImpactManager.h"
 #include "core/audio/AudioManager.h"
+#include "core/flow/LevelNavigation.h"
 #include "core/startup/Scripts.h"
 #include "platform/base/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -35,6 +36,8 @@ void Civilian::InitializeSpecific() {
     agent->speed = characterData.speed;
     agent->radius = 0.3f;
     agent->stoppingDistance = 0.5f;
+    // Pavements and parks; a street only where it must be crossed.
+    agent->queryFilter = LevelNavigation::kPedestrianFilter;
   }
   WanderingAI* wandering = gameObject().GetComponent<WanderingAI>();
   if (!wandering) wandering = &gameObject().AddComponent<WanderingAI>();

@@ -50,6 +50,8 @@ bool WanderingAI::Stroll() {
                              home_.z + random.Range(-strollRadius, strollRadius)};
     const auto point = nav->mesh()->SamplePosition(probe, 2.0f);
     if (!point || eng::Vector3::Distance(*point, transform().position()) < 3.0f) continue;
+    // A stroll ends on ground the figure walks at the plain rate: never in the street.
+    if (nav->QueryFilter(agent->queryFilter).AreaCost(nav->mesh()->AreaAt(*point, 1.0f)) > 1.0f) continue;
     if (agent->SetDestination(*point)) return true;
   }
   return false;

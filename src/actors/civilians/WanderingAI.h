@@ -3,7 +3,8 @@
 // waypoint (back to the first after the last) each time the agent is within its stopping distance of
 // the one it heads for. A figure given no route takes the route of the nearest waypoint within
 // routeSearchRadius, starting at that waypoint; one with no route that near strolls instead, to
-// points of the mesh within strollRadius of where it stood, one after another. Until the level's
+// points of the mesh within strollRadius of where it stood, one after another, none of them on ground
+// its agent's query filter makes dear (the street). Until the level's
 // navigation mesh is in, the figure waits where it stands.
 #include <vector>
 

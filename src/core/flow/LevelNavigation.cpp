@@ -1,6 +1,9 @@
 #include "core/flow/LevelNavigation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/flow/LoaderScript.h"
 #include "platform/base/Log.h"
@@ -19,6 +22,30 @@ std::filesystem::path LevelNavigation::CacheFile(const eng::Engine& engine) {
   return (data.empty() ? std::filesystem::temp_directory_path() : data) / kCacheFileName;
 }
 
+bool LevelNavigation::MarkRoads(eng::NavGeometry& geometry) {
+  const std::vector<float>& v = geometry.Vertices();
+  const std::vector<int>& index = geometry.Indices();
+  float lowest = INFINITY;
+  for (int t = 0; t < geometry.TriangleCount(); ++t) {
+    if (!geometry.Walkable()[static_cast<size_t>(t)]) continue;
+    for (int k = 0; k < 3; ++k) lowest = std::min(lowest, v[static_cast<size_t>(index[t * 3 + k]) * 3 + 1]);
+  }
+  if (!std::isfinite(lowest)) return false;
+  const eng::Bounds all = geometry.BuildBounds().value_or(geometry.GetBounds());
+  const float bottom = std::min(all.Min().y, lowest) - 1.0f, top = lowest + kRoadRise;
+  eng::NavAreaVolume road;
+  road.center = {all.center.x, (bottom + top) * 0.5f, all.center.z};
+  road.extents = {all.extents.x + 1.0f, (top - bottom) * 0.5f, all.extents.z + 1.0f};
+  road.area = kRoadArea;
+  return geometry.AddAreaVolume(road);
+}
+
+eng::NavQueryFilter LevelNavigation::PedestrianFilter() {
+  eng::NavQueryFilter filter;
+  filter.SetAreaCost(kRoadArea, kRoadCost);
+  return filter;
+}
+
 void LevelNavigation::OnCreate() {
   auto* nav = engine().GetSystem<eng::NavigationSystem>();
   if (!nav) {
@@ -32,6 +59,8 @@ void LevelNavigation::OnCreate() {
     eng::Log::Warning("[LevelNavigation] the level has no static colliders to walk on");
     return;
   }
+  MarkRoads(geometry);
+  nav->SetQueryFilter(kPedestrianFilter, PedestrianFilter());
   const std::filesystem::path file = cacheFile.empty() ? CacheFile(engine()) : std::filesystem::path(cacheFile);
   eng::Log::Info("[LevelNavigation] " + std::to_string(geometry.TriangleCount()) + " triangles, " +
                  std::to_string(stats.blockers) + " buildings; mesh from " + file.string());

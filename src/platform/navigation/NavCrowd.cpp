@@ -58,7 +58,7 @@ NavCrowd::NavCrowd(NavMesh& mesh, int maxAgents, float maxAgentRadius) : impl_(s
     impl_->crowd = nullptr;
     return;
   }
-  impl_->crowd->getEditableFilter(0)->setIncludeFlags(kNavPolyWalkable);
+  for (int i = 0; i < kQueryFilters; ++i) ToDetourFilter(filters_[i], *impl_->crowd->getEditableFilter(i));
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -75,7 +75,11 @@ const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const {
 
 namespace {
 
-dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool halted) {
+int FilterIndex(int index) { return index >= 0 && index < NavCrowd::kQueryFilters ? index : 0; }
+
+// Straightening a path by sight lines ignores what the ground costs; agents on a weighted filter
+// keep the cheapest corridor instead.
+dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool halted, bool weighted) {
   dtCrowdAgentParams d{};
   d.radius = p.radius;
   d.height = p.height;
@@ -84,10 +88,11 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool halted) {
   d.collisionQueryRange = p.radius * 12.0f;
   d.pathOptimizationRange = p.radius * 30.0f;
   d.separationWeight = 2.0f;
-  d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  if (!weighted) d.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   if (p.avoidOthers) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   d.obstacleAvoidanceType = 0;
-  d.queryFilterType = 0;
+  d.queryFilterType = static_cast<unsigned char>(FilterIndex(p.queryFilter));
   return d;
 }
 
@@ -95,7 +100,8 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool halted) {
 
 void NavCrowd::ApplyParams(Agent& agent) {
   if (agent.index < 0) return;
-  const dtCrowdAgentParams d = ToDetour(agent.params, agent.stopped || agent.arrived);
+  const dtCrowdAgentParams d = ToDetour(agent.params, agent.stopped || agent.arrived,
+                                        filters_[FilterIndex(agent.params.queryFilter)].Weighted());
   impl_->crowd->updateAgentParameters(agent.index, &d);
 }
 
@@ -103,7 +109,8 @@ bool NavCrowd::Place(Agent& agent, Vector3 position) {
   if (agent.index >= 0) impl_->crowd->removeAgent(agent.index);
   Vector3 snapped = position;
   impl_->Snap(position, reach_, snapped);
-  const dtCrowdAgentParams d = ToDetour(agent.params, agent.stopped || agent.arrived);
+  const dtCrowdAgentParams d = ToDetour(agent.params, agent.stopped || agent.arrived,
+                                        filters_[FilterIndex(agent.params.queryFilter)].Weighted());
   agent.index = impl_->crowd->addAgent(P(snapped), &d);
   agent.velocity = {};
   if (agent.index < 0) return false;
@@ -130,6 +137,18 @@ void NavCrowd::RemoveAgent(NavAgentId id) {
   if (a->index >= 0) impl_->crowd->removeAgent(a->index);
   agents_.erase(id);
 }
+
+bool NavCrowd::SetQueryFilter(int index, const NavQueryFilter& filter) {
+  if (index < 0 || index >= kQueryFilters) return false;
+  filters_[index] = filter;
+  if (impl_->crowd) ToDetourFilter(filter, *impl_->crowd->getEditableFilter(index));
+  for (auto& [id, a] : agents_) {
+    if (FilterIndex(a.params.queryFilter) == index) ApplyParams(a);
+  }
+  return true;
+}
+
+const NavQueryFilter& NavCrowd::QueryFilter(int index) const { return filters_[FilterIndex(index)]; }
 
 void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
   if (Agent* a = Find(id)) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/base/Math.h"
+#include "platform/navigation/NavQueryFilter.h"
 
 namespace eng {
 
@@ -20,6 +21,7 @@ struct NavAgentParams {
   float speed = 3.5f;         // metres per second
   float acceleration = 8.0f;  // metres per second squared
   bool avoidOthers = true;
+  int queryFilter = 0;  // the crowd's filter the agent's searches use (SetQueryFilter)
 };
 
 class NavCrowd {
@@ -36,6 +38,13 @@ class NavCrowd {
   void RemoveAgent(NavAgentId id);
   bool Contains(NavAgentId id) const { return agents_.count(id) != 0; }
   int AgentCount() const { return static_cast<int>(agents_.size()); }
+
+  // The crowd keeps kQueryFilters filters, all plain until set; agents name theirs by number. A
+  // weighted filter also keeps its agents' paths from being straightened across dear ground.
+  static constexpr int kQueryFilters = 16;
+  // False for a number outside 0 .. kQueryFilters - 1.
+  bool SetQueryFilter(int index, const NavQueryFilter& filter);
+  const NavQueryFilter& QueryFilter(int index) const;
 
   void SetParams(NavAgentId id, const NavAgentParams& params);
   NavAgentParams Params(NavAgentId id) const;
@@ -102,6 +111,7 @@ class NavCrowd {
   bool RequestTarget(Agent& agent);
 
   std::unique_ptr<Impl> impl_;
+  NavQueryFilter filters_[kQueryFilters];
   std::map<NavAgentId, Agent> agents_;
   NavAgentId nextId_ = 1;
   Vector3 reach_{4.0f, 4.0f, 4.0f};

@@ -43,6 +43,12 @@ void NavGeometry::AddBox(const Bounds& box, bool walkableTop) {
   }
 }
 
+bool NavGeometry::AddAreaVolume(const NavAreaVolume& volume) {
+  if (volume.area < kNavAreaDefault || volume.area > kNavAreaLast) return false;
+  areaVolumes_.push_back(volume);
+  return true;
+}
+
 Bounds NavGeometry::GetBounds() const {
   if (vertices_.empty()) return {};
   Vector3 lo{vertices_[0], vertices_[1], vertices_[2]}, hi = lo;

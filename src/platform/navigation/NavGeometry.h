@@ -1,7 +1,8 @@
 #pragma once
-// The input of a navigation mesh build: triangles in world units (Y up) and boxes that no agent may
-// stand in (building footprints). A building is usually both: its box goes in as triangles, so its
-// walls block, and as a blocker, so its roof and the ground inside it never become walkable islands.
+// The input of a navigation mesh build: triangles in world units (Y up), boxes that no agent may
+// stand in (building footprints) and volumes that give the ground in them a kind (roads). A building
+// is usually both of the first two: its box goes in as triangles, so its walls block, and as a
+// blocker, so its roof and the ground inside it never become walkable islands.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,6 +18,21 @@ struct NavBlocker {
   float yawDegrees = 0.0f;
 };
 
+// The kinds of ground a polygon of the mesh can be, so that searches may weigh them (NavQueryFilter).
+// Ground outside every area volume is kNavAreaDefault; volumes give the numbers 1 to kNavAreaLast.
+inline constexpr int kNavAreaDefault = 0;
+inline constexpr int kNavAreaLast = 31;
+inline constexpr int kNavAreaCount = kNavAreaLast + 1;
+
+// Walkable ground inside the box (turning about Y by `yawDegrees`) whose surface lies between the
+// box's bottom and top becomes `area`. Where volumes overlap the one added last wins.
+struct NavAreaVolume {
+  Vector3 center;
+  Vector3 extents;  // half size
+  float yawDegrees = 0.0f;
+  int area = kNavAreaDefault;
+};
+
 class NavGeometry {
  public:
   // A triangle whose up side is the one seen with a, b, c in clockwise order from above (the
@@ -28,6 +44,8 @@ class NavGeometry {
   void AddBox(const Bounds& box, bool walkableTop = true);
   void AddBlocker(const Bounds& box) { blockers_.push_back({box.center, box.extents, 0.0f}); }
   void AddBlocker(const NavBlocker& blocker) { blockers_.push_back(blocker); }
+  // False (and nothing added) when the area is outside 0 .. kNavAreaLast.
+  bool AddAreaVolume(const NavAreaVolume& volume);
   // A solid box that is also a blocker: the usual building.
   void AddBuilding(const Bounds& box) {
     AddBox(box);
@@ -38,6 +56,7 @@ class NavGeometry {
   const std::vector<int>& Indices() const { return indices_; }        // three per triangle
   const std::vector<uint8_t>& Walkable() const { return walkable_; }  // one per triangle
   const std::vector<NavBlocker>& Blockers() const { return blockers_; }
+  const std::vector<NavAreaVolume>& AreaVolumes() const { return areaVolumes_; }
   int TriangleCount() const { return static_cast<int>(walkable_.size()); }
   bool Empty() const { return walkable_.empty(); }
   // Bounds of every vertex (zero bounds when empty).
@@ -54,6 +73,7 @@ class NavGeometry {
   std::vector<int> indices_;
   std::vector<uint8_t> walkable_;
   std::vector<NavBlocker> blockers_;
+  std::vector<NavAreaVolume> areaVolumes_;
   std::optional<Bounds> buildBounds_;
 };
 

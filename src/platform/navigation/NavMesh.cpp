@@ -42,34 +42,46 @@ bool NavMesh::Impl::InitQuery() {
 NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
 
-std::vector<Vector3> NavMesh::FindPath(Vector3 start, Vector3 end, NavPathStatus* status) const {
-  if (status) *status = NavPathStatus::Invalid;
+std::vector<Vector3> NavMesh::FindPath(Vector3 start, Vector3 end, NavPathStatus* status,
+                                       const NavQueryFilter* filter) const {
+  std::vector<Vector3> path;
+  const NavPathStatus st = FindPath(start, end, path, filter);
+  if (status) *status = st;
+  return path;
+}
+
+NavPathStatus NavMesh::FindPath(Vector3 start, Vector3 end, std::vector<Vector3>& path,
+                                const NavQueryFilter* filter) const {
+  path.clear();
   const dtNavMeshQuery& q = *impl_->query;
-  const dtQueryFilter& f = impl_->filter;
+  dtQueryFilter weighted;
+  if (filter) ToDetourFilter(*filter, weighted);
+  const dtQueryFilter& f = filter ? weighted : impl_->filter;
   dtPolyRef startRef = 0, endRef = 0;
   Vector3 s, e;
   q.findNearestPoly(P(start), kNavPlacementReach, &f, &startRef, &s.x);
   q.findNearestPoly(P(end), kNavPlacementReach, &f, &endRef, &e.x);
-  if (!startRef || !endRef) return {};
+  if (!startRef || !endRef) return NavPathStatus::Invalid;
 
-  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  // One search at a time (the query is not thread-safe either), so the buffers are shared.
+  std::vector<dtPolyRef>& polys = impl_->pathPolys;
+  std::vector<float>& corners = impl_->pathCorners;
+  polys.resize(kMaxPathPolys);
+  corners.resize(kMaxStraightPath * 3);
   int polyCount = 0;
   dtStatus st = q.findPath(startRef, endRef, P(s), P(e), &f, polys.data(), &polyCount, kMaxPathPolys);
-  if (dtStatusFailed(st) || polyCount == 0) return {};
+  if (dtStatusFailed(st) || polyCount == 0) return NavPathStatus::Invalid;
   const bool partial = polys[polyCount - 1] != endRef;
   // A partial search ends in the polygon nearest the goal; aim at the closest point of it.
   if (partial) q.closestPointOnPoly(polys[polyCount - 1], P(end), &e.x, nullptr);
 
-  std::vector<float> corners(kMaxStraightPath * 3);
   int cornerCount = 0;
   st = q.findStraightPath(P(s), P(e), polys.data(), polyCount, corners.data(), nullptr, nullptr, &cornerCount,
                           kMaxStraightPath, 0);
-  if (dtStatusFailed(st) || cornerCount == 0) return {};
-  std::vector<Vector3> path;
+  if (dtStatusFailed(st) || cornerCount == 0) return NavPathStatus::Invalid;
   path.reserve(cornerCount);
   for (int i = 0; i < cornerCount; ++i) path.push_back(V(&corners[i * 3]));
-  if (status) *status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-  return path;
+  return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 
 std::optional<Vector3> NavMesh::SamplePosition(Vector3 point, float maxDistance) const {
@@ -119,6 +131,19 @@ bool NavMesh::IsOnMesh(Vector3 point, float maxVertical) const {
   bool over = false;
   impl_->query->findNearestPoly(P(point), half, &impl_->filter, &ref, &nearest.x, &over);
   return ref && over && std::fabs(nearest.y - point.y) <= reach;
+}
+
+int NavMesh::AreaAt(Vector3 point, float maxVertical) const {
+  const float reach = std::max(maxVertical, 0.01f);
+  const float half[3] = {impl_->settings.cellSize, reach, impl_->settings.cellSize};
+  dtPolyRef ref = 0;
+  Vector3 nearest;
+  bool over = false;
+  impl_->query->findNearestPoly(P(point), half, &impl_->filter, &ref, &nearest.x, &over);
+  if (!ref || !over || std::fabs(nearest.y - point.y) > reach) return -1;
+  unsigned char area = 0;
+  if (dtStatusFailed(impl_->mesh->getPolyArea(ref, &area))) return -1;
+  return FromDetourArea(area);
 }
 
 int NavMesh::TileCount() const {

@@ -7,6 +7,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/navigation/NavMeshSettings.h"
+#include "platform/navigation/NavQueryFilter.h"
 
 namespace eng {
 
@@ -32,8 +33,14 @@ class NavMesh {
   NavMesh& operator=(const NavMesh&) = delete;
 
   // The corners of the straight path, the start and end included. Start and end are snapped to the
-  // mesh within the placement reach (2 m across, 4 m up or down). Empty when Invalid.
-  std::vector<Vector3> FindPath(Vector3 start, Vector3 end, NavPathStatus* status = nullptr) const;
+  // mesh within the placement reach (2 m across, 4 m up or down). Empty when Invalid. The path is the
+  // cheapest under the filter (the shortest without one).
+  std::vector<Vector3> FindPath(Vector3 start, Vector3 end, NavPathStatus* status = nullptr,
+                                const NavQueryFilter* filter = nullptr) const;
+  // The same into `path` (cleared first), with the search's buffers kept from call to call: for
+  // figures that plan again and again.
+  NavPathStatus FindPath(Vector3 start, Vector3 end, std::vector<Vector3>& path,
+                         const NavQueryFilter* filter = nullptr) const;
   // The nearest point on the mesh no further than maxDistance, or nothing. A point inside a building
   // gives the pavement next to it.
   std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance) const;
@@ -43,6 +50,9 @@ class NavMesh {
   bool Raycast(Vector3 start, Vector3 end, NavRaycastHit* hit = nullptr) const;
   // Whether the point stands over the mesh, within maxVertical of its surface.
   bool IsOnMesh(Vector3 point, float maxVertical = 0.5f) const;
+  // The kind of ground (NavAreaVolume) of the polygon the point stands over, within maxVertical of
+  // its surface; -1 off the mesh.
+  int AreaAt(Vector3 point, float maxVertical = 0.5f) const;
 
   int TileCount() const;
   int PolygonCount() const;

@@ -16,7 +16,8 @@ void RegisterNavigationTypes() {
         .Field("isStopped", &NavMeshAgent::isStopped)
         .Field("updatePosition", &NavMeshAgent::updatePosition)
         .Field("updateRotation", &NavMeshAgent::updateRotation)
-        .Field("avoidOthers", &NavMeshAgent::avoidOthers);
+        .Field("avoidOthers", &NavMeshAgent::avoidOthers)
+        .Field("queryFilter", &NavMeshAgent::queryFilter);
   });
 }
 
@@ -29,6 +30,7 @@ NavAgentParams NavMeshAgent::CrowdParams() const {
   p.speed = speed;
   p.acceleration = acceleration;
   p.avoidOthers = avoidOthers;
+  p.queryFilter = queryFilter;
   return p;
 }
 

@@ -23,6 +23,7 @@ class NavMeshAgent : public Component {
   bool updatePosition = true;
   bool updateRotation = true;
   bool avoidOthers = true;
+  int queryFilter = 0;  // which of the system's query filters the agent's searches use
 
   // Heads for the mesh point nearest `target`. False, with no path, when the agent is not on the
   // mesh or no mesh is near the target.

@@ -13,6 +13,8 @@
 namespace eng {
 namespace {
 
+static_assert(kNavDetourDefaultArea == RC_WALKABLE_AREA);
+
 // 32-bit polygon references leave 22 bits for tile and polygon indices once the salt has its 10.
 constexpr int kRefIndexBits = 22;
 
@@ -46,29 +48,40 @@ bool SettingsUsable(const NavMeshSettings& s) {
          s.agentMaxClimb >= 0.0f && s.agentMaxSlope > 0.0f && s.agentMaxSlope < 90.0f && s.tileSize >= 16;
 }
 
-// Recast marks every cell the box touches; pulling the sides in by half a cell rounds the footprint
-// to the nearest cell edges instead of always outwards.
-void MarkBlocker(rcContext& ctx, NavBlocker b, float margin, rcCompactHeightfield& chf) {
-  b.extents.x = std::max(b.extents.x - chf.cs * 0.5f, chf.cs * 0.5f);
-  b.extents.z = std::max(b.extents.z - chf.cs * 0.5f, chf.cs * 0.5f);
-  const float hmin = b.center.y - b.extents.y - margin, hmax = b.center.y + b.extents.y + margin;
-  if (b.yawDegrees == 0.0f) {
-    const float lo[3] = {b.center.x - b.extents.x, hmin, b.center.z - b.extents.z};
-    const float hi[3] = {b.center.x + b.extents.x, hmax, b.center.z + b.extents.z};
-    rcMarkBoxArea(&ctx, lo, hi, RC_NULL_AREA, chf);
+// Gives `area` to the walkable spans whose surface lies in the box (turning about Y by yawDegrees)
+// between hmin and hmax. Recast marks every cell the box touches; pulling the sides in by half a cell
+// rounds the footprint to the nearest cell edges instead of always outwards.
+void MarkBox(rcContext& ctx, Vector3 center, Vector3 extents, float yawDegrees, float hmin, float hmax,
+             unsigned char area, rcCompactHeightfield& chf) {
+  extents.x = std::max(extents.x - chf.cs * 0.5f, chf.cs * 0.5f);
+  extents.z = std::max(extents.z - chf.cs * 0.5f, chf.cs * 0.5f);
+  if (yawDegrees == 0.0f) {
+    const float lo[3] = {center.x - extents.x, hmin, center.z - extents.z};
+    const float hi[3] = {center.x + extents.x, hmax, center.z + extents.z};
+    rcMarkBoxArea(&ctx, lo, hi, area, chf);
     return;
   }
-  const float c = std::cos(b.yawDegrees * kDeg2Rad), s = std::sin(b.yawDegrees * kDeg2Rad);
+  const float c = std::cos(yawDegrees * kDeg2Rad), s = std::sin(yawDegrees * kDeg2Rad);
   float verts[12];
   const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
   for (int i = 0; i < 4; ++i) {
-    const float lx = sx[i] * b.extents.x, lz = sz[i] * b.extents.z;
+    const float lx = sx[i] * extents.x, lz = sz[i] * extents.z;
     // Left-handed, Y up: a positive yaw turns +Z towards +X.
-    verts[i * 3 + 0] = b.center.x + lx * c + lz * s;
+    verts[i * 3 + 0] = center.x + lx * c + lz * s;
     verts[i * 3 + 1] = hmin;
-    verts[i * 3 + 2] = b.center.z - lx * s + lz * c;
+    verts[i * 3 + 2] = center.z - lx * s + lz * c;
   }
-  rcMarkConvexPolyArea(&ctx, verts, 4, hmin, hmax, RC_NULL_AREA, chf);
+  rcMarkConvexPolyArea(&ctx, verts, 4, hmin, hmax, area, chf);
+}
+
+void MarkBlocker(rcContext& ctx, const NavBlocker& b, float margin, rcCompactHeightfield& chf) {
+  MarkBox(ctx, b.center, b.extents, b.yawDegrees, b.center.y - b.extents.y - margin, b.center.y + b.extents.y + margin,
+          RC_NULL_AREA, chf);
+}
+
+void MarkAreaVolume(rcContext& ctx, const NavAreaVolume& v, rcCompactHeightfield& chf) {
+  MarkBox(ctx, v.center, v.extents, v.yawDegrees, v.center.y - v.extents.y, v.center.y + v.extents.y,
+          ToDetourArea(v.area), chf);
 }
 
 }  // namespace
@@ -220,7 +233,14 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry, cons
       // Blockers go in before erosion so the mesh keeps the agent radius away from them too; roofs
       // and the ground inside a building never become walkable islands.
       for (const NavBlocker& blocker : geometry.Blockers()) MarkBlocker(ctx, blocker, blockerMargin, *b.chf);
-      if (!rcErodeWalkableArea(&ctx, tc.walkableRadius, *b.chf) || !rcBuildDistanceField(&ctx, *b.chf) ||
+      if (!rcErodeWalkableArea(&ctx, tc.walkableRadius, *b.chf)) {
+        Log::Error("[NavMeshBuilder] eroding tile " + std::to_string(tx) + "," + std::to_string(tz) + " failed");
+        return nullptr;
+      }
+      // Kinds of ground after the erosion, which only keeps agents from walls: a road beside a
+      // pavement is no wall. Regions, and so polygons, never span two kinds.
+      for (const NavAreaVolume& volume : geometry.AreaVolumes()) MarkAreaVolume(ctx, volume, *b.chf);
+      if (!rcBuildDistanceField(&ctx, *b.chf) ||
           !rcBuildRegions(&ctx, *b.chf, tc.borderSize, tc.minRegionArea, tc.mergeRegionArea)) {
         Log::Error("[NavMeshBuilder] building regions of tile " + std::to_string(tx) + "," + std::to_string(tz) +
                    " failed");
@@ -247,7 +267,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry, cons
         return nullptr;
       }
       for (int i = 0; i < b.pmesh->npolys; ++i) {
-        b.pmesh->flags[i] = b.pmesh->areas[i] == RC_WALKABLE_AREA ? kNavPolyWalkable : 0;
+        b.pmesh->flags[i] = b.pmesh->areas[i] != RC_NULL_AREA ? kNavPolyWalkable : 0;
       }
 
       dtNavMeshCreateParams cp{};

@@ -18,7 +18,7 @@ namespace {
 constexpr char kMagic[4] = {'T', 'N', 'A', 'V'};
 constexpr uint32_t kFormatVersion = 1;
 // Bump when the builder starts producing different meshes from the same input.
-constexpr uint32_t kBuilderVersion = 1;
+constexpr uint32_t kBuilderVersion = 2;
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
@@ -98,6 +98,13 @@ uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavMeshSettings& s
     f.Value(b.center);
     f.Value(b.extents);
     f.Value(b.yawDegrees);
+  }
+  f.Value(static_cast<uint64_t>(geometry.AreaVolumes().size()));
+  for (const NavAreaVolume& v : geometry.AreaVolumes()) {
+    f.Value(v.center);
+    f.Value(v.extents);
+    f.Value(v.yawDegrees);
+    f.Value(v.area);
   }
   const bool bounded = geometry.BuildBounds().has_value();
   f.Value(bounded);

@@ -27,13 +27,27 @@ void NavigationSystem::SetMesh(std::unique_ptr<NavMesh> mesh) {
   DropPending();
   crowd_.reset();  // agents refer to the old mesh
   mesh_ = std::move(mesh);
-  if (mesh_) crowd_ = std::make_unique<NavCrowd>(*mesh_, maxAgents_, 2.0f);
+  if (mesh_) {
+    crowd_ = std::make_unique<NavCrowd>(*mesh_, maxAgents_, 2.0f);
+    for (int i = 0; i < NavCrowd::kQueryFilters; ++i) crowd_->SetQueryFilter(i, filters_[i]);
+  }
   for (const Handle<NavMeshAgent>& h : agents_) {
     if (NavMeshAgent* a = h.get()) {
       a->id_ = kNoNavAgent;
       Place(*a);
     }
   }
+}
+
+bool NavigationSystem::SetQueryFilter(int index, const NavQueryFilter& filter) {
+  if (index < 0 || index >= NavCrowd::kQueryFilters) return false;
+  filters_[index] = filter;
+  if (crowd_) crowd_->SetQueryFilter(index, filter);
+  return true;
+}
+
+const NavQueryFilter& NavigationSystem::QueryFilter(int index) const {
+  return filters_[index >= 0 && index < NavCrowd::kQueryFilters ? index : 0];
 }
 
 bool NavigationSystem::LoadOrBuild(const NavGeometry& geometry, const NavMeshSettings& settings,
@@ -120,7 +134,8 @@ void NavigationSystem::PhysicsStep(Engine&, float step) {
     if (!a || a->id_ == kNoNavAgent) continue;
     const NavAgentParams p = a->CrowdParams();
     if (p.radius != a->pushed_.radius || p.height != a->pushed_.height || p.speed != a->pushed_.speed ||
-        p.acceleration != a->pushed_.acceleration || p.avoidOthers != a->pushed_.avoidOthers) {
+        p.acceleration != a->pushed_.acceleration || p.avoidOthers != a->pushed_.avoidOthers ||
+        p.queryFilter != a->pushed_.queryFilter) {
       crowd_->SetParams(a->id_, p);
       a->pushed_ = p;
     }

@@ -43,6 +43,11 @@ class NavigationSystem : public EngineSystem {
   // Where the last mesh put in by LoadOrBuild or a background load came from.
   NavMeshCache::Source lastMeshSource() const { return lastSource_; }
 
+  // The query filters the agents name by number (NavMeshAgent::queryFilter); they outlive a change of
+  // mesh. False for a number outside 0 .. NavCrowd::kQueryFilters - 1.
+  bool SetQueryFilter(int index, const NavQueryFilter& filter);
+  const NavQueryFilter& QueryFilter(int index) const;
+
   NavMesh* mesh() const { return mesh_.get(); }
   NavCrowd* crowd() const { return crowd_.get(); }
 
@@ -56,6 +61,7 @@ class NavigationSystem : public EngineSystem {
   void Place(NavMeshAgent& agent);
 
   int maxAgents_;
+  NavQueryFilter filters_[NavCrowd::kQueryFilters];
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<Handle<NavMeshAgent>> agents_;  // in the order they were enabled

@@ -186,5 +186,55 @@ TEST_F(NavCrowdTest, RemovedAgentsAreGoneAndAFullCrowdRefuses) {
   EXPECT_TRUE(small.Contains(b));
 }
 
+TEST(NavCrowdFilterTest, AgentsOnAWeightedFilterKeepOffDearGroundAndTheOthersDoNot) {
+  // Round a yard of road: a path straightened by sight lines would cut across it.
+  NavCrowd crowd(CornerMesh(true, false), 4);
+  NavQueryFilter dearRoad;
+  dearRoad.SetAreaCost(kRoadArea, 10.0f);
+  EXPECT_TRUE(crowd.SetQueryFilter(2, dearRoad));
+  EXPECT_FALSE(crowd.SetQueryFilter(NavCrowd::kQueryFilters, dearRoad));
+  EXPECT_EQ(crowd.QueryFilter(2), dearRoad);
+
+  // From one arm's tip to the other's, apart so that they do not meet.
+  struct Case {
+    const char* name;
+    int filter;
+    Vector3 start, end;
+    bool keepsToThePavement;
+  };
+  const Case cases[] = {
+      {"plain", 0, {-17, 0.15f, 18}, {17, 0.15f, 18}, false},
+      {"road dear", 2, {-15, 0.15f, 18}, {15, 0.15f, 18}, true},
+  };
+  std::vector<Walker> walkers;
+  for (const Case& c : cases) {
+    NavAgentParams params;
+    params.queryFilter = c.filter;
+    const NavAgentId id = crowd.AddAgent(c.start, params);
+    ASSERT_NE(id, kNoNavAgent);
+    crowd.SetStoppingDistance(id, 0.3f);
+    ASSERT_TRUE(crowd.SetDestination(id, c.end));
+    walkers.push_back({crowd, id, crowd.Position(id)});
+  }
+  std::vector<float> off(walkers.size(), 0.0f);
+  for (int step = 0; step < static_cast<int>(60.0f / kDt); ++step) {
+    crowd.Step(kDt);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+      const Vector3 before = walkers[i].position;
+      walkers[i].Step();
+      if (!OnPavement(walkers[i].position, 0.3f)) off[i] += Flat(before, walkers[i].position);
+    }
+  }
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_LT(Flat(walkers[i].position, cases[i].end), 0.6f) << "arrived";
+    if (cases[i].keepsToThePavement) {
+      EXPECT_EQ(off[i], 0.0f);
+    } else {
+      EXPECT_GT(off[i], 20.0f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // A 100 m square of ground with a few buildings and a yard walled in on every side, shared by the
 // navigation tests (built once per test program).
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/navigation/NavMeshBuilder.h"
 
 namespace eng::navtest {
+
+inline float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Footprints on the ground, as x0, z0, x1, z1.
 struct Footprint {
@@ -37,6 +40,54 @@ inline NavMesh& TownMesh() {
   return *mesh;
 }
 
+// A street corner: ground at 0 as road, and a U of pavement 0.15 m up round a building, open to the
+// north. Its two arms (x in (-20, -12) and (12, 20), z in (-20, 20)) are joined by the base at
+// z in (-20, -12); the building reaches past the arms' ends, so between the arms' tips the road goes
+// round its north side (about 40 m), the pavement round its south side (about 100 m). Across a
+// 10 m street to the east lies another pavement, x in (30, 40).
+inline constexpr int kRoadArea = 3;
+inline const Footprint kPavementU[4] = {{-20, -20, -12, 20}, {12, -20, 20, 20}, {-20, -20, 20, -12}, {30, -20, 40, 20}};
+inline const Bounds kYardBuilding = Bounds::FromMinMax({-12, 0, -12}, {12, 10, 25});
+
+// Without the building the U holds a yard of road, and the road between the tips is 24 m straight.
+inline NavGeometry MakeCorner(bool markRoads, bool building = true) {
+  NavGeometry g;
+  g.AddGround(-50, -50, 50, 50);
+  for (const Footprint& f : kPavementU) g.AddBox(Bounds::FromMinMax({f.x0, 0, f.z0}, {f.x1, 0.15f, f.z1}));
+  if (building) g.AddBuilding(kYardBuilding);
+  // The road is the ground up to 0.12 above 0: the pavement's top is not.
+  if (markRoads) g.AddAreaVolume({{0, -0.44f, 0}, {51, 0.56f, 51}, 0.0f, kRoadArea});
+  return g;
+}
+
+inline bool OnPavement(Vector3 p, float slack = 0.05f) {
+  for (const Footprint& f : kPavementU) {
+    if (p.x > f.x0 - slack && p.x < f.x1 + slack && p.z > f.z0 - slack && p.z < f.z1 + slack) return true;
+  }
+  return false;
+}
+
+inline NavMesh& CornerMesh(bool markRoads, bool building = true) {
+  static std::unique_ptr<NavMesh> meshes[2][2];
+  std::unique_ptr<NavMesh>& mesh = meshes[markRoads][building];
+  if (!mesh) mesh = NavMeshBuilder().Build(MakeCorner(markRoads, building));
+  return *mesh;
+}
+
+// How far the path runs off the pavement, sampled every 10 cm across the ground.
+inline float OffPavement(const std::vector<Vector3>& path) {
+  float off = 0.0f;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const float length = Flat(path[i], path[i + 1]);
+    const int steps = std::max(1, static_cast<int>(length / 0.1f));
+    for (int k = 0; k < steps; ++k) {
+      const Vector3 p = Vector3::Lerp(path[i], path[i + 1], (k + 0.5f) / static_cast<float>(steps));
+      if (!OnPavement(p, 0.3f)) off += length / static_cast<float>(steps);
+    }
+  }
+  return off;
+}
+
 inline Footprint FootprintOf(const Bounds& b, float grow = 0.0f) {
   return {b.Min().x - grow, b.Min().z - grow, b.Max().x + grow, b.Max().z + grow};
 }
@@ -61,7 +112,5 @@ inline bool SegmentCrosses(Vector3 a, Vector3 b, const Footprint& f) {
   }
   return true;
 }
-
-inline float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace eng::navtest

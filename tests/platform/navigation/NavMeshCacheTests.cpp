@@ -70,6 +70,10 @@ TEST_F(NavMeshCacheTest, ChangedGeometryOrSettingsRebuild) {
        }},
       {"more ground", [](NavGeometry& g, NavMeshSettings&) { g.AddGround(-50, -50, 50, 50.5f); }},
       {"a wider agent", [](NavGeometry&, NavMeshSettings& s) { s.agentRadius = 0.6f; }},
+      {"a kind of ground marked",
+       [](NavGeometry& g, NavMeshSettings&) {
+         g.AddAreaVolume({{0, 0, -30}, {20, 0.5f, 5}, 0.0f, 2});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "NavFixture.h"
 #include "platform/base/Log.h"
 
@@ -121,6 +125,90 @@ TEST(NavMeshTest, RaycastStopsAtTheMeshEdge) {
 
   EXPECT_TRUE(mesh.Raycast({0, 0, 0}, {0, 0, 20}, &hit)) << "a start inside a building is blocked at once";
   EXPECT_FLOAT_EQ(hit.distance, 0.0f);
+}
+
+TEST(NavMeshTest, MarkedGroundIsOfItsKindAndWeightedSearchesKeepOffIt) {
+  const NavMesh* marked = &CornerMesh(true);
+  const NavMesh* plain = &CornerMesh(false);
+
+  struct Place {
+    const char* name;
+    Vector3 point;
+    int markedArea, plainArea;
+  };
+  const Place places[] = {
+      {"the street", {0, 0, 35}, kRoadArea, kNavAreaDefault},
+      {"the street beside the kerb", {-21, 0, 0}, kRoadArea, kNavAreaDefault},
+      {"the pavement", {-16, 0.15f, 0}, kNavAreaDefault, kNavAreaDefault},
+      {"the pavement beside the kerb", {-19.5f, 0.15f, 0}, kNavAreaDefault, kNavAreaDefault},
+      {"inside the building", {0, 0, 0}, -1, -1},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(marked->AreaAt(p.point), p.markedArea);
+    EXPECT_EQ(plain->AreaAt(p.point), p.plainArea);
+  }
+
+  NavQueryFilter dearRoad;
+  dearRoad.SetAreaCost(kRoadArea, 10.0f);
+  struct Walk {
+    const char* name;
+    const NavMesh* mesh;
+    const NavQueryFilter* filter;
+    Vector3 start, end;
+    float minOff, maxOff;  // metres off the pavement
+  };
+  const Vector3 westTip{-16, 0.15f, 18}, eastTip{16, 0.15f, 18}, acrossTheStreet{35, 0.15f, 18};
+  const Walk walks[] = {
+      {"tip to tip, shortest", marked, nullptr, westTip, eastTip, 20.0f, 60.0f},
+      {"tip to tip, road dear", marked, &dearRoad, westTip, eastTip, 0.0f, 0.0f},
+      {"tip to tip, road dear on an unmarked mesh", plain, &dearRoad, westTip, eastTip, 20.0f, 60.0f},
+      {"across the street, shortest", marked, nullptr, westTip, acrossTheStreet, 20.0f, 60.0f},
+      {"across the street, road dear", marked, &dearRoad, westTip, acrossTheStreet, 9.0f, 11.5f},
+  };
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(w.name);
+    NavPathStatus status = NavPathStatus::Invalid;
+    const std::vector<Vector3> path = w.mesh->FindPath(w.start, w.end, &status, w.filter);
+    ASSERT_EQ(status, NavPathStatus::Complete);
+    EXPECT_LT(Flat(path.back(), w.end), 0.05f);
+    const float off = OffPavement(path);
+    EXPECT_GE(off, w.minOff);
+    EXPECT_LE(off, w.maxOff);
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+      EXPECT_FALSE(SegmentCrosses(path[i], path[i + 1], FootprintOf(kYardBuilding))) << "segment " << i;
+    }
+    // The buffered form gives the same path.
+    std::vector<Vector3> again{{1, 2, 3}};
+    EXPECT_EQ(w.mesh->FindPath(w.start, w.end, again, w.filter), status);
+    EXPECT_EQ(again, path);
+  }
+}
+
+TEST(NavQueryFilterTest, CostsAreAtLeastOneAndOnlyForRealAreas) {
+  NavQueryFilter f;
+  EXPECT_FALSE(f.Weighted());
+  struct Case {
+    int area;
+    float set, read;
+  };
+  const Case cases[] = {
+      {1, 10.0f, 10.0f}, {kNavAreaLast, 2.5f, 2.5f}, {2, 0.5f, 1.0f}, {3, NAN, 1.0f}, {kNavAreaDefault, 1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area);
+    f.SetAreaCost(c.area, c.set);
+    EXPECT_EQ(f.AreaCost(c.area), c.read);
+  }
+  EXPECT_TRUE(f.Weighted());
+  f.SetAreaCost(-1, 5.0f).SetAreaCost(kNavAreaCount, 5.0f);
+  EXPECT_EQ(f.AreaCost(-1), 1.0f);
+  EXPECT_EQ(f.AreaCost(kNavAreaCount), 1.0f);
+
+  NavGeometry g;
+  EXPECT_FALSE(g.AddAreaVolume({{}, {1, 1, 1}, 0.0f, kNavAreaCount}));
+  EXPECT_FALSE(g.AddAreaVolume({{}, {1, 1, 1}, 0.0f, -1}));
+  EXPECT_TRUE(g.AddAreaVolume({{}, {1, 1, 1}, 0.0f, kNavAreaLast}));
+  EXPECT_EQ(g.AreaVolumes().size(), 1u);
 }
 
 TEST(NavGeometryTest, BoxFacesPointOutwards) {
