@@ -25,12 +25,22 @@ std::filesystem::path LevelNavigation::CacheFile(const eng::Engine& engine) {
 bool LevelNavigation::MarkRoads(eng::NavGeometry& geometry) {
   const std::vector<float>& v = geometry.Vertices();
   const std::vector<int>& index = geometry.Indices();
+  auto height = [&](int t) {
+    float top = -INFINITY;
+    for (int k = 0; k < 3; ++k) top = std::max(top, v[static_cast<size_t>(index[t * 3 + k]) * 3 + 1]);
+    return top;
+  };
   float lowest = INFINITY;
   for (int t = 0; t < geometry.TriangleCount(); ++t) {
-    if (!geometry.Walkable()[static_cast<size_t>(t)]) continue;
-    for (int k = 0; k < 3; ++k) lowest = std::min(lowest, v[static_cast<size_t>(index[t * 3 + k]) * 3 + 1]);
+    if (geometry.Walkable()[static_cast<size_t>(t)]) lowest = std::min(lowest, height(t));
   }
-  if (!std::isfinite(lowest)) return false;
+  // Without pavements a step up from the lowest ground, that ground is no street: a yard, a field.
+  bool pavements = false;
+  for (int t = 0; t < geometry.TriangleCount() && !pavements; ++t) {
+    const float rise = height(t) - lowest;
+    pavements = geometry.Walkable()[static_cast<size_t>(t)] && rise > kRoadRise && rise <= kKerbHeight;
+  }
+  if (!pavements) return false;
   const eng::Bounds all = geometry.BuildBounds().value_or(geometry.GetBounds());
   const float bottom = std::min(all.Min().y, lowest) - 1.0f, top = lowest + kRoadRise;
   eng::NavAreaVolume road;

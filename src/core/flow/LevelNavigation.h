@@ -30,12 +30,15 @@ class LevelNavigation : public eng::Component {
   // Walkable ground no higher than this above the lowest walkable surface is road; pavements and
   // kerbs stand 0.15 m and more above the street.
   static constexpr float kRoadRise = 0.12f;
+  // The tallest kerb: a level has streets only when some walkable ground stands up to this much
+  // above its lowest.
+  static constexpr float kKerbHeight = 0.4f;
 
   // Where the mesh is kept; empty: CacheFile's.
   std::string cacheFile;
 
-  // Marks the streets of the geometry (its lowest walkable ground) as kRoadArea; false when it has
-  // no walkable ground.
+  // Marks the streets of the geometry (its lowest walkable ground) as kRoadArea; false, with nothing
+  // marked, when it has no pavements.
   static bool MarkRoads(eng::NavGeometry& geometry);
   // The filter people on foot search with.
   static eng::NavQueryFilter PedestrianFilter();

@@ -134,6 +134,69 @@ TEST_F(CivilianTest, ACivilianWalksItsRouteAroundTheBuildingAndNeverThroughIt) {
   EXPECT_FALSE(civilian.IsDead());
 }
 
+// A U of pavement 0.15 m up round the building, open to the north: arms at x in (-12, -8) and
+// (8, 12), z in (-10, 10), joined by the base at z in (-10, -6). Between the arms' tips the street
+// runs straight across the yard (16 m); the pavement goes round by the base (about 52 m).
+struct Slab {
+  float x0, z0, x1, z1;
+};
+constexpr Slab kPavementU[3] = {{-12, -10, -8, 10}, {8, -10, 12, 10}, {-12, -10, 12, -6}};
+
+bool OnPavement(Vector3 p) {
+  constexpr float kSlack = 0.4f;  // the figure's radius over the kerb's edge
+  for (const Slab& s : kPavementU) {
+    if (p.x > s.x0 - kSlack && p.x < s.x1 + kSlack && p.z > s.z0 - kSlack && p.z < s.z1 + kSlack) return true;
+  }
+  return false;
+}
+
+TEST_F(CivilianTest, ACivilianKeepsToThePavementRoundTheBlockWhereTheStreetIsShorter) {
+  eng::GameObject& pavement = engine_->CreateObject("Pavement");
+  pavement.SetLayer(eng::Layers::NameToLayer("Default"));
+  std::vector<Vector3> centers, sizes;
+  for (const Slab& s : kPavementU) {
+    centers.push_back({(s.x0 + s.x1) * 0.5f, 0.075f, (s.z0 + s.z1) * 0.5f});
+    sizes.push_back({s.x1 - s.x0, 0.15f, s.z1 - s.z0});
+  }
+  pavement.AddComponent<eng::StaticBoxSet>().SetBoxes(centers, sizes);
+  StartLevelNavigation("Navigation with pavements");
+  ASSERT_TRUE(nav_->FinishPendingMesh());
+  EXPECT_EQ(nav_->mesh()->AreaAt({0, 0, 8}), LevelNavigation::kRoadArea) << "the street";
+  EXPECT_EQ(nav_->mesh()->AreaAt({-10, 0.15f, 0}), eng::kNavAreaDefault) << "the pavement";
+
+  const Vector3 westTip{-10, 0.15f, 8}, eastTip{10, 0.15f, 8};
+  Route({eastTip, westTip});
+  Civilian& civilian = AddCivilian("Angela_4", westTip);
+  eng::Handle<eng::GameObject> figure(&civilian.gameObject());
+  float nearestEast = INFINITY;
+  for (int frame = 0; frame < 60 * 40 && nearestEast > 1.0f; ++frame) {
+    Frames(1);
+    const Vector3 p = figure->transform().position();
+    ASSERT_TRUE(OnPavement(p)) << "frame " << frame << " at " << p.x << ", " << p.z;
+    nearestEast = std::min(nearestEast, Vector3::Distance(p, eastTip));
+  }
+  EXPECT_LT(nearestEast, 1.0f) << "it got round to the other arm";
+
+  // Strolling from the pavement, it never heads out into the street.
+  Civilian& stroller = AddCivilian("Angela_5", {-10, 0.15f, -8});
+  eng::Handle<eng::GameObject> other(&stroller.gameObject());
+  auto* wandering = other->GetComponent<WanderingAI>();
+  wandering->routeSearchRadius = 0;
+  wandering->strollRadius = 10;
+  int strolls = 0;
+  Vector3 heading{};
+  for (int frame = 0; frame < 60 * 30; ++frame) {
+    Frames(1);
+    auto* agent = other->GetComponent<eng::NavMeshAgent>();
+    if (agent->hasPath() && agent->destination() != heading) {
+      heading = agent->destination();
+      ++strolls;
+      EXPECT_EQ(nav_->mesh()->AreaAt(heading, 1.0f), eng::kNavAreaDefault) << heading.x << ", " << heading.z;
+    }
+  }
+  EXPECT_GE(strolls, 2);
+}
+
 TEST_F(CivilianTest, TheCharacterManagerBuildsEachCivilianKindFromItsTemplateAndItWalks) {
   Route({kFarEnd, kStart});
   for (const char* kind : {"Angela", "Angela_2", "Angela_3", "Angela_4", "Angela_5", "Angela_6"}) {
