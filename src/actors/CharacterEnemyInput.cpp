@@ -161,7 +161,7 @@ void CharacterEnemyInput::Plan(eng::Vector3 goal) {
     return;
   }
   const eng::NavPathStatus status = mesh->FindPath(at, goal, path_);
-  if (status == eng::NavPathStatus::Invalid || path_.size() < 2) {
+  if (status == eng::NavPathStatus::Invalid) {
     path_.clear();
     if (!toldNoPath) {
       toldNoPath = true;

@@ -3,12 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ActorsFixture.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
+#include "core/CoreTestSupport.h"
+#include "core/flow/LevelNavigation.h"
+#include "platform/base/Log.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/StaticBoxSet.h"
+#include "platform/scene/Layers.h"
 #include "support/Matchers.h"
 
 namespace tolvar::testing {
@@ -323,6 +330,89 @@ TEST_F(EnemyTest, TheHerosShotsKillAnEnemyThatClosesInOnHim) {
   EXPECT_EQ(reported, std::vector<std::string>{"EnemySuit"});
   Frames(100);
   EXPECT_EQ(holder().transform().childCount(), 0);
+}
+
+// The level's mesh over the fixture's floor, with a wall 20 m wide at z in (14.5, 15.5) on the
+// buildings' layer, as the city's buildings are; made the way the game scene makes it.
+class EnemyNavigationTest : public EnemyTest {
+ protected:
+  EnemyNavigationTest() {
+    nav_ = &engine_->AddSystem<eng::NavigationSystem>();
+    eng::GameObject& ground = engine_->CreateObject("Ground");
+    ground.SetLayer(eng::Layers::NameToLayer("Default"));
+    ground.AddComponent<eng::StaticBoxSet>().SetBoxes({{0, -0.5f, 0}}, {{120, 1, 120}});
+    eng::GameObject& wall = engine_->CreateObject("Wall");
+    wall.SetLayer(eng::Layers::NameToLayer("Buildings"));
+    wall.AddComponent<eng::StaticBoxSet>().SetBoxes({{0, 2, 15}}, {{20, 4, 1}});
+    eng::GameObject& level = engine_->CreateObject("Navigation");
+    level.SetActive(false);
+    level.AddComponent<LevelNavigation>().cacheFile = (cache_.path() / "navmesh-level.bin").string();
+    level.SetActive(true);
+    nav_->FinishPendingMesh();
+  }
+  static bool InWall(Vector3 p) { return std::fabs(p.x) < 10.2f && std::fabs(p.z - 15) < 0.7f; }
+
+  TempFolder cache_;
+  eng::NavigationSystem* nav_ = nullptr;
+};
+
+TEST_F(EnemyNavigationTest, AnEnemyWithAWallBetweenItAndTheHeroGoesRoundIt) {
+  ASSERT_NE(nav_->mesh(), nullptr);
+  Tolvar& hero = Hero({0, 0, 0});
+  hero.characterData.godMode = true;
+  // Soldiers: attack radius 14; straight at the hero it would stand at the wall, 15.5 m from him.
+  Enemy& enemy = AddEnemy("EnemySoldier", {0, 0, 30}, {0, 0, 30});
+  CharacterEnemyInput& input = Input(enemy);
+  Frames(3);  // its own frame switches its behaviour on, which then plans for the post and the hero
+  ASSERT_EQ(input.state, States::HOME);
+  EXPECT_GT(input.path().size(), 2u) << "a path with corners round the wall";
+  bool entered = false;
+  for (int i = 0; i < 60 * 10 && input.state != States::ATTACK; ++i) {
+    Frames(1);
+    entered = entered || InWall(enemy.transform().position());
+  }
+  EXPECT_EQ(input.state, States::ATTACK) << "it got within its attack radius";
+  EXPECT_FALSE(entered);
+  EXPECT_LE(Level(enemy.transform().position(), hero.transform().position()), 14.01f);
+  EXPECT_LT(enemy.transform().position().z, 14.5f) << "round the wall, on the hero's side";
+
+  // The hero moves off behind the wall's other end: the enemy plans again and follows.
+  hero.transform().SetPosition({-12, 0, 45});
+  Frames(2);
+  bool followed = false;
+  for (int i = 0; i < 60 * 15 && !followed; ++i) {
+    Frames(1);
+    entered = entered || InWall(enemy.transform().position());
+    followed = input.state == States::ATTACK && enemy.transform().position().z > 16;
+  }
+  EXPECT_TRUE(followed);
+  EXPECT_FALSE(entered);
+}
+
+TEST_F(EnemyNavigationTest, AnEnemyPlansItsWalkToThePostOnTheMeshAndNotEveryFrame) {
+  Hero({0, 0, -200});
+  Enemy& enemy = AddEnemy("EnemySoldier", {-20, 0, 0}, {-20, 0, 8});
+  CharacterEnemyInput& input = Input(enemy);
+  Frames(2);
+  ASSERT_EQ(input.path().size(), 2u) << "open ground: straight";
+  const std::vector<Vector3> first = input.path();
+  Frames(20);
+  EXPECT_EQ(input.path(), first) << "the same plan a third of a second on";
+  ASSERT_TRUE(Until(enemy, States::IDLE));
+  EXPECT_LT(Level(enemy.transform().position(), {-20, 0, 8}), 0.7f);
+}
+
+TEST_F(EnemyTest, WithoutANavigationMeshEnemiesWalkStraightAndTheLogSaysSoOnce) {
+  CharacterEnemyInput::toldNoMesh = false;
+  eng::LogCapture log;
+  Hero({0, 0, -200});
+  Enemy& one = AddEnemy("EnemySoldier", {20, 0, 0}, {20, 0, 8});
+  Enemy& two = AddEnemy("EnemySuit", {-20, 0, 0}, {-20, 0, 8});
+  Frames(90);
+  EXPECT_TRUE(Input(one).path().empty());
+  EXPECT_LT(Level(one.transform().position(), {20, 0, 8}), 0.7f);
+  EXPECT_LT(Level(two.transform().position(), {-20, 0, 8}), 0.7f);
+  EXPECT_EQ(log.Count("no navigation mesh"), 1);
 }
 
 }  // namespace
