@@ -45,6 +45,7 @@ void Enemy::InitializeSpecific() {
 
 void Enemy::BuildWeapon() {
   if (weapon) {
+    weapon->SetHoldingPose(false);
     if (eng::GameObject* model = weapon->weaponModel.get()) engine().Destroy(*model);
   }
   // Enemy guns are named by their data key; a player's kind may be handed over by its class name.

@@ -130,9 +130,11 @@ TEST_F(CityProps, ARowOfExplosiveBarrelsStandsNearTheStartCloseEnoughToGoOffInAC
   for (eng::Vector3 p : near) EXPECT_GT(std::abs(p.x - from.x), 7.0f) << p.x << ", " << p.z;
 }
 
-// Each spawner in the city names an entry of the content whose kind exists, enemies and civilians
-// alike wait until the hero has walked away from the start, and each route has its waypoints on the
-// pavement round its block.
+// Each spawner in the city names an entry of the content whose kind exists; one enemy post, up the
+// street, is live while the hero stands at the start, but sends its first enemy only seconds in and
+// from far enough for him to see it walk up; every other spawner, enemies' and civilians' alike, waits
+// until the hero has walked away from the start; and each route has its waypoints on the pavement
+// round its block.
 TEST_F(CityProps, TheSpawnersNameTheirEntriesAndStayQuietAtTheStart) {
   const eng::GameObject* start = engine_.Find("TolvarSpawnDefault");
   ASSERT_NE(start, nullptr);
@@ -142,6 +144,7 @@ TEST_F(CityProps, TheSpawnersNameTheirEntriesAndStayQuietAtTheStart) {
   const int spots = points->transform().childCount();
   EXPECT_EQ(tolvar::SpawnerManager::AddSceneSpawners(points), spots);
   std::map<tolvar::SpawnerType, int> types;
+  int liveAtTheStart = 0;
   for (eng::Transform* child : points->transform().children()) {
     const tolvar::Spawner* spawner = child->gameObject().GetComponent<tolvar::Spawner>();
     ASSERT_NE(spawner, nullptr) << child->gameObject().name();
@@ -150,11 +153,21 @@ TEST_F(CityProps, TheSpawnersNameTheirEntriesAndStayQuietAtTheStart) {
     ASSERT_TRUE(tolvar::SpawnerManager::ReadData(spawner->spawner, data));
     ++types[data.type];
     EXPECT_GT(data.amount, 0);
-    EXPECT_GT(eng::Vector3::Distance(child->position(), from), data.range + 10) << "live at the start";
+    const float distance = eng::Vector3::Distance(child->position(), from);
+    if (distance <= data.range) {
+      ++liveAtTheStart;
+      EXPECT_EQ(data.type, tolvar::SpawnerType::Enemy) << "live at the start";
+      EXPECT_LE(distance, data.range - 2) << "a step back from the start takes the hero out of its range";
+      EXPECT_GE(distance, 20.0f) << "its enemies appear on top of the hero";
+      EXPECT_GE(data.interval, 4.0f) << "the first seconds at the start are not quiet";
+    } else {
+      EXPECT_GT(distance, data.range + 10) << "a few steps from the start make it live";
+    }
     if (data.type == tolvar::SpawnerType::Enemy) {
       EXPECT_TRUE(tolvar::Data::Shared["Characters"].d().Contains(data.subType)) << data.subType;
     }
   }
+  EXPECT_EQ(liveAtTheStart, 1) << "the hero standing at the start meets no one, or too many";
   EXPECT_GE(types[tolvar::SpawnerType::Enemy], 8);
   EXPECT_GE(types[tolvar::SpawnerType::Civilian], 6);
   for (const auto& [name, entry] : tolvar::Data::Shared["Spawners"].d()) {

@@ -562,8 +562,10 @@ class CityBuilder {
   // Where people come from. Enemy posts stand in the corners of street crossings and on the open
   // ground of the two parks; civilians step out onto the pavements at the start of a waypoint route
   // round their block. Each spot is named for its entry of the shared "Spawners": the level gives it
-  // its Spawner when it starts. None is within its range of the hero's start, so the first seconds
-  // of a run stay quiet.
+  // its Spawner when it starts. One post, at the far corner of the crossing just north of the hero's
+  // start, is within its range of him: its first enemy leaves it some seconds into a run and has the
+  // length of a block's end to walk before the fight; every other spot is well out of its range, so a
+  // hero who walks off meets his enemies where he goes.
   json SpawnPoints() const {
     json points = Object("SpawnPoints", 0, 0, kLayerDefault);
     json& c = points["children"] = json::array();
@@ -585,12 +587,17 @@ class CityBuilder {
         {5, 3, -1, 1, "StreetCornerSwat"},  {3, 1, -1, 1, "StreetCornerSuits"},
     };
     const float offKerb = o_.streetWidth * 0.5f - 1.5f;
-    for (const Corner& k : corners) {
+    auto addCorner = [&](const Corner& k) {
       const float x = StreetCentre(k.sx) + k.dx * offKerb, z = StreetCentre(k.sz) + k.dz * offKerb;
       // Facing the crossing's centre: yaw 0 looks along +z.
       const float yaw = std::atan2(-k.dx, -k.dz) * 57.29578f;
       add(k.entry, x, z, yaw);
-    }
+    };
+    for (const Corner& k : corners) addCorner(k);
+    // The crossing ahead of the start: its north-west corner, on the side away from the lane along the
+    // start's right-hand kerb.
+    const int centre = o_.blocksPerSide / 2;
+    addCorner({centre, centre, -1, 1, "StartCornerSuits"});
     // The parks' open ground.
     add("ParkArmored", BlockCentre(4), BlockCentre(1), 0);
     add("ParkArmored", BlockCentre(1), BlockCentre(4), 180);

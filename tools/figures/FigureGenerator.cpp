@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace figures {
@@ -423,11 +424,19 @@ void BaseMovement(json& base, bool walks) {
   }
 }
 
+// The enemies' guns by how they are held: the weapon sets the boolean of its kind on the figure's
+// animator, and the aiming state raises one arm for a pistol, both for a rifle. A gun of any other
+// kind is aimed with both arms straight out.
+const char* const kEnemyPistols[] = {"EnemyPistol"};
+const char* const kEnemyRifles[] = {"EnemyRifle"};
+
 json EnemyController() {
   json params = json::array(
       {Param("Horizontal", "float"), Param("Vertical", "float"), Param("Jump", "bool"), Param("Fire1", "bool")});
   for (int n = 1; n <= 4; ++n) params.push_back(Param("Hit" + std::to_string(n), "bool"));
   for (int n = 1; n <= 4; ++n) params.push_back(Param("Death" + std::to_string(n), "bool"));
+  for (const char* gun : kEnemyPistols) params.push_back(Param(gun, "bool"));
+  for (const char* gun : kEnemyRifles) params.push_back(Param(gun, "bool"));
 
   json base = json::array();
   BaseMovement(base, false);
@@ -448,8 +457,20 @@ json EnemyController() {
   }
 
   json upper = json::array();
-  upper.push_back(State("Empty", 1.0, true, {To("Fire", 0.08, {Cond("Fire1", "true")})}));
-  upper.push_back(State("Fire", 0.3, false, {To("Empty", 0.25, {Cond("Fire1", "false")})}));
+  std::vector<json> aim;
+  std::vector<std::string> fireStates;
+  for (const auto* guns : {&kEnemyPistols, &kEnemyRifles}) {
+    for (const char* gun : *guns) {
+      aim.push_back(To(std::string(gun) + "Fire", 0.08, {Cond("Fire1", "true"), Cond(gun, "true")}));
+      fireStates.push_back(std::string(gun) + "Fire");
+    }
+  }
+  aim.push_back(To("Fire", 0.08, {Cond("Fire1", "true")}));
+  fireStates.push_back("Fire");
+  upper.push_back(State("Empty", 1.0, true, std::move(aim)));
+  for (const std::string& fire : fireStates) {
+    upper.push_back(State(fire, 0.3, false, {To("Empty", 0.25, {Cond("Fire1", "false")})}));
+  }
 
   json layers = json::array();
   layers.push_back(
@@ -512,6 +533,8 @@ Look EnemyLook(const std::string& model) {
   Look look = PersonLook(model, model + "_Prefab", kEnemyController);
   look.spineTag = "Spine";
   look.fireParameter = "Fire1";
+  look.pistolStates.assign(std::begin(kEnemyPistols), std::end(kEnemyPistols));
+  look.rifleStates.assign(std::begin(kEnemyRifles), std::end(kEnemyRifles));
   return look;
 }
 

@@ -84,7 +84,11 @@ void Weapon::Initialize(const CharacterData& ownerData, eng::GameObject& owner, 
     eng::Log::Error("[Weapon] " + Quoted(type) + ": " + setUpFault_ + "; the weapon is not set up and will not fire");
     return;
   }
-  if (isPlayer()) SetWeaponActive(true);
+  if (isPlayer()) {
+    SetWeaponActive(true);
+  } else {
+    SetHoldingPose(true);
+  }
   InitializeSpecific();
   initialized = true;
 }
@@ -180,6 +184,11 @@ void Weapon::SetWeaponActive(bool state) {
   if (eng::GameObject* model = weaponModel.get()) model->SetActive(state);
   eng::Animator* anim = animator.get();
   if (anim && anim->isActiveAndEnabled() && type != "None") anim->SetBool(type, state);
+}
+
+void Weapon::SetHoldingPose(bool state) {
+  eng::Animator* anim = animator.get();
+  if (anim && type != "None" && anim->HasParameter(type)) anim->SetBool(type, state);
 }
 
 void Weapon::ResetWeapon(bool state) {

@@ -72,11 +72,14 @@ class Weapon {
   std::string sound = "Default";
 
   // Reads the kind's data, mounts the model on the owner's hand, finds the muzzle and shell points
-  // and their effects; a player's weapon starts shown. A data error is logged and leaves the weapon
-  // uninitialised.
+  // and their effects; a player's weapon starts shown, any other is held as its kind is. A data error is logged and
+  // leaves the weapon uninitialised.
   void Initialize(const CharacterData& ownerData, eng::GameObject& owner, eng::Animator* ownerAnimator);
   // Shows or hides the model and sets the owner's holding boolean.
   void SetWeaponActive(bool state);
+  // Sets only the holding boolean, and only when the owner's animator has one for this kind: the
+  // animator of a computer-driven figure holds a pistol in one hand and a rifle in both.
+  void SetHoldingPose(bool state);
   // true: a full magazine; false: one magazine more.
   void ResetWeapon(bool state);
   // Where and along which direction a shot leaves (the muzzle); without a muzzle the model's placement,
