@@ -315,6 +315,7 @@ class PersonFigure : public ::testing::Test {
   }
   Transform* Bone(const std::string& name) { return FindBelow(figure->transform(), name); }
   std::string Base() { return animator->GetCurrentStateInfo(0).name; }
+  std::string Upper() { return animator->GetCurrentStateInfo(1).name; }
   bool Lying() {
     Vector3 up = Bone("mixamorig:Spine1")->rotation() * Vector3::Up();
     return std::abs(up.y) < 0.2f;
@@ -494,6 +495,47 @@ TEST_F(PersonFigure, AnEnemyRunsFlinchesOncePerHitRaisesItsGunAndDiesForGood) {
   Frames(200);
   EXPECT_EQ(Base(), "Death3");
   EXPECT_TRUE(Lying());
+}
+
+// An enemy aims a pistol at arm's length in its right hand with the left arm down, and a rifle with
+// both hands up at the shoulder; a gun whose holding the animator does not know is aimed with both arms.
+TEST_F(PersonFigure, EveryEnemyAimsAPistolInItsRightHandAndARifleInBoth) {
+  struct Holding {
+    const char* gun;  // the holding boolean the weapon sets, none for an unknown gun
+    const char* state;
+    bool twoHanded;
+  };
+  const Holding holdings[] = {
+      {"EnemyPistol", "EnemyPistolFire", false}, {"EnemyRifle", "EnemyRifleFire", true}, {nullptr, "Fire", true}};
+  for (const Person& person : kPeople) {
+    if (!person.enemy) continue;
+    for (const Holding& h : holdings) {
+      SCOPED_TRACE(std::string(person.model) + " " + h.state);
+      Load(person);
+      if (HasFatalFailure()) return;
+      if (h.gun) animator->SetBool(h.gun, true);
+      Frames(5);
+      EXPECT_EQ(Upper(), "Empty") << "the gun stays down until the trigger is pulled";
+      animator->SetBool("Fire1", true);
+      Frames(15);
+      EXPECT_EQ(Upper(), h.state);
+      Transform* right = Bone(person.model + std::string(" R Hand"));
+      Transform* left = Bone(person.model + std::string(" L Hand"));
+      ASSERT_TRUE(right && left);
+      const float shoulder = Bone("mixamorig:RightArm")->position().y;
+      EXPECT_GT((right->rotation() * Vector3::Forward()).z, 0.9f) << "the gun points at the target";
+      EXPECT_NEAR(right->position().y, shoulder, 0.25f) << "the gun hand is raised to aim";
+      EXPECT_GT(right->position().z, 0.25f) << "the gun hand is out in front";
+      if (h.twoHanded) {
+        EXPECT_GT(left->position().y, shoulder - 0.3f) << "the other hand is up on the gun";
+        EXPECT_GT(left->position().z, 0.25f);
+      } else {
+        EXPECT_LT(left->position().y, shoulder - 0.4f) << "a pistol is held in one hand";
+      }
+      engine.Destroy(*figure);
+      Frames(1);
+    }
+  }
 }
 
 TEST_F(PersonFigure, ACivilianWalksFleesFlinchesOncePerHitAndDies) {

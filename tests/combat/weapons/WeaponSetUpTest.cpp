@@ -96,6 +96,31 @@ TEST_F(WeaponSetUpTest, ThePlayersWeaponIsShownAndHeldAnEnemysIsNotTouched) {
   EXPECT_FALSE(animator_->GetBool("DesertEagle"));
 }
 
+// A computer-driven figure's animator that tells its guns apart learns how the gun in hand is held,
+// and forgets it when the figure re-arms; an animator without the gun's kind is left alone, unwarned.
+TEST_F(WeaponSetUpTest, AnEnemysGunSetsTheHoldingBooleanOfItsKindWhereTheAnimatorHasOne) {
+  eng::GameObject& owner = Figure();
+  animator_->SetController(eng::AnimatorController::ParseText(
+      R"({"parameters": [{"name": "Fire1", "type": "bool"}, {"name": "EnemyPistol", "type": "bool"},
+                          {"name": "EnemyRifle", "type": "bool"}],
+          "layers": [{"name": "Base", "defaultState": "Idle", "states": [{"name": "Idle", "length": 1.0}]}]})",
+      "Enemy.json"));
+  std::unique_ptr<Weapon> pistol = Weapon::Create("EnemyWeapon");
+  pistol->Initialize(Enemy("EnemyPistol"), owner, animator_);
+  ASSERT_TRUE(pistol->ready());
+  EXPECT_TRUE(animator_->GetBool("EnemyPistol"));
+  EXPECT_FALSE(animator_->GetBool("EnemyRifle"));
+  EXPECT_TRUE(pistol->weaponModel->activeSelf());
+  pistol->SetHoldingPose(false);
+  EXPECT_FALSE(animator_->GetBool("EnemyPistol"));
+
+  eng::LogCapture log;
+  auto unknown = Armed("EnemyWeapon", Enemy());  // this figure's animator has no "EnemyPistol"
+  EXPECT_TRUE(unknown->initialized);
+  unknown->SetHoldingPose(false);
+  EXPECT_FALSE(log.Contains("does not exist")) << ::testing::PrintToString(log.Messages());
+}
+
 TEST_F(WeaponSetUpTest, TheMagnumIsHeldLikeThePistolButKeepsItsOwnData) {
   // The Magnum's model is named after it.
   Data::Shared["Weapons"].d()["Magnum"].d()["Prefab"] = DicEntry(std::string("Magnum"));
