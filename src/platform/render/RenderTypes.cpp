@@ -17,6 +17,9 @@ void RegisterRenderTypes(TypeRegistry& reg) {
     b.Field("material", &MeshRenderer::materialPath_)
         .Field("color", &MeshRenderer::color_)
         .Field("mesh", &MeshRenderer::meshName_)
+        .Field("meshCenter", &MeshRenderer::meshCenter_)
+        .Field("meshRotation", &MeshRenderer::meshRotation_)
+        .Field("meshScale", &MeshRenderer::meshScale_)
         .Field("interpolate", &MeshRenderer::interpolate_);
   });
   reg.RegisterComponent<BoxSetRenderer>("BoxSetRenderer", [](ClassBuilder<BoxSetRenderer>& b) {

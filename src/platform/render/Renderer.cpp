@@ -97,10 +97,20 @@ void MeshRenderer::OnCloned(const Component& original) {
   loadedMesh_ = o.loadedMesh_;
 }
 
+void MeshRenderer::SetMeshPlacement(Vector3 center, Vector3 rotation, Vector3 scale) {
+  meshCenter_ = center;
+  meshRotation_ = rotation;
+  meshScale_ = scale;
+}
+
+Matrix4x4 MeshRenderer::MeshPlacement() const {
+  return Matrix4x4::TRS(meshCenter_, Quaternion::Euler(meshRotation_), meshScale_);
+}
+
 Bounds MeshRenderer::bounds() const {
   auto m = mesh();
   if (!m) return {transform().position(), {}};
-  const Matrix4x4& w = transform().localToWorldMatrix();
+  const Matrix4x4 w = transform().localToWorldMatrix() * MeshPlacement();
   Bounds local = m->bounds();
   Bounds out{w.MultiplyPoint3x4(local.center), {}};
   Vector3 e = local.extents;
@@ -145,11 +155,13 @@ void MeshRenderer::Gather(DrawList& list) {
   if (!m || m->triangles().empty()) return;
   int layer = gameObject().layer();
   if (!list.LayerVisible(layer)) return;
-  Matrix4x4 model = DrawMatrix(engine().time().interpolationAlpha());
+  Matrix4x4 model = DrawMatrix(engine().time().interpolationAlpha()) * MeshPlacement();
   const Bounds& b = m->bounds();
   Vector3 center = model.MultiplyPoint3x4(b.center);
-  Vector3 s = transform().lossyScale();
-  float scale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+  // The largest stretch of the object's scale times that of the mesh's own: the mesh's turn may bring
+  // any of its axes under any of the object's.
+  auto largest = [](Vector3 v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); };
+  float scale = largest(transform().lossyScale()) * largest(meshScale_);
   float radius = b.extents.Magnitude() * scale;
   if (!list.Visible(layer, center, radius)) {
     ++list.culled;

@@ -1,7 +1,8 @@
 #pragma once
 // Components that put something on screen. Renderer is the common part: the material (by resource
 // path, shared, or this object's own copy) and a colour tint; MeshRenderer draws one mesh at its
-// object's (interpolated) placement; BoxSetRenderer draws a list of boxes in its object's space as
+// object's (interpolated) placement, optionally moved, turned and scaled within the object;
+// BoxSetRenderer draws a list of boxes in its object's space as
 // instances (whole city blocks in one component).
 #include <memory>
 #include <string>
@@ -67,6 +68,13 @@ class MeshRenderer : public Renderer {
   std::shared_ptr<Mesh> mesh() const;
   void SetMesh(std::shared_ptr<Mesh> mesh);
   const std::string& meshName() const { return meshName_; }
+  // Where the mesh sits within its object (centre, Euler angles in degrees, scale): a body part can
+  // draw a mesh of its own size while its object keeps a unit scale for the children under it, and a
+  // wheel its cylinder on its side while its object's rotation is left for spinning and steering.
+  void SetMeshPlacement(Vector3 center, Vector3 rotation, Vector3 scale);
+  Vector3 meshCenter() const { return meshCenter_; }
+  Vector3 meshRotation() const { return meshRotation_; }
+  Vector3 meshScale() const { return meshScale_; }
   // World-space bounds of the mesh at the current placement.
   Bounds bounds() const;
 
@@ -86,6 +94,11 @@ class MeshRenderer : public Renderer {
   friend void RegisterRenderTypes(::eng::TypeRegistry&);
   std::string meshName_;
   bool interpolate_ = true;
+  Vector3 meshCenter_;
+  Vector3 meshRotation_;
+  Vector3 meshScale_{1, 1, 1};
+  // The mesh's placement in the object's space (the identity unless set).
+  Matrix4x4 MeshPlacement() const;
   struct Pose {
     Vector3 position;
     Quaternion rotation;
