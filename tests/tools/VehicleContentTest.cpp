@@ -1,0 +1,264 @@
+// The city's cars as the game loads them: the committed files are what the vehicle generator makes,
+// each template is built the way the vehicles find their parts (the model with its collider and mesh,
+// wheels by name whose height's half is their radius and that stand on the ground, the smoke anchor at
+// the engine, lamps at the ends), and a picture of the four beside the hero shows them in their paint.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "VehicleGenerator.h"
+#include "app/GameTypes.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
+
+using namespace eng;
+
+namespace {
+
+const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void ForEachBelow(Transform& t, const std::function<void(Transform&)>& visit) {
+  for (Transform* child : t.children()) {
+    visit(*child);
+    ForEachBelow(*child, visit);
+  }
+}
+
+Transform* DirectChild(Transform& t, const std::string& name) {
+  for (Transform* child : t.children()) {
+    if (child->gameObject().name() == name) return child;
+  }
+  return nullptr;
+}
+
+Engine::Options Assets() {
+  Engine::Options o;
+  o.assets = kAssets;
+  o.headless = true;
+  return o;
+}
+
+TEST(VehicleContent, TheCommittedFilesAreWhatTheGeneratorMakes) {
+  std::set<std::string> seen;
+  for (const vehicles::OutputFile& f : vehicles::GenerateVehicleFiles()) {
+    EXPECT_TRUE(seen.insert(f.path).second) << f.path << " is made twice";
+    const std::filesystem::path committed = kAssets / f.path;
+    ASSERT_TRUE(std::filesystem::exists(committed)) << f.path << " is not committed";
+    EXPECT_TRUE(ReadFile(committed) == f.bytes)
+        << f.path << " differs from the generator's output: run tools/vehicles/tolvar_vehicles assets";
+  }
+}
+
+class VehicleTemplates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Layers::Load(kAssets / "Settings/Layers.json");
+    tolvar::RegisterGameTypes(TypeRegistry::Get());
+  }
+  void TearDown() override { Layers::Reset(); }
+  GameObject& Load(const std::string& model) {
+    GameObject* proto = engine.resources().LoadTemplate("Prefabs/Vehicles/" + model + "_Prefab");
+    EXPECT_NE(proto, nullptr) << model;
+    if (!proto) throw std::runtime_error(model + ": no template");
+    return engine.Instantiate(*proto);
+  }
+  Engine engine{Assets()};
+};
+
+TEST_F(VehicleTemplates, EachModelHasThePartsTheCarLooksFor) {
+  struct Case {
+    std::string model;
+    size_t wheels;
+    float minRadius, maxRadius;
+    float minLength, maxLength;
+  };
+  const Case cases[] = {
+      {"SportsCar", 4, 0.3f, 0.36f, 4.2f, 4.7f},
+      {"TrafficSportsCar", 4, 0.3f, 0.36f, 4.2f, 4.7f},
+      {"TrafficSchoolBus", 4, 0.45f, 0.55f, 9.5f, 11.5f},
+      {"TrafficTruckGasTrailer", 6, 0.45f, 0.6f, 11.0f, 13.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    GameObject& root = Load(c.model);
+    EXPECT_EQ(root.GetComponent<Rigidbody>(), nullptr) << "the car adds the rigid body itself";
+    Transform* model = DirectChild(root.transform(), c.model);
+    ASSERT_NE(model, nullptr) << "the model is a direct child named by the model name";
+    EXPECT_EQ(model->localPosition(), Vector3::Zero()) << "the model sits at the root";
+    EXPECT_EQ(model->localScale(), Vector3::One()) << "the wheels turn under an unscaled model";
+    auto* collider = model->gameObject().GetComponent<BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    ASSERT_NE(model->gameObject().GetComponent<MeshRenderer>(), nullptr) << "the wreck keeps the model's mesh";
+    const Vector3 size = collider->size(), center = collider->center();
+    EXPECT_GE(size.z, c.minLength);
+    EXPECT_LE(size.z, c.maxLength);
+    const float bottom = center.y - size.y * 0.5f;
+    EXPECT_GT(bottom, 0.2f) << "the body clears a kerb";
+
+    // Wheels by name in the car's order; each stands on the ground with its height's half as radius.
+    std::vector<std::string> names = {"LF", "RF"};
+    for (size_t k = 1; 2 * k + 2 <= c.wheels; ++k) {
+      names.push_back("LB" + std::to_string(k));
+      names.push_back("RB" + std::to_string(k));
+    }
+    EXPECT_EQ(DirectChild(*model, c.model + "WheelLB" + std::to_string(c.wheels / 2)), nullptr)
+        << "no more rear wheels than the case says";
+    for (const std::string& n : names) {
+      SCOPED_TRACE(n);
+      Transform* wheel = DirectChild(*model, c.model + "Wheel" + n);
+      ASSERT_NE(wheel, nullptr);
+      EXPECT_EQ(wheel->localRotation(), Quaternion::Identity()) << "its rotation is left to spinning and steering";
+      auto* renderer = wheel->gameObject().GetComponent<MeshRenderer>();
+      ASSERT_NE(renderer, nullptr);
+      const Bounds b = renderer->bounds();
+      EXPECT_GE(b.extents.y, c.minRadius);
+      EXPECT_LE(b.extents.y, c.maxRadius);
+      EXPECT_NEAR(b.extents.z, b.extents.y, 1e-4f) << "round seen from the side";
+      EXPECT_LT(b.extents.x, b.extents.y) << "narrower than high: laid on its side";
+      EXPECT_NEAR(b.Min().y, 0.0f, 1e-4f) << "standing on the ground";
+      EXPECT_EQ(n[0] == 'L', wheel->localPosition().x < 0) << "left wheels on the left";
+      EXPECT_LE(std::fabs(wheel->localPosition().z), size.z * 0.5f) << "under the body";
+      // A wheel spun a quarter turn keeps its height.
+      wheel->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+      EXPECT_NEAR(renderer->bounds().extents.y, b.extents.y, 1e-4f);
+      wheel->SetLocalRotation(Quaternion::Identity());
+    }
+    Transform* front = DirectChild(*model, c.model + "WheelLF");
+    Transform* back = DirectChild(*model, c.model + "WheelLB1");
+    ASSERT_TRUE(front && back);
+    EXPECT_GT(front->localPosition().z, back->localPosition().z) << "the front wheels are ahead (+z)";
+
+    Transform* smoke = DirectChild(*model, c.model + "Smoke");
+    ASSERT_NE(smoke, nullptr) << "the damage effect's anchor";
+    EXPECT_GT(smoke->localPosition().z, 0.0f) << "at the engine in front";
+    EXPECT_EQ(smoke->gameObject().GetComponent<MeshRenderer>(), nullptr) << "an anchor, not a part";
+
+    // Every part is on the vehicles' layer and above the ground; the lamps light the two ends.
+    int headLights = 0, tailLights = 0, parts = 0;
+    EXPECT_EQ(root.layer(), 15);
+    ForEachBelow(root.transform(), [&](Transform& t) {
+      GameObject& go = t.gameObject();
+      EXPECT_EQ(go.layer(), 15) << go.name();
+      auto* r = go.GetComponent<MeshRenderer>();
+      if (!r) return;
+      ++parts;
+      EXPECT_NE(r->mesh(), nullptr) << go.name();
+      EXPECT_GE(r->bounds().Min().y, -1e-3f) << go.name() << " reaches below the ground";
+      const std::string& name = go.name();
+      if (name.rfind("HeadLight", 0) == 0) headLights += t.position().z > 0 ? 1 : -100;
+      if (name.rfind("TailLight", 0) == 0) tailLights += t.position().z < 0 ? 1 : -100;
+    });
+    EXPECT_EQ(headLights, 2);
+    EXPECT_EQ(tailLights, 2);
+    EXPECT_GT(parts, 20) << "enough body parts to fly as debris";
+  }
+}
+
+TEST_F(VehicleTemplates, TheEffectsAndMaterialsTheVehiclesNameLoad) {
+  for (const char* effect : {"Prefabs/Effects/VehicleSmoke_prefab", "Prefabs/Effects/VehicleFire_prefab",
+                             "Prefabs/Effects/CarDriftSmoke_Prefab"}) {
+    SCOPED_TRACE(effect);
+    GameObject* proto = engine.resources().LoadTemplate(effect);
+    ASSERT_NE(proto, nullptr);
+    GameObject& copy = engine.Instantiate(*proto);
+    int emitters = 0;
+    ForEachBelow(copy.transform(), [&](Transform& t) {
+      auto* ps = t.gameObject().GetComponent<ParticleSystem>();
+      if (!ps) return;
+      ++emitters;
+      EXPECT_TRUE(ps->loop()) << "it keeps going until the vehicle stops it";
+      EXPECT_GT(t.forward().y, 0.99f) << "the cone opens upwards";
+    });
+    EXPECT_GT(emitters, 0);
+  }
+  MaterialLibrary materials(kAssets);
+  auto skid = materials.LoadMaterial("Materials/Effects/Skidmarks_Material");
+  ASSERT_NE(skid, nullptr);
+  EXPECT_EQ(skid->blend, BlendMode::Transparent) << "the marks' strength is their vertices' alpha";
+  EXPECT_LT(skid->color.r + skid->color.g + skid->color.b, 0.3f) << "dark";
+  auto debris = materials.LoadMaterial("Materials/Effects/Debris_Material");
+  ASSERT_NE(debris, nullptr);
+  EXPECT_LT(debris->color.r + debris->color.g + debris->color.b, 0.8f) << "burnt";
+  EXPECT_TRUE(std::filesystem::exists(kAssets / "PhysicMaterials/ObjectPhysics_Material.json"));
+}
+
+// Draws the four cars in a row beside a figure of the hero's height, from the front and to one side.
+// With TOLVAR_VEHICLE_PICTURE set the picture is also written there to be looked at.
+TEST_F(VehicleTemplates, APictureShowsTheCarsInTheirPaint) {
+  RenderSystem& render = EnableRendering(engine, RenderOptions{false, 960, 400});
+  if (!render.EnsureDevice()) GTEST_SKIP() << "no off-screen OpenGL context here";
+  render.settings().fog = false;
+  const char* models[] = {"SportsCar", "TrafficSportsCar", "TrafficSchoolBus", "TrafficTruckGasTrailer"};
+  const float xs[] = {-7.5f, -4.0f, 0.5f, 5.5f};
+  for (int i = 0; i < 4; ++i) {
+    GameObject& car = Load(models[i]);
+    car.transform().SetPosition({xs[i], 0, 0});
+  }
+  GameObject& hero = engine.CreateObject("Hero");
+  hero.transform().SetPosition({-9.8f, 0.9f, 1.0f});
+  hero.transform().SetLocalScale({0.5f, 1.8f, 0.3f});
+  auto& heroBox = hero.AddComponent<MeshRenderer>();
+  TypeRegistry::Get().Find<MeshRenderer>()->Set(heroBox, "mesh", std::string("Box"));
+  heroBox.SetColor(Color(0.2f, 0.8f, 0.2f));
+  GameObject& ground = engine.CreateObject("Ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  ground.transform().SetLocalScale({60, 1, 60});
+  auto& groundBox = ground.AddComponent<MeshRenderer>();
+  TypeRegistry::Get().Find<MeshRenderer>()->Set(groundBox, "mesh", std::string("Box"));
+  groundBox.SetColor(Color(0.3f, 0.31f, 0.33f));
+  GameObject& cam = engine.CreateObject("Camera");
+  cam.transform().SetPosition({-9.0f, 5.5f, 15.0f});
+  cam.transform().LookAt({-0.5f, 0.9f, 0});
+  cam.AddComponent<Camera>().SetFieldOfView(50);
+  engine.RunFrame(0.02);
+  Image img = render.CaptureScreen();
+  ASSERT_FALSE(img.empty());
+  if (const char* out = std::getenv("TOLVAR_VEHICLE_PICTURE")) {
+    render.SaveScreenshot(out);
+    const float views[][6] = {{-14, 2.2f, 6, -7.5f, 0.6f, 0}, {-12, 2.5f, -6, -5, 0.6f, 0},
+                              {-3, 3, 8, 1, 1.5f, 0},         {11, 4, 12, 5.5f, 1.5f, 0},
+                              {10, 4, -10, 4, 1.5f, -2},      {-1, 2.5f, -10, 0.5f, 1.5f, -3}};
+    int n = 0;
+    for (const auto& v : views) {
+      cam.transform().SetPosition({v[0], v[1], v[2]});
+      cam.transform().LookAt({v[3], v[4], v[5]});
+      render.SaveScreenshot(std::string(out) + "." + std::to_string(++n) + ".png");
+    }
+  }
+  // The player's red, the traffic car's blue and the bus's yellow all show.
+  int red = 0, blue = 0, yellow = 0;
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      Color c = img.GetPixel(x, y);
+      if (c.r > 0.6f && c.g < 0.25f && c.b < 0.2f) ++red;
+      if (c.b > 0.45f && c.r < 0.2f && c.g < 0.4f) ++blue;
+      if (c.r > 0.6f && c.g > 0.45f && c.b < 0.2f) ++yellow;
+    }
+  }
+  const int share = img.width * img.height / 1000;
+  EXPECT_GT(red, share);
+  EXPECT_GT(blue, share);
+  EXPECT_GT(yellow, share);
+}
+
+}  // namespace
