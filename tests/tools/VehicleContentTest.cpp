@@ -65,7 +65,7 @@ TEST(VehicleContent, TheCommittedFilesAreWhatTheGeneratorMakes) {
     const std::filesystem::path committed = kAssets / f.path;
     ASSERT_TRUE(std::filesystem::exists(committed)) << f.path << " is not committed";
     EXPECT_TRUE(ReadFile(committed) == f.bytes)
-        << f.path << " differs from the generator's output: run tools/vehicles/tolvar_vehicles assets";
+        << f.path << " differs from the generator's output: run tools/vehicles/tolvar_vehicle_models assets";
   }
 }
 

@@ -1,4 +1,4 @@
-// Writes the vehicles' files: `tolvar_vehicles <assets folder>` (the committed files are made this way).
+// Writes the vehicles' files: `tolvar_vehicle_models <assets folder>` (the committed files are made this way).
 #include <iostream>
 #include <string>
 
@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: tolvar_vehicles <assets folder>\n";
+    std::cerr << "usage: tolvar_vehicle_models <assets folder>\n";
     return 2;
   }
   std::vector<vehicles::OutputFile> files = vehicles::GenerateVehicleFiles();
