@@ -10,6 +10,7 @@
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleInputController.h"
 #include "vehicles/VehicleManager.h"
+#include "vehicles/cars/CarTypes.h"
 
 namespace tolvar {
 
@@ -94,6 +95,8 @@ void RegisterVehicleTypes(eng::TypeRegistry& registry) {
         .Field("spawnData", &Vehicle::spawnData)
         .Field("staticSpawner", &Vehicle::staticSpawner);
   });
+  // The kinds: cars and their player driver.
+  RegisterCarTypes(registry);
 
   // The hero finds, names and enters vehicles through its hooks.
   TolvarHooks& hooks = TolvarHooks::Get();

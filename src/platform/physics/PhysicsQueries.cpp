@@ -59,6 +59,18 @@ struct QueryFilter {
 // Hits this close (world units) count as equally near.
 constexpr float kTieDistance = 1e-4f;
 
+// Bullet's ray test against a convex shape stops within a few centimetres of the surface (more on large
+// boxes), which a spring standing on a ray would feel as noise; boxes get their exact entry point.
+bool RefineBoxHit(const PhysicsWorldImpl& impl, btCollisionWorld::LocalRayResult& r, int child, const btVector3& from,
+                  const btVector3& to) {
+  btScalar fraction;
+  btVector3 normal;
+  if (!impl.ExactBoxRay(r.m_collisionObject, child, from, to, fraction, normal)) return false;
+  r.m_hitFraction = fraction;
+  r.m_hitNormalLocal = normal;
+  return true;
+}
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   QueryFilter filter;
   NearestHit nearest;
@@ -74,6 +86,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     if (!c) return m_closestHitFraction;
     // Aim rays start inside their own figure: a collider holding the origin is not in the way.
     if (filter.impl->ObjectContains(r.m_collisionObject, child, m_rayFromWorld)) return m_closestHitFraction;
+    normalInWorld = RefineBoxHit(*filter.impl, r, child, m_rayFromWorld, m_rayToWorld) || normalInWorld;
     if (!nearest.Offer(c, s, r.m_hitFraction)) return m_closestHitFraction;
     ClosestRayResultCallback::addSingleResult(r, normalInWorld);
     m_closestHitFraction = nearest.Limit();
@@ -98,6 +111,7 @@ struct AllRay : btCollisionWorld::RayResultCallback {
     int s = -1;
     Collider* c = filter.Accept(r.m_collisionObject, child, s);
     if (!c || filter.impl->ObjectContains(r.m_collisionObject, child, from)) return m_closestHitFraction;
+    normalInWorld = RefineBoxHit(*filter.impl, r, child, from, to) || normalInWorld;
     btVector3 n =
         normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     hits.push_back({c, s, r.m_hitFraction, n});
@@ -229,6 +243,50 @@ bool PhysicsWorldImpl::ShapeContains(const btCollisionShape* shape, const btTran
     }
     default: return false;
   }
+}
+
+bool PhysicsWorldImpl::ExactBoxRay(const btCollisionObject* co, int childIndex, const btVector3& from,
+                                   const btVector3& to, btScalar& fraction, btVector3& normal) const {
+  const btCollisionShape* shape = co->getCollisionShape();
+  btTransform pose = co->getWorldTransform();
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return false;
+    shape = compound->getChildShape(childIndex);
+    pose = pose * compound->getChildTransform(childIndex);
+  }
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  const btVector3 a = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - a;
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -h[i] || a[i] > h[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+    btScalar s = -1;  // the face the segment enters through
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // starts inside
+  btVector3 local(0, 0, 0);
+  local[axis] = side;
+  fraction = enter;
+  normal = pose.getBasis() * local;
+  return true;
 }
 
 bool PhysicsWorldImpl::ObjectContains(const btCollisionObject* co, int childIndex, const btVector3& point) const {

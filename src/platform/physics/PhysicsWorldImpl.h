@@ -226,6 +226,11 @@ struct PhysicsWorldImpl {
   // triangle index Bullet reported.
   Collider* HitCollider(const btCollisionObject* co, int childIndex, int& subIndex) const;
   static bool ShapeContains(const btCollisionShape* shape, const btTransform& pose, const btVector3& point);
+  // Where the segment from -> to enters the box the hit lies on (the object's shape, or its compound
+  // child): the fraction along the segment and the world normal. False for any other shape, or when
+  // the segment starts inside or misses the box.
+  bool ExactBoxRay(const btCollisionObject* co, int childIndex, const btVector3& from, const btVector3& to,
+                   btScalar& fraction, btVector3& normal) const;
   bool ObjectContains(const btCollisionObject* co, int childIndex, const btVector3& point) const;
 };
 

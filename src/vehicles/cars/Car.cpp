@@ -112,14 +112,11 @@ void Car::InitializeSpecific() {
   com = {0, firstRadius, centerCom.z};
   body->SetCenterOfMass(com);
 
-  auto& world = eng::Physics::World();
-  if (!world.FindMaterial(kBodyMaterial)) {
-    eng::PhysicsMaterial material;
-    material.dynamicFriction = 0.5f;
-    material.staticFriction = 0.1f;
-    material.bounciness = 0.05f;
-    world.AddMaterial(kBodyMaterial, material);
-  }
+  eng::PhysicsMaterial material;
+  material.dynamicFriction = 0.5f;
+  material.staticFriction = 0.1f;
+  material.bounciness = 0.05f;
+  eng::Physics::World().AddMaterial(kBodyMaterial, material);
   if (model) {
     if (auto* collider = model->GetComponent<eng::Collider>()) collider->SetMaterial(kBodyMaterial);
   }

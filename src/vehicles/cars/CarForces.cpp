@@ -9,7 +9,7 @@ namespace {
 constexpr float kCommandDeadZone = 0.01f;
 constexpr float kFullSteeringShare = 0.225f;  // of the top speed
 constexpr float kLeastSteering = 0.05f;
-constexpr float kDriveCap = 30;  // largest speed shortfall the throttle answers
+constexpr float kDriveCap = 30;      // largest speed shortfall the throttle answers
 constexpr float kGripReturn = 0.1f;  // per step
 }  // namespace
 

@@ -27,9 +27,9 @@ struct CarCommands {
 
 // What the step asks of the body.
 struct CarForces {
-  eng::Vector3 force;               // in the body's axes (x right, z forward): drive, side grip, rolling
-  float yawTorque = 0;              // about the body's up: steering plus yaw damping
-  float angularVelocityScale = 1;   // the body's angular velocity is multiplied by it after the forces
+  eng::Vector3 force;              // in the body's axes (x right, z forward): drive, side grip, rolling
+  float yawTorque = 0;             // about the body's up: steering plus yaw damping
+  float angularVelocityScale = 1;  // the body's angular velocity is multiplied by it after the forces
 };
 
 // How the side grip in use changes from one step to the next: cut to the drift grip while the driver

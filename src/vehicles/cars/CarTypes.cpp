@@ -42,9 +42,8 @@ void RegisterCarTypes(eng::TypeRegistry& registry) {
         .Field("vehicleAdjGrip", &Car::vehicleAdjGrip)
         .Field("upsideDownTimer", &Car::upsideDownTimer);
   });
-  registry.RegisterComponent<CarUserController>("CarUserController", [](eng::ClassBuilder<CarUserController>& b) {
-    b.Base<VehicleInputController>();
-  });
+  registry.RegisterComponent<CarUserController>(
+      "CarUserController", [](eng::ClassBuilder<CarUserController>& b) { b.Base<VehicleInputController>(); });
   registry.RegisterComponent<CarSound>("CarSound", [](eng::ClassBuilder<CarSound>& b) {
     b.Field("currentVolume", &CarSound::currentVolume)
         .Field("currentGear", &CarSound::currentGear)

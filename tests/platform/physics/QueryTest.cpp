@@ -46,6 +46,40 @@ TEST_F(QueryTest, RayMaskSkipsExcludedLayersAndSeesWhatIsBehind) {
   EXPECT_LT(all[0].distance, all[1].distance);
 }
 
+TEST_F(QueryTest, RaysFindTheExactFaceOfLargeAndTurnedBoxes) {
+  // Short rays straight down onto a road 400 m across, and onto a ramp turned 20 degrees, from points
+  // spread over them: every hit lies on the face itself, as a spring standing on the ray needs.
+  StaticBox("Road", {0, -0.5f, 0}, {400, 1, 400});
+  GameObject& ramp = StaticBox("Ramp", {0, 0, 300}, {20, 2, 20});
+  ramp.transform().SetRotation(Quaternion::Euler(20, 0, 0));
+  GameObject& block = engine_.CreateObject("Block");
+  block.AddComponent<StaticBoxSet>().SetBoxes({{0, 0.5f, -300}}, {{50, 1, 50}}, {{0, 0, 0}});
+  world_->SyncTransforms();
+  for (int i = 0; i < 40; ++i) {
+    const float x = -150.0f + 7.3f * static_cast<float>(i), z = -100.0f + 5.1f * static_cast<float>(i);
+    auto hit = world_->Raycast({{x, 0.45f, z}, Vector3::Down(), 0.5f});
+    ASSERT_TRUE(hit) << i;
+    EXPECT_NEAR(hit->point.y, 0, 1e-4f) << "road at " << x << ", " << z;
+    EXPECT_NEAR(hit->distance, 0.45f, 1e-4f);
+    EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
+
+    const float rz = 300 + 0.2f * static_cast<float>(i - 20), rx = 0.2f * static_cast<float>(i - 20);
+    hit = world_->Raycast({{rx, 5, rz}, Vector3::Down(), 10});
+    ASSERT_TRUE(hit) << i;
+    const Vector3 up = ramp.transform().up();
+    EXPECT_NEAR(Vector3::Dot(hit->point - ramp.transform().position(), up), 1, 1e-4f) << "on the ramp's top face";
+    EXPECT_NEAR(Vector3::Dot(hit->normal, up), 1, 1e-4f);
+
+    hit = world_->Raycast({{x / 10, 1.3f, z / 10 - 300}, Vector3::Down(), 1});
+    ASSERT_TRUE(hit) << i;
+    EXPECT_NEAR(hit->point.y, 1, 1e-4f) << "box of a set";
+  }
+  std::vector<RaycastHit> all;
+  world_->RaycastAll({{3, 0.45f, 7}, Vector3::Down(), 0.5f}, all);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_NEAR(all[0].point.y, 0, 1e-4f);
+}
+
 TEST_F(QueryTest, TriggersAreIgnoredUnlessAsked) {
   GameObject& zone = StaticBox("Zone", {0, 0, 3}, {4, 4, 1});
   zone.GetComponent<BoxCollider>()->SetTrigger(true);

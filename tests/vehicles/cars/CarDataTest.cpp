@@ -7,8 +7,8 @@
 #include "core/CoreTestSupport.h"
 #include "core/data/TextLoader.h"
 #include "core/startup/Data.h"
+#include "vehicles/VehicleTypes.h"
 #include "vehicles/cars/CarData.h"
-#include "vehicles/cars/CarTypes.h"
 
 namespace tolvar {
 namespace {
@@ -17,7 +17,7 @@ class CarDataTest : public ::testing::Test {
  protected:
   CarDataTest() {
     testing::FreshCoreState();
-    RegisterCarTypes(eng::TypeRegistry::Get());
+    RegisterVehicleTypes(eng::TypeRegistry::Get());
     Data::Shared = Dictionary();
     TextLoader::LoadText(
         "CarSettings_Begin\n"

@@ -34,8 +34,7 @@ class CarFixture : public HeroFixture {
   // A model with the wheels named ("LF", "RF", "LB1", "RB1" ...): the front pair 1.4 m ahead of the
   // middle, the first rear pair 1.4 m behind it and each further pair 1.2 m ahead of the one before.
   // The body's underside is `clearance` above the root.
-  eng::GameObject& Model(const std::string& name, const std::vector<std::string>& wheels,
-                         float clearance = 0.3f) {
+  eng::GameObject& Model(const std::string& name, const std::vector<std::string>& wheels, float clearance = 0.3f) {
     eng::GameObject& root = engine_->CreateObject(name + "_Prefab");
     eng::GameObject& model = engine_->CreateObject(name, &root.transform());
     model.AddComponent<eng::BoxCollider>().SetSize({1.8f, 1.0f, 4.2f});

@@ -33,13 +33,13 @@ TEST(CarForcesTest, SteeringGainGrowsWithSpeedUpToAFifthOfTheTopSpeed) {
     float speed;
     float gain;
   } cases[] = {
-      {0, 0},             // standing: no steering at all
-      {0.36f, 0},         // 4 % of the way to full steering: below the 5 % cut
-      {0.54f, 0.12f},     // 6 %: in proportion
-      {4.5f, 1},          // half way
-      {9, 2},             // 22.5 % of the top speed: full
-      {30, 2},            // above: full
-      {-9, 2},            // reversing counts the same
+      {0, 0},          // standing: no steering at all
+      {0.36f, 0},      // 4 % of the way to full steering: below the 5 % cut
+      {0.54f, 0.12f},  // 6 %: in proportion
+      {4.5f, 1},       // half way
+      {9, 2},          // 22.5 % of the top speed: full
+      {30, 2},         // above: full
+      {-9, 2},         // reversing counts the same
   };
   for (const Case& c : cases) EXPECT_NEAR(SteeringFactor(data, c.speed), c.gain, 1e-5f) << "speed " << c.speed;
 }
@@ -49,20 +49,20 @@ TEST(CarForcesTest, ThrottleIsCappedAndReverseDrivesTowardHalfTheTopSpeed) {
     float speed, ver, ground, drag;
     float forward;  // body-relative force along z
   } cases[] = {
-      {0, 1, 1, 0, 30},          // from standstill the shortfall of 40 is capped at 30
-      {20, 1, 1, 0, 20},         // 20 short of the top speed
-      {45, 1, 1, 0, -5},         // above the top speed the throttle holds it back
-      {0, 0.5f, 1, 0, 15},       // half throttle
-      {0, 1, 0.5f, 0, 15},       // half the wheels on the ground: half the drive
-      {20, 1, 1, 0.5f, 20},      // no rolling resistance under throttle
-      {0, -1, 1, 0, -20},        // reverse from standstill toward -20
-      {-20, -1, 1, 0, 0},        // at the top reverse speed: nothing more
-      {-25, -1, 1, 0, 5},        // beyond it: pushed back
-      {10, -1, 1, 0, -30},       // braking while rolling forward: no cap
-      {10, -1, 1, 0.5f, -35},    // and the rolling resistance on top
-      {10, 0, 1, 0.5f, -5},      // no throttle: rolling resistance only
-      {10, 0.005f, 1, 0.5f, -5}, // a command inside the dead zone is none
-      {-10, 0, 1, 0.5f, 5},      // rolling backwards
+      {0, 1, 1, 0, 30},           // from standstill the shortfall of 40 is capped at 30
+      {20, 1, 1, 0, 20},          // 20 short of the top speed
+      {45, 1, 1, 0, -5},          // above the top speed the throttle holds it back
+      {0, 0.5f, 1, 0, 15},        // half throttle
+      {0, 1, 0.5f, 0, 15},        // half the wheels on the ground: half the drive
+      {20, 1, 1, 0.5f, 20},       // no rolling resistance under throttle
+      {0, -1, 1, 0, -20},         // reverse from standstill toward -20
+      {-20, -1, 1, 0, 0},         // at the top reverse speed: nothing more
+      {-25, -1, 1, 0, 5},         // beyond it: pushed back
+      {10, -1, 1, 0, -30},        // braking while rolling forward: no cap
+      {10, -1, 1, 0.5f, -35},     // and the rolling resistance on top
+      {10, 0, 1, 0.5f, -5},       // no throttle: rolling resistance only
+      {10, 0.005f, 1, 0.5f, -5},  // a command inside the dead zone is none
+      {-10, 0, 1, 0.5f, 5},       // rolling backwards
   };
   for (const Case& c : cases) {
     CarData data = Tuning();
@@ -81,9 +81,9 @@ TEST(CarForcesTest, OnTheDesktopNoSteeringWhileBrakingAgainstTheMotion) {
     float speed, ver;
     bool allowed;
   } cases[] = {
-      {"PC", 5, 1, true},   {"PC", 5, 0, true},       {"PC", 5, -1, false},    {"PC", -5, 1, false},
-      {"PC", -5, -1, true}, {"PC", 0, -1, true},      {"PC", 5, -0.005f, true}, {"Android", 5, -1, true},
-      {"IOS", -5, 1, true},
+      {"PC", 5, 1, true},       {"PC", 5, 0, true},       {"PC", 5, -1, false},
+      {"PC", -5, 1, false},     {"PC", -5, -1, true},     {"PC", 0, -1, true},
+      {"PC", 5, -0.005f, true}, {"Android", 5, -1, true}, {"IOS", -5, 1, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SteeringAllowed(c.platform, c.speed, c.ver), c.allowed)
@@ -98,9 +98,8 @@ TEST(CarForcesTest, SteeringTorqueFollowsTheCommandTheDirectionAndTheGround) {
     bool allowed;
     float torque;
   } cases[] = {
-      {20, 1, 1, true, 2},      {20, -0.5f, 1, true, -1}, {-20, 1, 1, true, -2},  // reversing turns the other way
-      {20, 1, 0.5f, true, 1},   {20, 1, 1, false, 0},     {0, 1, 1, true, 0},
-      {20, 0.005f, 1, true, 0},
+      {20, 1, 1, true, 2},    {20, -0.5f, 1, true, -1}, {-20, 1, 1, true, -2},  // reversing turns the other way
+      {20, 1, 0.5f, true, 1}, {20, 1, 1, false, 0},     {0, 1, 1, true, 0},    {20, 0.005f, 1, true, 0},
   };
   for (const Case& c : cases) {
     CarMotion motion;
@@ -119,11 +118,11 @@ TEST(CarForcesTest, ASpinningCarIsDampedHardestWhenSlow) {
     float torque;  // against a yaw rate of 0.5 rad/s, no steering
     float scale;
   } cases[] = {
-      {25, -1, 1},                    // fast: the damping torque only
-      {20, -1, 1},                    // the multiplier starts below 20 m/s
-      {10, -1, 0.95f},                // 0.9 + 0.005 * 10
+      {25, -1, 1},                     // fast: the damping torque only
+      {20, -1, 1},                     // the multiplier starts below 20 m/s
+      {10, -1, 0.95f},                 // 0.9 + 0.005 * 10
       {4.5f, -0.5f, 0.9225f * 0.98f},  // both multipliers below 5 m/s
-      {0, 0, 0.9f * 0.8f},            // standing: no steering gain, but the spin is cut hard
+      {0, 0, 0.9f * 0.8f},             // standing: no steering gain, but the spin is cut hard
   };
   for (const Case& c : cases) {
     CarMotion motion;

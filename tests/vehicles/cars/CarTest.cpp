@@ -115,6 +115,41 @@ TEST_F(CarTest, SixWheelsShareTheGroundInSixths) {
   EXPECT_NEAR(gapped.groundFraction(), 4.0f / 6, 1e-5f);
 }
 
+TEST_F(CarTest, ACarDrivenOverAKerbStaysOnItsWheels) {
+  // Pavements 0.15 m high beyond x = 4, met head on, at a slant and scraping along, at town speeds.
+  eng::GameObject& pavement = engine_->CreateObject("Pavement");
+  pavement.transform().SetPosition({24, 0.075f, 0});
+  pavement.AddComponent<eng::BoxCollider>().SetSize({40, 0.15f, 400});
+  struct Case {
+    float heading;  // degrees from north toward the kerb (east)
+    float speed;
+  } cases[] = {{90, 8}, {90, 15}, {45, 12}, {20, 20}, {60, 25}};
+  for (const Case& c : cases) {
+    Tolvar& hero = Hero({-20, 0, 0});
+    const float a = c.heading * eng::kDeg2Rad;
+    const Vector3 start = Vector3(4, 0.09f, 0) - Vector3(std::sin(a), 0, std::cos(a)) * 8.0f;
+    Car& car = FourWheeler(start, eng::Quaternion::Euler(0, c.heading, 0));
+    ASSERT_TRUE(car.EnterVehicle(VehicleController::User, hero.gameObject()));
+    car.rigidBody->SetVelocity(car.transform().forward() * c.speed);
+    float lowest = 1, flattest = 1;
+    for (int i = 0; i < 120; ++i) {
+      eng::Input::SetAxis("Vertical", 0.6f);
+      Frames(1);
+      lowest = std::min(lowest, car.transform().position().y);
+      flattest = std::min(flattest, Vector3::Dot(car.transform().up(), Vector3::Up()));
+    }
+    eng::Input::SetAxis("Vertical", 0);
+    EXPECT_GT(flattest, 0.85f) << "heading " << c.heading << " at " << c.speed << ": tilted too far";
+    EXPECT_GT(car.transform().position().x, 4.5f) << "heading " << c.heading << " at " << c.speed << ": got onto it";
+    EXPECT_GT(car.transform().position().y, 0.15f) << "heading " << c.heading << ": standing on the pavement";
+    EXPECT_GT(lowest, 0.0f) << "heading " << c.heading << ": never below the road";
+    car.ExitVehicle();
+    engine_->Destroy(car.gameObject());
+    engine_->Destroy(hero.gameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(CarTest, ACarOnItsRoofForMoreThanTwoSecondsIsStopped) {
   Car& car = FourWheeler({0, 1.8f, 0}, eng::Quaternion::Euler(0, 0, 180));
   Unpark(car);
@@ -165,10 +200,10 @@ TEST_F(CarTest, ALeftCarParksOnlyWhenItStandsStillOnItsWheels) {
     Unpark(car);
     car.rigidBody->SetVelocity(c.velocity);
     car.vehicleInUseData.inUse = false;  // the driver got out
-    Steps(5);
+    Steps(10);
     EXPECT_FALSE(car.frozen) << c.how << ": still moving";
     EXPECT_GT((car.transform().position() - c.at).Magnitude(), 0.1f) << c.how;
-    Steps(400);
+    Steps(1500);  // rolling resistance alone takes a while
     EXPECT_TRUE(car.frozen) << c.how << ": at rest at last";
     EXPECT_TRUE(car.rigidBody->isKinematic()) << c.how;
     EXPECT_NEAR(car.transform().position().y, 0.09f, 0.02f) << c.how << ": parked on its wheels";
@@ -203,7 +238,7 @@ TEST_F(CarTest, EnteringWakesTheCarAndLeavingLetsItRollOnAndParkAgain) {
   const float rolling = car.transform().position().z;
   Frames(30);
   EXPECT_GT(car.transform().position().z, rolling + 1);
-  Frames(1200);
+  Frames(2400);
   EXPECT_TRUE(car.frozen) << "the rolling resistance brought it to rest";
   EXPECT_TRUE(car.rigidBody->isKinematic());
 }

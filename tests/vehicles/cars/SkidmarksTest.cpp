@@ -9,7 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "vehicles/cars/CarTypes.h"
+#include "vehicles/VehicleTypes.h"
 #include "vehicles/cars/Skidmarks.h"
 
 namespace tolvar {
@@ -22,7 +22,7 @@ class SkidmarksTest : public ::testing::Test {
   SkidmarksTest() {
     testing::FreshCoreState();
     eng::RegisterRenderTypes(eng::TypeRegistry::Get());
-    RegisterCarTypes(eng::TypeRegistry::Get());
+    RegisterVehicleTypes(eng::TypeRegistry::Get());
     eng::Engine::Options options;
     options.assets = testing::kAssets;
     engine_ = std::make_unique<eng::Engine>(options);
