@@ -20,8 +20,11 @@
 #include "core/progress/GameData.h"
 #include "core/startup/Scripts.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineSystem.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleManager.h"
 
 namespace tolvar {
 
@@ -106,6 +109,24 @@ std::vector<std::pair<std::string, int>> FiguresAlive() {
   return {alive.begin(), alive.end()};
 }
 
+// The vehicle the hero sits in, if any.
+std::optional<DrivenVehicleReport> DrivenVehicle() {
+  const Tolvar* hero = Scripts::tolvar.get();
+  if (!hero) return std::nullopt;
+  for (const auto& held : VehicleManager::vehicles) {
+    const eng::GameObject* object = held.get();
+    const Vehicle* vehicle = object ? object->GetComponent<Vehicle>() : nullptr;
+    if (!vehicle || !vehicle->inUse() || vehicle->vehicleInUseData.driver.get() != &hero->gameObject()) continue;
+    DrivenVehicleReport report;
+    report.key = vehicle->key;
+    const eng::Rigidbody* body = vehicle->rigidBody.get();
+    report.speed = body ? body->velocity().Magnitude() : 0;
+    report.health = vehicle->vehicleData.health;
+    return report;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void WatchHeroForReport(eng::Engine& engine) {
@@ -133,6 +154,9 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   state.figuresAlive = FiguresAlive();
   for (const auto& [type, count] : Character::kills) state.kills.emplace_back(type, count);
   state.damageTaken = Tolvar::damageTaken;
+  state.vehicle = DrivenVehicle();
+  state.vehiclesDestroyed = VehicleManager::vehiclesDestroyed;
+  state.distanceDriven = VehicleManager::distanceDriven;
   return state;
 }
 
@@ -187,6 +211,14 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
   for (const auto& [type, count] : state.kills) kills[type] = count;
   report["figures"] = {{"alive", std::move(alive)}, {"kills", std::move(kills)}};
   report["damageTaken"] = Tidy(state.damageTaken);
+  if (state.vehicle) {
+    report["vehicle"] = {
+        {"key", state.vehicle->key}, {"speed", Tidy(state.vehicle->speed)}, {"health", Tidy(state.vehicle->health)}};
+  } else {
+    report["vehicle"] = nullptr;
+  }
+  report["vehiclesDestroyed"] = state.vehiclesDestroyed;
+  report["distanceDriven"] = Tidy(static_cast<float>(state.distanceDriven));
   return report;
 }
 

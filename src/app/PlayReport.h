@@ -34,6 +34,13 @@ struct HeroReport {
   std::vector<std::string> gadgets;  // owned, in the order collected
 };
 
+// The vehicle the hero drives.
+struct DrivenVehicleReport {
+  std::string key;  // its "Vehicles" entry
+  float speed = 0;  // metres a second
+  float health = 0;
+};
+
 struct PlayState {
   uint64_t frames = 0;
   uint32_t seed = 0;
@@ -54,6 +61,9 @@ struct PlayState {
   std::vector<std::pair<std::string, int>> figuresAlive;  // living figures under the holder, by type key
   std::vector<std::pair<std::string, int>> kills;         // figures killed, by type key
   float damageTaken = 0;                                  // the hero's, over every life of the level
+  std::optional<DrivenVehicleReport> vehicle;             // none while the hero is on foot
+  int vehiclesDestroyed = 0;
+  double distanceDriven = 0;  // metres the hero drove
 };
 
 // Keeps the hero's last state alive each frame, so a report written after his death still says

@@ -1,6 +1,7 @@
 #include "missions/OpenWorld.h"
 
 #include <string>
+#include <vector>
 
 #include "actors/ActorTypes.h"
 #include "actors/CharacterManager.h"
@@ -25,6 +26,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "ui/GamePanel.h"
+#include "vehicles/VehicleManager.h"
 #include "vehicles/VehicleTypes.h"
 
 namespace tolvar {
@@ -42,6 +44,7 @@ void OpenWorld::InitializeManagers() {
   eng::Log::Info("[OpenWorld] InitializeManagers()");
   PoolManager::Initialize();
   CharacterManager::Initialize();
+  VehicleManager::Initialize();
   ProjectileManager::Initialize();
   PickUpManager::Initialize();
   ImpactManager::Initialize();
@@ -64,8 +67,9 @@ void OpenWorld::SetupMission(int mission) {
   current = world;
   InitializeManagers();
   GamePanel::Initialize();
-  // The people of the city come with the free roam.
+  // The people of the city and its vehicles come with the free roam.
   GameData::buildAI = true;
+  GameData::createVehicles = true;
   BuildUser();
   BuildLevelContent();
   PlaceTryOutPickUps();
@@ -73,6 +77,7 @@ void OpenWorld::SetupMission(int mission) {
   // is near them.
   CharacterManager::AllowInputEnemies(true);
   SpawnerManager::SetSpawnersActive(true);
+  VehicleManager::SetVehiclesActive(true);
   Data::pausingAllowed = true;
   FlowHooks::Get().setCursor(false);
 }
@@ -87,6 +92,7 @@ void OpenWorld::BuildLevelContent() {
   for (eng::GameObject* spot : engine->FindObjectsWithTag("Dynamite")) {
     if (!spot->GetComponent<Dynamite>()) spot->AddComponent<Dynamite>();
   }
+  BuildParkedCars(engine->Find("ParkedCars"));
   // The spawn points, each named for its spawner: they wait for the mission input.
   SpawnerManager::AddSceneSpawners(engine->Find("SpawnPoints"));
   // The civilians' routes: every point of every route under "Waypoints" is a waypoint.
@@ -97,6 +103,19 @@ void OpenWorld::BuildLevelContent() {
       }
     }
   }
+}
+
+int OpenWorld::BuildParkedCars(eng::GameObject* group) {
+  if (!group || !GameData::createVehicles) return 0;
+  // Building a car does not change the group's children, but keep to the list as it was.
+  std::vector<eng::GameObject*> markers;
+  for (eng::Transform* marker : group->transform().children()) markers.push_back(&marker->gameObject());
+  int built = 0;
+  for (eng::GameObject* marker : markers) {
+    const SpawnData spot = SpawnerManager::GetExistingSpawnData(group, *marker);
+    if (VehicleManager::AddVehicle(marker->name(), VehicleController::Empty, spot, false)) ++built;
+  }
+  return built;
 }
 
 Tolvar* OpenWorld::BuildUser() {

@@ -1,9 +1,9 @@
 #pragma once
 // The open world (free roam in the city) as the level starts it until the mission manager exists: the
-// managers that exist are initialised in the order of a mission's set-up, the hero is built at the
-// city's start point, given every weapon kind so that all can be tried, and handed the controls and the
-// camera. When the hero dies the failure is logged for the mission manager to come, and a new hero is
-// built at the start point 3 seconds later.
+// managers that exist are initialised in the order of a mission's set-up, the city's parked cars are
+// built where its markers stand, the hero is built at the city's start point, given every weapon kind so that all can
+// be tried, and handed the controls and the camera. When the hero dies the failure is logged for the mission manager to
+// come, and a new hero is built at the start point 3 seconds later.
 //
 // The level's start object is "TolvarSpawn" when the level has one, else "TolvarSpawnDefault".
 #include <array>
@@ -53,6 +53,10 @@ class OpenWorld : public eng::Component {
   static Tolvar* BuildUser();
   // The hero died: the failure is logged once, and the hero is built again after kRebuildDelay.
   static void HeroDied();
+  // Every marker under the group (the city's "ParkedCars") becomes a parked vehicle of the "Vehicles"
+  // entry its name gives, where it stands and facing its way, with nobody at the wheel. Nothing while
+  // vehicles are switched off. Returns how many were built; a marker naming no vehicle is logged.
+  static int BuildParkedCars(eng::GameObject* group);
   // Lays out the pick-ups of kTryOutPickUps near the level's start object "TolvarSpawnDefault".
   static void PlaceTryOutPickUps();
 

@@ -169,12 +169,13 @@ void Vehicle::Relocate() {
 bool Vehicle::EnterVehicle(VehicleController driver, eng::GameObject& driverObject) {
   // A vehicle that never runs its driver could never be left again.
   if (staticSpawner || vehicleData.destroyed) return false;
+  // Entering again while in it keeps the camera to go back to: the one in force now is the vehicle's.
+  if (CameraData* camera = CameraManager::activeCameraData(); camera && !vehicleInUseData.inUse) {
+    vehicleInUseData.previousCameraSetting = camera->settings;
+  }
   vehicleInUseData.inUse = true;
   vehicleInUseData.driver = &driverObject;
   driverObject.SetActive(false);
-  if (CameraData* camera = CameraManager::activeCameraData()) {
-    vehicleInUseData.previousCameraSetting = camera->settings;
-  }
   AddController(driver);
   EnterVehicleSpecific();
   VehicleManager::ForgetDrivenPosition();

@@ -71,6 +71,15 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
     for (const auto& [type, count] : report["figures"][list].items()) EXPECT_TRUE(count.is_number_integer()) << type;
   }
   EXPECT_TRUE(report["damageTaken"].is_number());
+  ASSERT_TRUE(report.contains("vehicle"));
+  if (!report["vehicle"].is_null()) {
+    EXPECT_EQ(KeysOf(report["vehicle"]), (std::vector<std::string>{"key", "speed", "health"}));
+    EXPECT_TRUE(report["vehicle"]["key"].is_string());
+    EXPECT_TRUE(report["vehicle"]["speed"].is_number());
+    EXPECT_TRUE(report["vehicle"]["health"].is_number());
+  }
+  EXPECT_TRUE(report["vehiclesDestroyed"].is_number_integer());
+  EXPECT_TRUE(report["distanceDriven"].is_number());
   if (report["hero"].is_null()) {
     EXPECT_TRUE(report["power"].is_null());
     return;
@@ -121,11 +130,12 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   {
     const nlohmann::ordered_json report = nlohmann::ordered_json::parse(PlayReportJson(state).dump());
     ExpectReportLayout(report);
-    EXPECT_EQ(KeysOf(report),
-              (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
-                                        "destructiblesBroken", "explosions", "dynamiteArmed", "pickUps", "cash",
-                                        "power", "gadgets", "spawns", "figures", "damageTaken"}));
+    EXPECT_EQ(KeysOf(report), (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
+                                                        "destructiblesBroken", "explosions", "dynamiteArmed", "pickUps",
+                                                        "cash", "power", "gadgets", "spawns", "figures", "damageTaken",
+                                                        "vehicle", "vehiclesDestroyed", "distanceDriven"}));
     EXPECT_TRUE(report["hero"].is_null());
+    EXPECT_TRUE(report["vehicle"].is_null()) << "on foot";
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["seed"], 7);
     EXPECT_EQ(report["shots"]["fired"], 40);
@@ -159,6 +169,9 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   hero.jumpboost = 0.001f;
   hero.gadgets = {"Magnet", "Pigeon"};
   state.hero = hero;
+  state.vehicle = DrivenVehicleReport{"SportsCar", 12.5f, 80};
+  state.vehiclesDestroyed = 3;
+  state.distanceDriven = 204.5;
   const std::string text = PlayReportJson(state).dump();
   const nlohmann::ordered_json report = nlohmann::ordered_json::parse(text);
   ExpectReportLayout(report);
@@ -172,6 +185,9 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   EXPECT_NE(text.find("\"bulletTimeMeter\":0.8,"), std::string::npos) << text;
   EXPECT_NE(text.find("\"power\":{\"kind\":\"SuperJump\",\"jumpboost\":0.001}"), std::string::npos) << text;
   EXPECT_EQ(report["gadgets"], nlohmann::ordered_json({"Magnet", "Pigeon"}));
+  EXPECT_NE(text.find("\"vehicle\":{\"key\":\"SportsCar\",\"speed\":12.5,\"health\":80.0}"), std::string::npos) << text;
+  EXPECT_EQ(report["vehiclesDestroyed"], 3);
+  EXPECT_DOUBLE_EQ(report["distanceDriven"].get<double>(), 204.5);
 }
 
 // The shot counters come from the projectiles, each hit branch into its own key, the spawns from the

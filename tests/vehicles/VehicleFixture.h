@@ -17,6 +17,7 @@
 #include "actors/spawners/SpawnerManager.h"
 #include "combat/cameras/CameraManager.h"
 #include "combat/destructibles/DestructibleManager.h"
+#include "combat/destructibles/DestructibleTypes.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/hero/TolvarHooks.h"
 #include "combat/projectiles/ImpactManager.h"
@@ -102,6 +103,7 @@ class VehicleFixture : public ::testing::Test {
     eng::RegisterRenderTypes(registry);
     eng::RegisterAudioTypes();
     RegisterVehicleTypes(registry);
+    RegisterDestructibleTypes(registry);
     registry.RegisterComponent<TestVehicle>("TestVehicle",
                                             [](eng::ClassBuilder<TestVehicle>& b) { b.Base<Vehicle>(); });
     registry.RegisterComponent<TestCrateVehicle>("TestCrate",
