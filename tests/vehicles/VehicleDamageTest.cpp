@@ -21,7 +21,7 @@ class VehicleDamage : public VehicleFixture {
  protected:
   // The van with that many hit points, driven by the hero or not.
   TestVehicle& VanAt(float health, bool driven) {
-    const eng::Vector3 at{8.0f * static_cast<float>(made_++), 0, 0};
+    const eng::Vector3 at{40.0f * static_cast<float>(made_++), 0, 0};  // out of reach of each other's debris
     TestVehicle& van = Van(at);
     van.vehicleData.health = health;
     if (driven) {
