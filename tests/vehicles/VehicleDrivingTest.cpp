@@ -130,5 +130,90 @@ TEST_F(VehicleDriving, TheDistanceDrivenCountsOnlyWhileTheHeroDrivesAndNotTheJum
   EXPECT_NEAR(VehicleManager::distanceDriven, 7, 0.05);
 }
 
+TEST_F(VehicleDriving, TheHeroGetsInWithTheUseButtonBesideAVehicleAndIsInItUntilHeLeaves) {
+  TestVehicle& van = Van({0, 0, 6});
+  Tolvar& hero = Hero({0, 0, 3});  // 1 m from its tail
+  Frames(3);
+  EXPECT_TRUE(hero.vehicleData.canEnterVehicle) << "offered";
+  EXPECT_EQ(hero.vehicleData.type, "TestVehicle");
+  input_->SetButtonDown("Use");
+  Frames(2);
+  input_->SetButtonUp("Use");
+  Frames(1);
+  EXPECT_TRUE(van.inUse());
+  EXPECT_EQ(Tolvar::state, Tolvar::State::InVehicle);
+  EXPECT_FALSE(hero.gameObject().activeSelf());
+  van.ExitVehicle();
+  Frames(1);
+  EXPECT_EQ(Tolvar::state, Tolvar::State::OnFoot);
+  EXPECT_FALSE(hero.vehicleData.isInVehicle);
+}
+
+// A kind whose own step destroys the vehicle, or whose driver gets the player out from its own frame.
+class SelfDestroyingVehicle : public TestVehicle {
+ public:
+  void UpdateSpecific() override {
+    TestVehicle::UpdateSpecific();
+    Kill();
+  }
+};
+class LeavingDriver : public VehicleInputController {
+ protected:
+  void Update() override {
+    if (Vehicle* vehicle = GetComponent<Vehicle>()) vehicle->ExitVehicle();
+  }
+};
+
+TEST_F(VehicleDriving, AVehicleDestroyedOrLeftFromItsOwnFrameFinishesThatFrameSafely) {
+  auto& registry = eng::TypeRegistry::Get();
+  registry.RegisterComponent<SelfDestroyingVehicle>(
+      "SelfDestroyingVehicle", [](eng::ClassBuilder<SelfDestroyingVehicle>& b) { b.Base<TestVehicle>(); });
+  registry.RegisterComponent<LeavingDriver>(
+      "TestCrateUserController", [](eng::ClassBuilder<LeavingDriver>& b) { b.Base<VehicleInputController>(); });
+  Tolvar& hero = Hero({0, 0, -10});
+
+  eng::GameObject& root = engine_->CreateObject("TestVan_Prefab");
+  engine_->CreateObject("TestVan", &root.transform());
+  auto& doomed = root.AddComponent<SelfDestroyingVehicle>();
+  VehicleData data;
+  data.prefab = "TestVan";
+  data.health = 50;
+  doomed.Initialize(data, VehicleController::Empty, SpawnAt({-20, 0, 0}));
+  VehicleManager::vehicles.emplace_back(&root);
+  ASSERT_TRUE(doomed.EnterVehicle(VehicleController::User, hero.gameObject()));
+  doomed.SetVehicleActive(true);
+  Frames(3);
+  EXPECT_EQ(doomed.killed, 1);
+  EXPECT_EQ(doomed.updates, 1) << "nothing of a destroyed vehicle runs after its step";
+  EXPECT_EQ(VehicleManager::distanceDriven, 0) << "not even the count of its distance";
+  EXPECT_TRUE(hero.gameObject().activeSelf()) << "its driver was put out";
+
+  TestVehicle& crate = Van({20, 0, 0}, "TestCrate");
+  ASSERT_TRUE(crate.EnterVehicle(VehicleController::User, hero.gameObject()));
+  EXPECT_EQ(crate.controller->className(), "TestCrateUserController");
+  crate.SetVehicleActive(true);
+  Frames(2);
+  EXPECT_FALSE(crate.inUse()) << "the driver got the player out from its own frame";
+  EXPECT_EQ(crate.controller->type, "Empty");
+  EXPECT_TRUE(hero.gameObject().activeSelf());
+}
+
+TEST_F(VehicleDriving, AVehicleWithoutARendererOrACameraTargetStillTakesAndLetsGoOfItsDriver) {
+  eng::GameObject& root = engine_->CreateObject("Bare_Prefab");
+  eng::GameObject& model = engine_->CreateObject("TestVan", &root.transform());
+  model.transform().SetLocalPosition({0, 1, 0});
+  auto& bare = root.AddComponent<TestVehicle>();
+  VehicleData data;
+  data.prefab = "TestVan";  // its camera preset follows "TestVan", which it has; "Lost" names nobody
+  data.cameraSetting = "TestVan";
+  data.health = 10;
+  bare.Initialize(data, VehicleController::Empty, SpawnAt({5, 0, 5}));
+  Tolvar& hero = Hero({0, 0, 0});
+  ASSERT_TRUE(bare.EnterVehicle(VehicleController::User, hero.gameObject()));
+  bare.ExitVehicle();
+  EXPECT_TRUE(Near(hero.transform().position(), {5, 1.1f, 5})) << "on the model's spot, nothing to stand on";
+  EXPECT_TRUE(bare.Damage(ProjectileData{}, HitData{}).impact.empty());
+}
+
 }  // namespace
 }  // namespace tolvar::testing
