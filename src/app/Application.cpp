@@ -17,6 +17,7 @@
 #include "app/demos/InterfaceDemo.h"
 #include "app/demos/NavigationDemo.h"
 #include "app/demos/TouchDemo.h"
+#include "core/flow/LoaderScript.h"
 #include "core/progress/UserData.h"
 #include "core/startup/Data.h"
 #include "core/startup/StartUpCode.h"
@@ -180,6 +181,8 @@ int RunGame(const AppOptions& options) {
         desktop.reset();
       }
     }
+    // Headless frames follow no clock: the level takes its navigation mesh at a fixed frame.
+    LoaderScript::meshInOneFrame = desktop == nullptr;
     // Links open in a browser only beside a window.
     eng::UrlOpener::Get().SetHeadless(desktop == nullptr);
     if (desktop) {

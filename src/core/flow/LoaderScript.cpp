@@ -83,6 +83,7 @@ eng::Routine LoaderScript::WaitForLevelNavigation() {
   // The scene switch happens at the end of this frame; its navigation starts as its objects come alive.
   co_await eng::NextFrame();
   auto* nav = engine().GetSystem<eng::NavigationSystem>();
+  if (meshInOneFrame && nav && nav->meshPending()) nav->FinishPendingMesh();
   while (nav && nav->meshPending()) {
     loadingProgress = std::max(loadingProgress, kGameSceneShare + (1.0f - kGameSceneShare) * nav->meshProgress());
     SetFill(loadingProgress);

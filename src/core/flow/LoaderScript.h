@@ -25,6 +25,10 @@ class LoaderScript : public eng::Component {
  public:
   // The part of the bar for building the game scene's objects; the rest is the navigation mesh.
   static constexpr float kGameSceneShare = 0.8f;
+  // For runs whose frames do not follow the clock (headless): the game scene waits for its navigation
+  // mesh in one frame instead of playing on while it is built, so the same input plays the same game
+  // however fast the machine builds the mesh.
+  static inline bool meshInOneFrame = false;
 
   eng::Handle<eng::GameObject> preloaderPanel;
   eng::Handle<eng::GameObject> loadingBarFillTransform;

@@ -278,6 +278,31 @@ TEST_F(FlowTest, WithPreloaderTheBarFollowsTheGameSceneBuildAndThePanelStaysItsT
   }
 }
 
+// A run whose frames follow no clock does not play on behind the panel while the mesh is built: the
+// mesh is in by the first frame the game scene plays, built or read, and the panel goes with it.
+TEST_F(FlowTest, OffTheClockTheGameSceneTakesItsMeshInOneFrame) {
+  struct Reset {
+    ~Reset() { LoaderScript::meshInOneFrame = false; }
+  } reset;
+  LoaderScript::meshInOneFrame = true;
+  for (const auto source : {eng::NavMeshCache::Source::Built, eng::NavMeshCache::Source::Cache}) {
+    SCOPED_TRACE(static_cast<int>(source));
+    TempFolder content;
+    auto engine = MakeEngine(ContentWith(content, "Preloader", "Preloader true"), data_.path(), "StartUp");
+    eng::NavigationSystem& nav = engine->AddSystem<eng::NavigationSystem>();
+    ASSERT_GE(RunUntilScene(*engine, "Game", 2000), 0);
+    int frames = 0;
+    while (nav.meshPending() && frames < 3) {
+      engine->RunFrame(kFrame);
+      ++frames;
+    }
+    EXPECT_FALSE(nav.meshPending());
+    EXPECT_NE(nav.mesh(), nullptr);
+    EXPECT_EQ(nav.lastMeshSource(), source);
+    EXPECT_LE(frames, 2) << "the game scene played on while the mesh was built";
+  }
+}
+
 TEST_F(FlowTest, LeavingTheLevelGoesThroughLoadingAndSetsRetried) {
   struct Case {
     const char* name;
