@@ -326,6 +326,8 @@ void ProceduralPose::Apply(const Animator& animator, float dt) {
       }
       weight = mathf::LerpUnclamped(weight, nextWeight, t);
     }
+    // The dying let go of their aim: the arms drop from the gun into the fall as the figure goes down.
+    if (dying) weight *= 1.0f - fall_;
     pose = Mix(pose, held, weight * layerWeight);
   }
 

@@ -5,7 +5,8 @@
 // direction of travel (forwards, backwards, sideways); a jump state tucks the knees up, a fall state
 // spreads the arms and legs, a land state dips the hips and bends the knees, a hit state flinches the
 // upper body away from the side named by its number (1 front, 2 back, 3 left, 4 right), and a death
-// state topples the figure the same way (1 backwards, 2 forwards, 3 to the left, 4 to the right).
+// state topples the figure the same way (1 backwards, 2 forwards, 3 to the left, 4 to the right),
+// its arms letting go of any weapon as it falls.
 // Upper-body layer: a holding state per kind of weapon raises the arms (a pistol one arm straight out,
 // a rifle two-handed at the shoulder, a launcher on the right shoulder), its firing state (the name
 // ending in `fireState`) kicks the arms up and eases out over the clip; a figure without holding states

@@ -279,6 +279,31 @@ TEST_F(JointedPoses, DeathsTopplePastTheFeetInFourDirectionsAndEndLyingDown) {
   }
 }
 
+// Killed while aiming, a figure falls as one killed with empty hands: the arms leave the gun's hold.
+TEST_F(JointedPoses, AFigureKilledWhileAimingLetsGoOfTheAimAsItFalls) {
+  std::map<std::string, Vector3> unarmed;
+  for (const char* upper : {"Empty", "PistolFire", "Rifle"}) {
+    SCOPED_TRACE(upper);
+    animator->Play(upper, 1, 0.0f);
+    animator->Play("Death1", 0, 0.0f);
+    Frames(2);
+    if (std::string(upper) != "Empty") {
+      EXPECT_GT(Pos("RightHand").z - Pos("RightArm").z, 0.1f) << "still aiming as the fall begins";
+    }
+    Frames(60);
+    for (const char* hand : {"LeftHand", "RightHand"}) {
+      if (std::string(upper) == "Empty") {
+        unarmed[hand] = Pos(hand);
+      } else {
+        EXPECT_NEAR((Pos(hand) - unarmed[hand]).Magnitude(), 0.0f, 1e-3f) << hand;
+      }
+    }
+    animator->Play("Idle", 0);
+    animator->Play("Empty", 1);
+    Frames(1);
+  }
+}
+
 TEST_F(JointedPoses, TheStrideRunsAlongTheDirectionOfTravel) {
   struct Case {
     float h, v;
