@@ -32,9 +32,11 @@ void ThrowAsOneBody(Character& figure, const ProjectileData& shot) {
   if ((from - t.position()).SqrMagnitude() > 0) t.LookAt(from);
   eng::GameObject& go = figure.gameObject();
   auto& box = go.AddComponent<eng::BoxCollider>();
-  box.SetSize({0.5f, 1.8f, 0.5f});
+  // As deep as the chest, so the fallen figure lies on its back or front, not above the ground.
+  box.SetSize({0.5f, 1.8f, 0.3f});
   box.SetCenter({0, 0.9f, 0});
   auto& body = go.AddComponent<eng::Rigidbody>();
+  body.SetMass(kThrownBodyMass);
   body.SetDrag(0.9f);
   body.SetAngularDrag(0.6f);
   ImpactManager::ImpactForce(body, shot.direction, shot.strength);

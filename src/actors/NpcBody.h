@@ -10,6 +10,9 @@ namespace tolvar {
 
 // Seconds a body lies before it goes.
 inline constexpr float kNpcBodyLifetime = 1.5f;
+// Kilograms of a body thrown by a strong hit: heavy enough that the push staggers it back and topples
+// it, where a light box would be flung into the air spinning.
+inline constexpr float kThrownBodyMass = 30.0f;
 
 // The capsule of an enemy or a civilian, and the whole figure on the layer "Enemies" that shots and
 // aiming take for people.
