@@ -115,6 +115,8 @@ int OpenWorld::BuildParkedCars(eng::GameObject* group) {
     const SpawnData spot = SpawnerManager::GetExistingSpawnData(group, *marker);
     if (VehicleManager::AddVehicle(marker->name(), VehicleController::Empty, spot, false)) ++built;
   }
+  eng::Log::Info("[OpenWorld] BuildParkedCars(): " + std::to_string(built) + " of " + std::to_string(markers.size()) +
+                 " markers");
   return built;
 }
 
