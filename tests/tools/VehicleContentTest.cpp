@@ -4,6 +4,7 @@
 // the engine, lamps at the ends), and a picture of the four beside the hero shows them in their paint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "VehicleGenerator.h"
 #include "app/GameTypes.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -176,8 +178,10 @@ TEST_F(VehicleTemplates, EachModelHasThePartsTheCarLooksFor) {
 
 TEST_F(VehicleTemplates, TheEffectsAndMaterialsTheVehiclesNameLoad) {
   for (const char* effect : {"Prefabs/Effects/VehicleSmoke_prefab", "Prefabs/Effects/VehicleFire_prefab",
-                             "Prefabs/Effects/CarDriftSmoke_Prefab"}) {
+                             "Prefabs/Effects/CarDriftSmoke_Prefab", "Prefabs/Effects/VehicleCrash_Prefab"}) {
     SCOPED_TRACE(effect);
+    // The crash is shown once where two vehicles meet; the others run while the vehicle burns or drifts.
+    const bool once = std::string(effect).find("Crash") != std::string::npos;
     GameObject* proto = engine.resources().LoadTemplate(effect);
     ASSERT_NE(proto, nullptr);
     GameObject& copy = engine.Instantiate(*proto);
@@ -186,8 +190,10 @@ TEST_F(VehicleTemplates, TheEffectsAndMaterialsTheVehiclesNameLoad) {
       auto* ps = t.gameObject().GetComponent<ParticleSystem>();
       if (!ps) return;
       ++emitters;
-      EXPECT_TRUE(ps->loop()) << "it keeps going until the vehicle stops it";
-      EXPECT_GT(t.forward().y, 0.99f) << "the cone opens upwards";
+      EXPECT_EQ(ps->loop(), !once) << "it keeps going until the vehicle stops it, or plays once";
+      if (!once) {
+        EXPECT_GT(t.forward().y, 0.99f) << "the cone opens upwards";
+      }
     });
     EXPECT_GT(emitters, 0);
   }
@@ -259,6 +265,93 @@ TEST_F(VehicleTemplates, APictureShowsTheCarsInTheirPaint) {
   EXPECT_GT(red, share);
   EXPECT_GT(blue, share);
   EXPECT_GT(yellow, share);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<float> Samples(const std::string& name) {
+  auto clip = AudioClip::LoadWav(kAssets / "Audio/SFX" / (name + ".wav"));
+  EXPECT_NE(clip, nullptr) << name;
+  return clip ? clip->Samples() : std::vector<float>{};
+}
+
+// The share of a window's energy above `hz` (a Hann-windowed transform, sample rate 22050).
+double ShareAbove(const std::vector<float>& s, size_t start, size_t length, double hz) {
+  const double pi = 3.141592653589793;
+  std::vector<double> x(length);
+  for (size_t i = 0; i < length; ++i) {
+    x[i] = s[(start + i) % s.size()] * 0.5 * (1 - std::cos(2 * pi * static_cast<double>(i) / length));
+  }
+  double above = 0, all = 0;
+  for (size_t k = 1; k < length / 2; ++k) {
+    double re = 0, im = 0;
+    const double w = 2 * pi * static_cast<double>(k) / length;
+    for (size_t i = 0; i < length; ++i) {
+      re += x[i] * std::cos(w * static_cast<double>(i));
+      im -= x[i] * std::sin(w * static_cast<double>(i));
+    }
+    const double e = re * re + im * im;
+    all += e;
+    if (static_cast<double>(k) * 22050.0 / length > hz) above += e;
+  }
+  return all > 0 ? above / all : 0;
+}
+
+// Each engine set idles and drives in loops that wrap without a click, at the level of the other
+// clips; the driving loops, whose pitch the cars raise up to five times with the revs, hold almost
+// nothing above 2.2 kHz (under a two-thousandth of their energy), so raised they stay under the clip's 11 kHz.
+// Skids and fire loop too; the crash sounds hit at once and die away.
+TEST(VehicleSounds, EngineLoopsWrapCleanlyAndStandTheirPitchRaised) {
+  struct Loop {
+    std::string name;
+    bool pitched;
+  };
+  const Loop loops[] = {{"Vehicles/SportsCarStationair", false},
+                        {"Vehicles/SportsCarDriving", true},
+                        {"Vehicles/BusStationair", false},
+                        {"Vehicles/BusDriving", true},
+                        {"Vehicles/TruckStationair", false},
+                        {"Vehicles/TruckDriving", true},
+                        {"Vehicles/Brake", false},
+                        {"Effects/FireLoop", false}};
+  for (const Loop& l : loops) {
+    SCOPED_TRACE(l.name);
+    const std::vector<float> s = Samples(l.name);
+    ASSERT_GT(s.size(), 22050u) << "a loop of a second or more";
+    std::vector<float> steps;
+    float peak = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+      steps.push_back(std::fabs(s[i] - s[i - 1]));
+      peak = std::max(peak, std::fabs(s[i]));
+    }
+    std::sort(steps.begin(), steps.end());
+    EXPECT_LE(std::fabs(s.front() - s.back()), steps[steps.size() * 99 / 100]) << "the seam is no bigger a step";
+    EXPECT_NEAR(20 * std::log10(peak), -3.0, 0.5);
+    if (l.pitched) {
+      for (size_t at : {size_t{0}, s.size() / 3, s.size() * 2 / 3}) {
+        EXPECT_LT(ShareAbove(s, at, 2048, 2200.0), 5e-4) << "at sample " << at;
+      }
+    }
+  }
+}
+
+TEST(VehicleSounds, CrashesHitAtOnceAndDieAway) {
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<float> s = Samples("Effects/CarCrash" + std::to_string(i));
+    ASSERT_GT(s.size(), 11025u);
+    size_t loudest = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+      if (std::fabs(s[k]) > std::fabs(s[loudest])) loudest = k;
+    }
+    EXPECT_LT(loudest, 22050u * 15 / 100) << "the hit comes within the first 0.15 s";
+    double tail = 0;
+    const size_t from = s.size() - s.size() / 5;
+    for (size_t k = from; k < s.size(); ++k) tail = std::max(tail, static_cast<double>(std::fabs(s[k])));
+    EXPECT_LT(tail, std::fabs(s[loudest]) * 0.1) << "the last fifth is quiet";
+  }
 }
 
 }  // namespace

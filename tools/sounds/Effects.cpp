@@ -544,6 +544,81 @@ Buffer EngineLoop(Rng& rng, float seconds, float firingHz, float brightness, flo
   });
 }
 
+// A car's engine for a loop whose pitch the game raises with the revs, up to five times: a firing
+// pulse built of its harmonics below 2 kHz only (five times higher they still lie under the clip's
+// 11 kHz), a half-order burble, a slow wobble of loudness and a little exhaust rasp pulsing with the
+// firing. Every tone and wobble fits the loop a whole number of times, so it wraps without a seam.
+Buffer CarEngineLoop(Rng& rng, float seconds, float firingHz, float brightness, float roughness) {
+  constexpr float kTop = 2000.0f;
+  // Twice a tone that fits the loop, so that the half-order burble fits it too.
+  const float sub = FitToLoop(firingHz * 0.5f, seconds), f0 = sub * 2.0f;
+  const int harmonics = std::max(1, static_cast<int>(kTop / f0));
+  std::vector<float> phase, gain;
+  const float rolloff = 1.5f - 0.8f * brightness;
+  for (int k = 1; k <= harmonics; ++k) {
+    const float p = rng.Uniform();
+    phase.push_back(p);
+    gain.push_back(1.0f / std::pow(static_cast<float>(k), rolloff));
+  }
+  const float wobble1 = FitToLoop(2.3f, seconds), wobble2 = FitToLoop(5.1f, seconds);
+  Svf rasp, rasp2;
+  Buffer out = Render(seconds + kLoopOverlap, [&](float t) {
+    // Phases in double: a few thousand cycles into the loop a float phase would hiss.
+    const double time = t;
+    float pulse = 0.0f;
+    for (int k = 0; k < harmonics; ++k) {
+      const double cycles = static_cast<double>(f0) * (k + 1) * time + phase[static_cast<size_t>(k)];
+      pulse += gain[static_cast<size_t>(k)] * static_cast<float>(std::sin(2.0 * 3.141592653589793 * cycles));
+    }
+    const float firing = 0.5f + 0.5f * std::sin(2.0f * kPi * f0 * t);
+    const float wobble = 1.0f + 0.06f * std::sin(2.0f * kPi * wobble1 * t) + 0.04f * std::sin(2.0f * kPi * wobble2 * t);
+    float s = Drive(pulse * 0.6f, 1.5f) * wobble + std::sin(2.0f * kPi * sub * t) * 0.35f;
+    const float noise = rng.Noise();
+    s += rasp2.Low(rasp.Low(noise, 900.0f + 500.0f * brightness), 1400.0f) * firing * roughness * 1.2f;
+    return s;
+  });
+  // The saturated pulse leans to one side; a constant offset taken off keeps the loop's seam.
+  const size_t loopFrames = static_cast<size_t>(Frames(seconds));
+  double mean = 0.0;
+  for (size_t i = 0; i < loopFrames; ++i) mean += out[i];
+  mean /= static_cast<double>(loopFrames);
+  for (float& x : out) x -= static_cast<float>(mean);
+  return out;
+}
+
+// Two cars meeting: a heavy thump, the crunch of folding sheet metal ringing in its low modes, and
+// bits of glass and trim falling after.
+Buffer CarCrash(Rng& rng) {
+  const float f0 = rng.Range(95.0f, 150.0f);
+  const float crunchDecay = rng.Range(0.12f, 0.2f);
+  std::array<Osc, 5> modes;
+  const float ratios[5] = {1.0f, 1.93f, 3.1f, 4.7f, 6.9f};
+  const float decays[5] = {0.5f, 0.35f, 0.22f, 0.14f, 0.09f};
+  Osc thump;
+  Svf crunch, crunchHp, grit;
+  Buffer out = Render(1.6f, [&](float t) {
+    const float n = rng.Noise();
+    float s = thump.Next(ExpSlide(t, 90.0f, 38.0f, 0.12f)) * AttackDecay(t, 0.002f, 0.09f) * 1.4f;
+    s += crunchHp.High(crunch.Low(n, ExpSlide(t, 4000.0f, 600.0f, 0.3f), 0.9f), 150.0f) *
+         AttackDecay(t, 0.003f, crunchDecay) * 1.6f;
+    s += grit.Band(n, 2600.0f, 2.0f) * AttackDecay(t, 0.001f, 0.05f) * 0.8f;
+    for (int k = 0; k < 5; ++k) {
+      s += modes[static_cast<size_t>(k)].Next(f0 * ratios[k]) * AttackDecay(t, 0.002f, decays[k]) * (0.5f / (1 + k));
+    }
+    return Drive(s, 2.0f);
+  });
+  for (int i = 0; i < 9; ++i) {
+    const float hz = rng.Range(2200.0f, 5200.0f);
+    const float decay = rng.Range(0.02f, 0.06f);
+    const float at = rng.Range(0.06f, 0.6f);
+    const float level = rng.Range(0.08f, 0.22f);
+    Buffer bit = Bell(rng, hz, decay);
+    MixInto(out, bit, Frames(at), level);
+  }
+  AddRoom(out, 0.25f, 1.2f);
+  return out;
+}
+
 Buffer TankLoop(Rng& rng, float seconds, float firingHz, float clatterHz) {
   Buffer engine = EngineLoop(rng, seconds, firingHz, 0.3f, 0.7f);
   float clatter = FitToLoop(clatterHz, seconds);

@@ -55,6 +55,7 @@ Buffer BulletImpact(Rng& rng);
 Buffer BodyHit(Rng& rng);
 Buffer MetalHit(Rng& rng);
 Buffer GlassBreak(Rng& rng);
+Buffer CarCrash(Rng& rng);
 Buffer Whoosh(Rng& rng, float fromHz, float toHz, float seconds);
 Buffer FireLoop(Rng& rng, float seconds);
 Buffer JetIgnition(Rng& rng);
@@ -63,6 +64,8 @@ Buffer JetOff(Rng& rng);
 
 // Vehicles (loops).
 Buffer EngineLoop(Rng& rng, float seconds, float firingHz, float brightness, float roughness);
+// A car's engine, made for the game to raise its pitch with the revs (up to five times).
+Buffer CarEngineLoop(Rng& rng, float seconds, float firingHz, float brightness, float roughness);
 Buffer TankLoop(Rng& rng, float seconds, float firingHz, float clatterHz);
 Buffer RotorLoop(Rng& rng, float seconds, float bladeHz, float depth);
 Buffer JetLoop(Rng& rng, float seconds);

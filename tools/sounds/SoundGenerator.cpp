@@ -248,6 +248,7 @@ std::vector<Clip> AllClips() {
   for (int i = 1; i <= 3; ++i) one(e + "BodyHit" + std::to_string(i), BodyHit);
   for (int i = 1; i <= 3; ++i) one(e + "MetalHit" + std::to_string(i), MetalHit);
   for (int i = 1; i <= 2; ++i) one(e + "GlassBreak" + std::to_string(i), GlassBreak);
+  for (int i = 1; i <= 3; ++i) one(e + "CarCrash" + std::to_string(i), CarCrash);
   one(e + "GrenadeThrow", [](Rng& r) { return Whoosh(r, 700, 2000, 0.28f); });
   loop(e + "FireLoop", 3.0f, FireLoop);
   one(e + "JetPackIgnition", JetIgnition);
@@ -258,10 +259,14 @@ std::vector<Clip> AllClips() {
   const std::string v = "SFX/Vehicles/";
   loop(v + "CarStationair", 2.0f, [](Rng& r, float s) { return EngineLoop(r, s, 28, 0.3f, 0.3f); });
   loop(v + "CarDriving", 2.0f, [](Rng& r, float s) { return EngineLoop(r, s, 45, 0.6f, 0.4f); });
-  loop(v + "SportsCarStationair", 2.0f, [](Rng& r, float s) { return EngineLoop(r, s, 34, 0.5f, 0.3f); });
-  loop(v + "SportsCarDriving", 2.0f, [](Rng& r, float s) { return EngineLoop(r, s, 60, 0.9f, 0.35f); });
-  loop(v + "TruckStationair", 2.0f, [](Rng& r, float s) { return EngineLoop(r, s, 22, 0.25f, 0.6f); });
-  loop(v + "TruckDriving", 2.0f, [](Rng& r, float s) { return EngineLoop(r, s, 35, 0.4f, 0.6f); });
+  // The cars' sound sets: idling, and driving at middle revs (the game raises the driving loop's pitch
+  // with the revs up to five times, so its harmonics stop at 2 kHz).
+  loop(v + "SportsCarStationair", 3.0f, [](Rng& r, float s) { return CarEngineLoop(r, s, 30, 0.6f, 0.25f); });
+  loop(v + "SportsCarDriving", 3.0f, [](Rng& r, float s) { return CarEngineLoop(r, s, 52, 0.75f, 0.3f); });
+  loop(v + "BusStationair", 3.0f, [](Rng& r, float s) { return CarEngineLoop(r, s, 19, 0.3f, 0.55f); });
+  loop(v + "BusDriving", 3.0f, [](Rng& r, float s) { return CarEngineLoop(r, s, 30, 0.45f, 0.6f); });
+  loop(v + "TruckStationair", 3.0f, [](Rng& r, float s) { return CarEngineLoop(r, s, 16, 0.25f, 0.7f); });
+  loop(v + "TruckDriving", 3.0f, [](Rng& r, float s) { return CarEngineLoop(r, s, 26, 0.4f, 0.75f); });
   loop(v + "TankDriving", 2.0f, [](Rng& r, float s) { return TankLoop(r, s, 30, 9); });
   loop(v + "TankLoop", 2.0f, [](Rng& r, float s) { return TankLoop(r, s, 24, 7); });
   loop(v + "HelicopterLoop", 2.0f, [](Rng& r, float s) { return RotorLoop(r, s, 6.0f, 0.0f); });
@@ -361,7 +366,8 @@ int main(int argc, char** argv) {
     std::printf("%-44s %7.2f %8.2f %8.2f %9.5f %9.5f%s\n", clip.path.c_str(), seconds, peakDb, rmsDb, b.front(),
                 b.back(), clip.kind == Kind::OneShot ? "" : "  loop");
     if (!finite || peakDb > kPeakDb + 0.1f || seconds < 0.02f || std::fabs(mean) > 0.01 || !seamOk) {
-      std::fprintf(stderr, "bad clip %s\n", clip.path.c_str());
+      std::fprintf(stderr, "bad clip %s (mean %.4f, wrap %.5f, typical %.5f)\n", clip.path.c_str(), mean, wrapStep,
+                   typicalStep);
       ++failures;
       continue;
     }

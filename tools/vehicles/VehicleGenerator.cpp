@@ -430,15 +430,18 @@ struct Emitter {
   double startAlpha;
   Rgb endColour;
   double gravity, angle, radius;
+  double burst = 0;  // seconds of emission played once; 0: a loop
 };
 
-// A looping emitter whose cone opens upwards.
+// An emitter whose cone opens upwards (along the effect's forward axis for a burst): looping, or one
+// burst when it is shown.
 json EmitterNode(const Emitter& e) {
   json ps;
   ps["type"] = "ParticleSystem";
   ps["material"] = e.material;
-  ps["looping"] = true;
+  ps["looping"] = e.burst <= 0;
   ps["playOnAwake"] = true;
+  if (e.burst > 0) ps["duration"] = R(e.burst);
   ps["emissionRate"] = R(e.rate);
   ps["maxParticles"] = e.maxParticles;
   ps["startLifetime"] = R(e.lifetime);
@@ -453,7 +456,7 @@ json EmitterNode(const Emitter& e) {
   json o;
   o["name"] = e.name;
   o["position"] = V3(e.position);
-  o["rotation"] = V3({-90, 0, 0});
+  if (e.burst <= 0) o["rotation"] = V3({-90, 0, 0});
   json components = json::array();
   components.push_back(ps);
   o["components"] = components;
@@ -543,6 +546,21 @@ json CarDriftSmoke() {
                                    0.15}});
 }
 
+// Where a vehicle hits something: sparks off the metal, a puff of dust and a spray of small dark bits
+// of glass and trim, once, thrown out along the effect's forward axis.
+json VehicleCrash() {
+  Emitter sparks{"Sparks",          kFireMaterial, {0, 0, 0},        400, 60, 0.35, 8.0, 0.1, 0.03,
+                 {1.0, 0.85, 0.45}, 1.0,           {1.0, 0.45, 0.1}, 1.0, 55, 0.2};
+  sparks.burst = 0.08;
+  Emitter dust{"Dust", kSmokeMaterial,     {0, 0, 0}, 160, 40, 1.0, 1.5, 0.4, 1.6, {0.6, 0.57, 0.52},
+               0.6,    {0.55, 0.52, 0.48}, -0.02,     60,  0.3};
+  dust.burst = 0.12;
+  Emitter bits{"Bits", kSmokeMaterial,    {0, 0, 0}, 240, 30,  0.8, 5.0, 0.07, 0.06, {0.1, 0.11, 0.12},
+               1.0,    {0.1, 0.11, 0.12}, 1.0,       50,  0.25};
+  bits.burst = 0.06;
+  return Effect("VehicleCrash", {sparks, dust, bits});
+}
+
 // ---- text -----------------------------------------------------------------------------------------------
 
 // JSON with one line per field and number lists kept on one line each.
@@ -607,6 +625,7 @@ std::vector<OutputFile> GenerateVehicleFiles() {
   files.push_back({"Prefabs/Effects/VehicleSmoke_prefab.json", Text(VehicleSmoke())});
   files.push_back({"Prefabs/Effects/VehicleFire_prefab.json", Text(VehicleFire())});
   files.push_back({"Prefabs/Effects/CarDriftSmoke_Prefab.json", Text(CarDriftSmoke())});
+  files.push_back({"Prefabs/Effects/VehicleCrash_Prefab.json", Text(VehicleCrash())});
   files.push_back({std::string(kPaintMaterial) + ".json", Text(json{{"color", "#FFFFFF"}})});
   files.push_back({std::string(kLampMaterial) + ".json", Text(json{{"color", "#FFFFFF"}, {"unlit", true}})});
   // Skid marks are drawn black with the strength of each mark in its vertices' alpha.
