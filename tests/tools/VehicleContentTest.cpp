@@ -15,6 +15,10 @@
 
 #include "VehicleGenerator.h"
 #include "app/GameTypes.h"
+#include "core/data/DicEntry.h"
+#include "core/data/TextLoader.h"
+#include "core/startup/Data.h"
+#include "core/utilities/GenericFunctionsScript.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,6 +29,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
+#include "vehicles/VehicleData.h"
+#include "vehicles/cars/CarData.h"
 
 using namespace eng;
 
@@ -352,6 +358,96 @@ TEST(VehicleSounds, CrashesHitAtOnceAndDieAway) {
     for (size_t k = from; k < s.size(); ++k) tail = std::max(tail, static_cast<double>(std::fabs(s[k])));
     EXPECT_LT(tail, std::fabs(s[loudest]) * 0.1) << "the last fifth is quiet";
   }
+}
+
+}  // namespace
+
+namespace {
+
+const tolvar::Dictionary* Section(const char* name) {
+  const tolvar::DicEntry* s = tolvar::Data::Shared.Find(name);
+  return s && s->type() == tolvar::EntryType::DICT ? &s->d() : nullptr;
+}
+const tolvar::Dictionary* Entry(const char* section, const std::string& key) {
+  const tolvar::Dictionary* s = Section(section);
+  const tolvar::DicEntry* e = s ? s->Find(key) : nullptr;
+  return e && e->type() == tolvar::EntryType::DICT ? &e->d() : nullptr;
+}
+std::string Text(const tolvar::Dictionary& entry, const char* field) {
+  const tolvar::DicEntry* e = entry.Find(field);
+  return e && e->type() == tolvar::EntryType::STRING ? e->s() : "";
+}
+bool SoundExists(const std::string& name) {
+  // "Name_c" plays one of Name1 .. Name(c - 1).
+  const size_t cut = name.rfind('_');
+  if (cut == std::string::npos) return std::filesystem::exists(kAssets / "Audio/SFX" / (name + ".wav"));
+  const int count = std::stoi(name.substr(cut + 1));
+  for (int i = 1; i < count; ++i) {
+    if (!std::filesystem::exists(kAssets / "Audio/SFX" / (name.substr(0, cut) + std::to_string(i) + ".wav"))) {
+      return false;
+    }
+  }
+  return count > 1;
+}
+
+// The shared data of the four car kinds reads into the vehicles' records, and everything it names is
+// there: the template, the driving tuning, the engine's loops, the camera following the model, the
+// impact, the explosion and the cash left behind. The big ones are heavier and take more to destroy.
+class VehicleEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tolvar::RegisterGameTypes(TypeRegistry::Get());
+    tolvar::Data::Shared = tolvar::Dictionary{};
+    tolvar::TextLoader::LoadText(ReadFile(kAssets / "Data/Shared.txt"), tolvar::Data::Shared);
+  }
+  void TearDown() override { tolvar::Data::Shared = tolvar::Dictionary{}; }
+};
+
+TEST_F(VehicleEntries, EachCarKindNamesWhatExists) {
+  float carHealth = 0;
+  int carMass = 0;
+  for (const std::string& key : vehicles::ModelNames()) {
+    SCOPED_TRACE(key);
+    const tolvar::Dictionary* entry = Entry("Vehicles", key);
+    ASSERT_NE(entry, nullptr);
+    tolvar::VehicleData data;
+    tolvar::GenericFunctionsScript::ParseDictionaryToClass(*entry, data);
+    EXPECT_EQ(data.type, tolvar::VehicleType::Car);
+    EXPECT_EQ(data.prefab, key) << "the key names the model and the city's markers";
+    EXPECT_TRUE(std::filesystem::exists(kAssets / "Prefabs/Vehicles" / (data.prefab + "_Prefab.json")));
+    EXPECT_TRUE(data.dynamic);
+    EXPECT_FALSE(data.destroyed);
+    EXPECT_GT(data.score, 0);
+    EXPECT_GT(data.lifeTime, 0.0f);
+    const tolvar::CarData car = tolvar::CarData::Load(data.typeSetting);
+    const tolvar::Dictionary* sound = Entry("CarSoundSettings", car.soundSet);
+    ASSERT_NE(sound, nullptr) << car.soundSet;
+    for (const char* loop : {"Stationair", "Driving"}) {
+      EXPECT_TRUE(SoundExists("Vehicles/" + Text(*sound, "sound") + loop)) << loop;
+    }
+    const tolvar::Dictionary* camera = Entry("Cameras", data.cameraSetting);
+    ASSERT_NE(camera, nullptr) << data.cameraSetting;
+    EXPECT_EQ(Text(*camera, "targetName"), data.prefab) << "the camera follows the model";
+    const tolvar::Dictionary* impact = Entry("Impacts", data.impact);
+    ASSERT_NE(impact, nullptr) << data.impact;
+    EXPECT_TRUE(SoundExists("Effects/" + Text(*impact, "sound")));
+    EXPECT_NE(Entry("Explosions", data.explosion), nullptr) << data.explosion;
+    EXPECT_FALSE(data.pickUps.empty()) << "a little cash";
+    for (const std::string& p : data.pickUps) EXPECT_NE(Entry("PickUps", p), nullptr) << p;
+    if (key == "SportsCar") {
+      carHealth = data.health;
+      carMass = data.mass;
+      EXPECT_NEAR(data.health, 100.0f, 20.0f);
+      EXPECT_NEAR(data.mass, 1200, 300);
+    } else if (key.find("Sports") == std::string::npos) {
+      EXPECT_GT(data.health, carHealth);
+      EXPECT_GT(data.mass, 5 * carMass);
+    }
+  }
+  const tolvar::Dictionary* collision = Entry("Impacts", "VehicleCollision");
+  ASSERT_NE(collision, nullptr);
+  EXPECT_TRUE(SoundExists("Effects/" + Text(*collision, "sound")));
+  EXPECT_TRUE(std::filesystem::exists(kAssets / "Prefabs/Effects" / (Text(*collision, "prefab") + "_Prefab.json")));
 }
 
 }  // namespace
