@@ -140,6 +140,12 @@ class FiguresInTheCity {
     }
     return n;
   }
+  // Rounds left in all the enemies' magazines (as good as endless): what they fire comes off it.
+  long RoundsLeft() const {
+    long n = 0;
+    for (const auto& e : enemies_) n += e && e->weapon ? e->weapon->ammo : 0;
+    return n;
+  }
   int CiviliansWalking() const {
     int n = 0;
     for (const auto& c : civilians_) {
@@ -162,7 +168,10 @@ FiguresInTheCity& World() {
 
 void BM_FiguresFrame(benchmark::State& state) {
   FiguresInTheCity& world = World();
+  const long rounds = world.RoundsLeft();
   for (auto _ : state) state.SetIterationTime(world.Frame());
+  const double seconds = static_cast<double>(state.iterations()) * kFrame;
+  state.counters["roundsPerGameSecond"] = static_cast<double>(rounds - world.RoundsLeft()) / seconds;
   state.counters["enemies"] = world.EnemiesAlive();
   state.counters["shooting"] = world.Attacking();
   state.counters["civiliansWalking"] = world.CiviliansWalking();

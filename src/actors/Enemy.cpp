@@ -1,5 +1,6 @@
 #include "actors/Enemy.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "actors/CharacterEnemyInput.h"
@@ -71,7 +72,8 @@ void Enemy::Update() {
   if (previousWeapon != currentWeapon) BuildWeapon();
   UpdateMovementAnimation();
   if (!input) return;
-  if (input->primaryFire) Aim();
+  // The aim is only wanted by the shot: it is taken in the frames one leaves.
+  if (input->primaryFire && (!weapon || weapon->ShotDue(engine().time().deltaTime()))) Aim();
   if (weapon) weapon->Update(input->primaryFire, &hitData_);
 }
 
@@ -85,18 +87,33 @@ void Enemy::Aim() {
   const eng::Vector3 direction = input->GetBulletDirection(origin);
   auto* world = engine().GetSystem<eng::PhysicsWorld>();
   if (world && direction.SqrMagnitude() > 0) {
-    static thread_local std::vector<eng::RaycastHit> hits;
-    world->RaycastAll({origin, direction, kAimRange, static_cast<uint32_t>(layerMask)}, hits);
-    for (const eng::RaycastHit& h : hits) {
-      eng::GameObject* object = h.gameObject();
-      // The spine sits inside the figure's own capsule, and the gun's colliders hang off its hand.
-      if (!object || object->transform().IsChildOf(transform())) continue;
-      hitData_.result = true;
-      hitData_.position = h.point;
-      hitData_.distance = eng::Vector3::Distance(h.point, weapon ? weapon->bulletOrigin() : origin);
-      hitData_.gameObject = object;
-      break;
+    const eng::Vector3 along = direction.Normalized();
+    // The first thing along the aim that is not the figure itself: the spine sits inside the figure's
+    // own capsule, and the gun's colliders hang off its hand.
+    auto firstHit = [&](eng::Vector3 from, float length) -> bool {
+      static thread_local std::vector<eng::RaycastHit> hits;
+      world->RaycastAll({from, along, length, static_cast<uint32_t>(layerMask)}, hits);
+      for (const eng::RaycastHit& h : hits) {
+        eng::GameObject* object = h.gameObject();
+        if (!object || object->transform().IsChildOf(transform())) continue;
+        hitData_.result = true;
+        hitData_.position = h.point;
+        hitData_.distance = eng::Vector3::Distance(h.point, weapon ? weapon->bulletOrigin() : origin);
+        hitData_.gameObject = object;
+        return true;
+      }
+      return false;
+    };
+    // Nearly always that is the hero or what stands before him: the aim is tested to just past him
+    // first, and on through the rest of the city only when nothing is there. A collider reaching over
+    // the split is met by the first part, so the answer is the same as one long ray's.
+    float nearPart = kAimRange;
+    auto* behaviour = dynamic_cast<CharacterEnemyInput*>(input);
+    if (behaviour && behaviour->targetData.target) {
+      const eng::Vector3 aimPoint = behaviour->targetData.position + eng::Vector3(0, 1, 0);
+      nearPart = std::min(kAimRange, eng::Vector3::Distance(origin, aimPoint) + kAimPastTarget);
     }
+    if (!firstHit(origin, nearPart) && nearPart < kAimRange) firstHit(origin + along * nearPart, kAimRange - nearPart);
   }
   input->hitData = hitData_;
 }

@@ -19,6 +19,8 @@ class Enemy : public Character {
  public:
   static constexpr float kBodyLifetime = kNpcBodyLifetime;
   static constexpr float kAimRange = 500;
+  // How far past the hero the first part of the aim ray reaches.
+  static constexpr float kAimPastTarget = 3;
 
   // SpawnerManager.AddSpawners(position, spawners) and MissionManager.ProcessTarget(type, score).
   inline static Seam<void(eng::Vector3 position, const std::vector<std::string>& spawners)> addSpawners{

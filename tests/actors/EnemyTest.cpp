@@ -113,6 +113,8 @@ TEST_F(EnemyTest, AHeroWithinTheHomeRadiusIsChasedAndShotFromTheAttackRadius) {
   EXPECT_EQ(input.verAxis, 0);
   const Vector3 toHero = (hero.transform().position() - enemy.transform().position()).Normalized();
   EXPECT_GT(Vector3::Dot(enemy.transform().forward(), toHero), 0.99f) << "it faces the hero";
+  // The aim is taken as a shot leaves: the rifle's first comes within its rate of fire.
+  for (int i = 0; i < 90 && !enemy.aimHit().result; ++i) Frames(1);
   EXPECT_EQ(enemy.aimHit().gameObject.get(), &hero.gameObject()) << "its aim finds the hero";
 
   // The hero steps back out of the attack radius: the enemy closes in again.
@@ -199,6 +201,25 @@ TEST_F(EnemyTest, EnemiesNeverShootThemselvesOrTheOneBesideThem) {
   EXPECT_GT(shots, 100);
   EXPECT_FLOAT_EQ(left.characterData.health, left.characterData.maxHealth);
   EXPECT_FLOAT_EQ(right.characterData.health, right.characterData.maxHealth);
+}
+
+TEST_F(EnemyTest, AnAimThatMissesTheHeroFindsWhatStandsFarBehindHim) {
+  Tolvar& hero = Hero({0, 0, 0});
+  hero.characterData.godMode = true;
+  // Nothing of the hero to hit (as when he sits out of sight): the aim goes on past him.
+  engine_->DestroyImmediate(*hero.characterController());
+  eng::GameObject& wall = engine_->CreateObject("Wall far behind");
+  wall.transform().SetPosition({0, 2, -25.5f});
+  wall.AddComponent<eng::BoxCollider>().SetSize({40, 6, 1});  // its near face at z = -25, 35 m from the enemy
+  Enemy& enemy = AddEnemy("EnemySoldier", {0, 0, 10}, {0, 0, 10});
+  bool aimed = false;
+  for (int i = 0; i < 120 && !aimed; ++i) {
+    Frames(1);
+    aimed = Input(enemy).primaryFire && enemy.aimHit().result;
+  }
+  ASSERT_TRUE(aimed);
+  EXPECT_EQ(enemy.aimHit().gameObject.get(), &wall);
+  EXPECT_NEAR(enemy.aimHit().position.z, -25, 0.05f);
 }
 
 ProjectileData Shot(float damage, float strength) {

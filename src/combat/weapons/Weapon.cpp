@@ -211,6 +211,12 @@ eng::Vector3 Weapon::bulletDirection() const {
   return eng::Vector3::Forward();
 }
 
+bool Weapon::ShotDue(float deltaTime) const {
+  if (ammo <= 0 || !ready() || !muzzleObject) return false;
+  const float step = isPlayer() && WeaponManager::rapidFire ? deltaTime * 4 : deltaTime;
+  return rof - step <= 0;
+}
+
 bool Weapon::Update(bool fire, const HitData* hitData) {
   if ((!fire && !burstFire) || !hitData || ammo <= 0 || !ready() || !muzzleObject) {
     if (fire && !ready()) ReportCannotFire();

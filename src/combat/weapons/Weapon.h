@@ -88,6 +88,9 @@ class Weapon {
   eng::Vector3 bulletDirection() const;
   // Called every frame by the owner. True when a shot left this frame.
   bool Update(bool fire, const HitData* hitData);
+  // Whether a shot would leave if Update(true, ...) ran now, deltaTime after the last frame: owners
+  // that aim by a ray cast it only then.
+  bool ShotDue(float deltaTime) const;
   // The empty gun is thrown away: it leaves the hand as a physical body and goes 3 s later. It never
   // fires again (initialized turns false).
   void Destroy();

@@ -106,6 +106,41 @@ TEST_F(WeaponFiringTest, ABurstFinishesAfterFireIsReleasedAndThenWaitsTheFullRat
   }
 }
 
+TEST_F(WeaponFiringTest, AShotIsDueExactlyInTheFramesOneLeaves) {
+  struct Case {
+    const char* what;
+    bool enemy;
+    const char* model;
+    bool rapidFire;
+    int ammo;
+  };
+  const Case cases[] = {
+      {"player's pistol", false, "DesertEagle", false, 90},
+      {"player's pistol with rapid fire", false, "DesertEagle", true, 90},
+      {"player's rifle in bursts", false, "AK47", false, 90},
+      {"enemy's rifle in bursts", true, "AK47", false, 90},
+      {"enemy's rifle while rapid fire is on", true, "AK47", true, 90},
+      {"a rifle with two rounds left", false, "AK47", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WeaponManager::rapidFire = c.rapidFire;
+    auto weapon = c.enemy ? Armed("EnemyWeapon", Enemy(c.model)) : Armed(c.model);
+    weapon->ammo = c.ammo;
+    const HitData aim = AimAhead(*weapon);
+    int shots = 0;
+    for (int i = 0; i < static_cast<int>(2.0f / kFrame); ++i) {
+      engine_.RunFrame(kFrame);
+      const bool due = weapon->ShotDue(engine_.time().deltaTime());
+      const bool shot = weapon->Update(true, &aim);
+      EXPECT_EQ(due, shot) << "frame " << i;
+      shots += shot;
+    }
+    EXPECT_GE(shots, std::min(c.ammo, 2));
+  }
+  WeaponManager::rapidFire = false;
+}
+
 TEST_F(WeaponFiringTest, PelletsAreLimitedByTheAmmunitionLeftAndEachShotUsesOneRound) {
   struct Case {
     int ammo;
