@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/Application.h"
 #include "app/Options.h"
@@ -12,6 +14,14 @@
 #include "platform/base/PreferenceStore.h"
 
 using namespace tolvar;
+
+namespace {
+// A data folder named for this test process: suites of other checkouts run on the same machine use the
+// same temporary folder, and one run would clear another's saves.
+std::filesystem::path DataFolder(const std::string& name) {
+  return std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
+}
+}  // namespace
 
 TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
   struct Case {
@@ -55,7 +65,7 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
 // The program as a player starts it: a first run on an empty data folder makes a save, the next one
 // restores it.
 TEST(Application, FirstRunWritesASaveAndTheNextRestoresIt) {
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "tolvar-app-test";
+  std::filesystem::path data = DataFolder("tolvar-app-test");
   std::filesystem::remove_all(data);
   std::vector<std::string> args = {"--headless", "--frames", "30", "--data-dir", data.string()};
   {
@@ -77,7 +87,7 @@ TEST(Application, FirstRunWritesASaveAndTheNextRestoresIt) {
 // A normal start writes no save of its own; with --save-every the game saves during play, and only
 // after the player's save was restored (the restored cash is what each save holds).
 TEST(Application, SaveEverySavesDuringPlayWhatWasRestored) {
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "tolvar-app-save-every";
+  std::filesystem::path data = DataFolder("tolvar-app-save-every");
   std::filesystem::remove_all(data);
   std::vector<std::string> args = {"--headless", "--frames", "30", "--data-dir", data.string()};
   ResetCoreState();
@@ -110,7 +120,7 @@ TEST(Application, SaveEverySavesDuringPlayWhatWasRestored) {
 
 // Without "BasePath" in the globals, outside links are relative to the address given at launch.
 TEST(Application, TheLaunchAddressGivesTheBaseOfOutsideLinks) {
-  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "tolvar-launch-test";
+  std::filesystem::path data = DataFolder("tolvar-launch-test");
   std::filesystem::remove_all(data);
   struct Case {
     std::vector<std::string> extra;
