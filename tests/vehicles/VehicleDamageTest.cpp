@@ -92,6 +92,27 @@ TEST_F(VehicleDamage, ABurningVehicleLosesAPointASecondUntilItIsDestroyed) {
   EXPECT_NEAR(driven.vehicleData.health, 3.6f, 0.01f) << "a driven one burns at a tenth (and took a bump landing)";
 }
 
+TEST_F(VehicleDamage, TheEffectsSitAHairAboveTheirAnchorAndStopWhenTheVehicleIsDestroyed) {
+  TestVehicle& van = VanAt(6, false);
+  van.Damage(Shot(2), HitData{});
+  Frames(2);  // smoking and, from the second frame, burning
+  VehicleDamageEffect* effect = van.vehicleData.vehicleDamageEffect.get();
+  ASSERT_NE(effect, nullptr);
+  ASSERT_TRUE(effect->smoke && effect->fire);
+  for (eng::GameObject* made : {effect->smoke.get(), effect->fire.get()}) {
+    EXPECT_NEAR(made->transform().localPosition().y, 1e-4f, 1e-6f);
+    EXPECT_EQ(made->GetComponent<ParticleOffset>(), nullptr) << "the nudge goes after its frame";
+  }
+  const eng::Handle<eng::GameObject> smoke = effect->smoke;
+  const eng::Handle<eng::GameObject> fire = effect->fire;
+  van.Kill();
+  Frames(1);
+  EXPECT_FALSE(fire) << "the fire goes at once";
+  EXPECT_TRUE(smoke) << "the smoke drifts on a while";
+  Frames(150);  // 2.5 s
+  EXPECT_FALSE(smoke);
+}
+
 TEST_F(VehicleDamage, AVehicleWithoutASmokeAnchorSmokesFromItsModel) {
   TestVehicle& crate = Van({}, "TestCrate");
   crate.Damage(Shot(15), HitData{});
