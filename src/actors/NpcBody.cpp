@@ -3,6 +3,7 @@
 #include "actors/Enemy.h"
 #include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ImpactManager.h"
+#include "platform/animation/ProceduralPose.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Rigidbody.h"
@@ -31,6 +32,8 @@ void ThrowAsOneBody(Character& figure, const ProjectileData& shot) {
   from.y = t.position().y;
   if ((from - t.position()).SqrMagnitude() > 0) t.LookAt(from);
   eng::GameObject& go = figure.gameObject();
+  // The limbs go loose, not held as they were when the shot struck.
+  if (auto* pose = go.GetComponent<eng::ProceduralPose>()) pose->GoLimp();
   auto& box = go.AddComponent<eng::BoxCollider>();
   // As deep as the chest, so the fallen figure lies on its back or front, not above the ground.
   box.SetSize({0.5f, 1.8f, 0.3f});

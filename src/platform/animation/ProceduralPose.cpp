@@ -116,29 +116,44 @@ ProceduralPose::Pose ProceduralPose::Locomotion(float h, float v) const {
   return p;
 }
 
+ProceduralPose::Pose ProceduralPose::LooseLimbs(float spread, int fallSide) {
+  // Never into the ground: arms go up off a back or face landing, and the arm on the side the figure
+  // falls towards stays along the body.
+  Pose p;
+  int side = (std::max(fallSide, 1) - 1) % 4;
+  float lift = side == 1 ? 1.0f : -1.0f;
+  float leftOut = side == 2 ? 0.1f : 1.0f, rightOut = side == 3 ? 0.1f : 1.0f;
+  p.angles[kLeftArm] = {0.3f * lift * spread, 0.0f, -leftOut * spread};
+  p.angles[kRightArm] = {0.5f * lift * spread, 0.0f, rightOut * spread};
+  p.angles[kLeftElbow].x = -0.5f * spread;
+  p.angles[kRightElbow].x = -0.3f * spread;
+  p.angles[kLeftLeg].z = -spread / 3.0f;
+  p.angles[kRightLeg] = {-spread / 3.0f, 0.0f, spread / 4.0f};
+  p.angles[kRightKnee].x = 0.8f * spread;
+  return p;
+}
+
+void ProceduralPose::GoLimp() {
+  if (!found_) FindLimbs();
+  // Standing as the body's physics will topple it: no fall of the pose's own, the limbs loose.
+  fall_ = 0.0f;
+  fallSide_ = 1;
+  Pose pose = LooseLimbs(deathSpread, 1);
+  for (int i = 0; i < kLimbCount; ++i) {
+    float pivot = (i == kLeftLeg || i == kRightLeg) ? legPivot : (i == kLeftArm || i == kRightArm) ? armPivot : 0.0f;
+    Write(i, pose.angles[i], pivot, Quaternion::Identity(), Vector3::Zero());
+  }
+  SetEnabled(false);
+}
+
 ProceduralPose::Pose ProceduralPose::BasePose(const AnimatorStateInfo& state, const Pose& locomotion) const {
   const std::string& name = state.name;
   float t =
       state.loop ? static_cast<float>(std::fmod(state.normalizedTime, 1.0f)) : mathf::Clamp01(state.normalizedTime);
   Pose p;
   if (name.empty()) return p;
-  if (IsDeathState(name)) {
-    // The topple is applied on top; the limbs go loose and fling out as the figure goes down.
-    // Never into the ground: arms go up off a back or face landing, and the arm on the side the
-    // figure falls towards stays along the body.
-    float spread = deathSpread * fall_;
-    int side = (std::max(fallSide_, 1) - 1) % 4;
-    float lift = side == 1 ? 1.0f : -1.0f;
-    float leftOut = side == 2 ? 0.1f : 1.0f, rightOut = side == 3 ? 0.1f : 1.0f;
-    p.angles[kLeftArm] = {0.3f * lift * spread, 0.0f, -leftOut * spread};
-    p.angles[kRightArm] = {0.5f * lift * spread, 0.0f, rightOut * spread};
-    p.angles[kLeftElbow].x = -0.5f * spread;
-    p.angles[kRightElbow].x = -0.3f * spread;
-    p.angles[kLeftLeg].z = -spread / 3.0f;
-    p.angles[kRightLeg] = {-spread / 3.0f, 0.0f, spread / 4.0f};
-    p.angles[kRightKnee].x = 0.8f * spread;
-    return p;
-  }
+  // The topple is applied on top; the limbs go loose and fling out as the figure goes down.
+  if (IsDeathState(name)) return LooseLimbs(deathSpread * fall_, fallSide_);
   if (HasPrefix(jumpStates, name)) {
     // Knees up, arms out for balance.
     p.angles[kLeftLeg] = {-55.0f, 0.0f, -4.0f};

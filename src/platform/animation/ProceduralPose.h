@@ -90,6 +90,10 @@ class ProceduralPose : public Component {
   void Apply(const Animator& animator, float dt);
   // Finds the limbs again and takes their present placement as the rest pose (done by the first Apply).
   void Rebind();
+  // For a figure thrown as one body: writes once the loose limbs of a death (arms flung out, legs
+  // apart) without toppling the figure, whose physics turns it, and switches the pose off, so that no
+  // later step of its animator stands the limbs up again.
+  void GoLimp();
 
  private:
   enum LimbIndex {
@@ -132,6 +136,8 @@ class ProceduralPose : public Component {
   Hold HoldOf(const std::string& state) const;
   Pose Locomotion(float h, float v) const;
   Pose BasePose(const AnimatorStateInfo& state, const Pose& locomotion) const;
+  // The limbs of a falling figure, `spread` degrees out, for the fall of that death's number.
+  static Pose LooseLimbs(float spread, int fallSide);
   // Arms (and body kick) of the upper-body state; `weight` is 0 when the state holds nothing.
   Pose UpperPose(const AnimatorStateInfo& state, const Pose& base, float& weight) const;
   static Pose Mix(const Pose& a, const Pose& b, float t);

@@ -304,6 +304,28 @@ TEST_F(JointedPoses, AFigureKilledWhileAimingLetsGoOfTheAimAsItFalls) {
   }
 }
 
+// A figure thrown as one body goes limp where it stands, and its animator's later steps leave the
+// loose limbs alone while the body's physics topples it.
+TEST_F(JointedPoses, GoingLimpLoosensTheLimbsOnceWithoutTopplingTheFigure) {
+  ProceduralPose* pose = figure->GetComponent<ProceduralPose>();
+  pose->deathSpread = 40.0f;
+  animator->Play("PistolFire", 1, 0.0f);
+  Frames(2);
+  pose->GoLimp();
+  EXPECT_FALSE(pose->enabled());
+  EXPECT_GT(Axis("Spine", Vector3::Up()).y, 0.999f) << "the pose does not topple the figure";
+  EXPECT_NEAR((Pos("Hips") - rest["Hips"]).Magnitude(), 0.0f, 1e-3f);
+  EXPECT_GT(std::max(Quaternion::Angle(Bone("RightArm").rotation(), Bone("Spine").rotation()),
+                     Quaternion::Angle(Bone("LeftArm").rotation(), Bone("Spine").rotation())),
+            30.0f)
+      << "an arm flung out";
+  EXPECT_LT(Pos("RightHand").z - Pos("RightArm").z, 0.3f) << "the gun arm no longer aims";
+  const Vector3 hand = Pos("RightHand");
+  animator->SetFloat("Vertical", 1.0f);
+  Frames(10);
+  EXPECT_NEAR((Pos("RightHand") - hand).Magnitude(), 0.0f, 1e-5f) << "the animator stood the limbs up again";
+}
+
 TEST_F(JointedPoses, TheStrideRunsAlongTheDirectionOfTravel) {
   struct Case {
     float h, v;
