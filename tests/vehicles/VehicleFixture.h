@@ -1,9 +1,9 @@
 #pragma once
-// A headless street for vehicles: the game's content, layers, physics, sound and camera, a floor, the
-// hero, and a few small vehicles of the tests' own (their templates written into a copy of the content
-// beside the game's): "TestVan", a box body with a door and a smoke anchor, and "TestCrate", a box on
-// a body without an anchor. Recorders stand in for the explosions, the area damage, the impacts, the
-// mission targets and the fades.
+// A headless street for vehicles: the game's content (its own vehicles included), layers, physics, sound
+// and camera, a floor, the hero, and a few small vehicles of the tests' own (their templates written
+// into a copy of the content beside the game's): "TestVan", a box body with a door and a smoke anchor, and "TestCrate",
+// a box on a body without an anchor. Recorders stand in for the explosions, the area damage, the impacts, the mission
+// targets and the fades.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -232,11 +232,12 @@ class VehicleFixture : public ::testing::Test {
       if (name == "Vehicles" || name == "Effects") continue;
       fs::create_directory_symlink(entry.path(), root / "Prefabs" / name);
     }
-    fs::create_directories(root / "Prefabs/Vehicles");
-    fs::create_directories(root / "Prefabs/Effects");
-    if (fs::exists(kAssets / "Prefabs/Effects")) {
-      for (const auto& entry : fs::directory_iterator(kAssets / "Prefabs/Effects")) {
-        fs::create_symlink(entry.path(), root / "Prefabs/Effects" / entry.path().filename());
+    // The game's own vehicles and effects, file by file, beside the tests'.
+    for (const char* folder : {"Prefabs/Vehicles", "Prefabs/Effects"}) {
+      fs::create_directories(root / folder);
+      if (!fs::exists(kAssets / folder)) continue;
+      for (const auto& entry : fs::directory_iterator(kAssets / folder)) {
+        fs::create_symlink(entry.path(), root / folder / entry.path().filename());
       }
     }
     auto write = [&](const fs::path& path, const char* text) {
@@ -245,8 +246,10 @@ class VehicleFixture : public ::testing::Test {
     };
     write("Prefabs/Vehicles/TestVan_Prefab.json", kTestVan);
     write("Prefabs/Vehicles/TestCrate_Prefab.json", kTestCrate);
-    write("Prefabs/Effects/VehicleSmoke_prefab.json", kTestEffect);
-    write("Prefabs/Effects/VehicleFire_prefab.json", kTestEffect);
+    // Plain stand-ins for the smoke and fire, where the game has none.
+    for (const char* effect : {"Prefabs/Effects/VehicleSmoke_prefab.json", "Prefabs/Effects/VehicleFire_prefab.json"}) {
+      if (!fs::exists(root / effect)) write(effect, kTestEffect);
+    }
     return root;
   }
 };
