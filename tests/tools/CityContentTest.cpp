@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -183,6 +184,100 @@ TEST_F(CityProps, TheSpawnersNameTheirEntriesAndStayQuietAtTheStart) {
   for (eng::Transform* route : routes->transform().children()) {
     ASSERT_EQ(route->childCount(), 4) << route->gameObject().name();
     for (eng::Transform* point : route->children()) EXPECT_NEAR(point->position().y, 0.15f, 1e-4f);
+  }
+}
+
+// Where cars park: every marker under "ParkedCars" is empty and named by an entry of the shared
+// "Vehicles"; each car, as long and wide as its model's collider, stands wholly on the road between
+// two crossings with its side at a kerb, faces along its street the way its side's traffic runs and
+// overlaps no other. The player's sports car waits at the kerb a few metres to the right of the start,
+// facing up the street, and nothing else is parked in that street for the 200 m of the drive.
+TEST_F(CityProps, CarsParkAtTheKerbsAndThePlayersCarBesideTheStart) {
+  const city::CityOptions o;
+  const float extent = o.blocksPerSide * o.blockSize + (o.blocksPerSide + 1) * o.streetWidth;
+  const float pitch = o.blockSize + o.streetWidth;
+  auto streetCentre = [&](int i) { return -extent * 0.5f + o.streetWidth * 0.5f + i * pitch; };
+  // The street whose road holds a coordinate, or -1 in a block.
+  auto streetAt = [&](float v) {
+    for (int i = 0; i <= o.blocksPerSide; ++i) {
+      if (std::fabs(v - streetCentre(i)) <= o.streetWidth * 0.5f) return i;
+    }
+    return -1;
+  };
+  auto footprint = [&](const std::string& key) {
+    const nlohmann::json t = nlohmann::json::parse(ReadFile(kAssets / "Prefabs/Vehicles" / (key + "_Prefab.json")));
+    for (const auto& c : t["objects"][0]["children"][0]["components"]) {
+      if (c["type"] == "BoxCollider") return std::pair<float, float>{c["size"][2], c["size"][0]};
+    }
+    return std::pair<float, float>{0, 0};
+  };
+  const eng::GameObject* group = engine_.Find("ParkedCars");
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->components().empty()) << "the group is only a holder";
+  struct Parked {
+    std::string key;
+    float x0, x1, z0, z1;
+  };
+  std::vector<Parked> parked;
+  std::map<std::string, int> kinds;
+  const eng::Vector3 start = engine_.Find("TolvarSpawnDefault")->transform().position();
+  const eng::Transform* playerCar = nullptr;
+  for (eng::Transform* marker : group->transform().children()) {
+    const std::string& key = marker->gameObject().name();
+    SCOPED_TRACE(key + " at " + ::testing::PrintToString(marker->position().x) + ", " +
+                 ::testing::PrintToString(marker->position().z));
+    ++kinds[key];
+    EXPECT_TRUE(tolvar::Data::Shared["Vehicles"].d().Contains(key)) << "not a vehicle's key";
+    EXPECT_TRUE(marker->gameObject().components().empty()) << "a marker has nothing but its place";
+    EXPECT_EQ(marker->childCount(), 0);
+    EXPECT_NEAR(marker->position().y, 0.0f, 1e-4f) << "on the road";
+    if (key == "SportsCar") playerCar = marker;
+    const auto [length, width] = footprint(key);
+    ASSERT_GT(length, 0.0f);
+    const eng::Vector3 p = marker->position(), ahead = marker->forward();
+    const bool alongZ = std::fabs(ahead.z) > 0.999f;
+    ASSERT_TRUE(alongZ || std::fabs(ahead.x) > 0.999f) << "turned to its street";
+    const float halfX = (alongZ ? width : length) * 0.5f, halfZ = (alongZ ? length : width) * 0.5f;
+    const Parked box{key, p.x - halfX, p.x + halfX, p.z - halfZ, p.z + halfZ};
+    // Across the street: inside the road with its side near one kerb.
+    const float across0 = alongZ ? box.x0 : box.z0, across1 = alongZ ? box.x1 : box.z1;
+    const int street = streetAt(alongZ ? p.x : p.z);
+    ASSERT_GE(street, 0) << "not in a street";
+    const float kerb0 = streetCentre(street) - o.streetWidth * 0.5f, kerb1 = kerb0 + o.streetWidth;
+    EXPECT_GT(across0, kerb0);
+    EXPECT_LT(across1, kerb1);
+    EXPECT_LT(std::min(across0 - kerb0, kerb1 - across1), 0.6f) << "away from the kerb";
+    // Facing the way traffic runs on its side: on the right of the centre line seen going ahead.
+    const eng::Vector3 right = marker->right();
+    const float offCentre = alongZ ? p.x - streetCentre(street) : p.z - streetCentre(street);
+    EXPECT_GT((alongZ ? right.x : right.z) * offCentre, 0.0f) << "parked against the traffic";
+    // Along the street: wholly between two crossings (both ends off every cross street).
+    const float along0 = alongZ ? box.z0 : box.x0, along1 = alongZ ? box.z1 : box.x1;
+    EXPECT_EQ(streetAt(along0), -1) << "its back is in a crossing";
+    EXPECT_EQ(streetAt(along1), -1) << "its front is in a crossing";
+    EXPECT_EQ(std::floor((along0 - streetCentre(0)) / pitch), std::floor((along1 - streetCentre(0)) / pitch))
+        << "it spans a crossing";
+    for (const Parked& other : parked) {
+      const bool overlap = box.x0 < other.x1 && other.x0 < box.x1 && box.z0 < other.z1 && other.z0 < box.z1;
+      EXPECT_FALSE(overlap) << "overlaps a " << other.key;
+    }
+    parked.push_back(box);
+  }
+  EXPECT_EQ(kinds["SportsCar"], 1);
+  EXPECT_GE(kinds["TrafficSportsCar"], 15);
+  EXPECT_GE(kinds["TrafficSchoolBus"], 1);
+  EXPECT_GE(kinds["TrafficTruckGasTrailer"], 1);
+  ASSERT_NE(playerCar, nullptr);
+  const eng::Vector3 car = playerCar->position();
+  EXPECT_GE(car.x - start.x, 5.0f) << "to the right of the start";
+  EXPECT_LE(car.x - start.x, 8.0f);
+  EXPECT_NEAR(car.z, start.z, 1.0f) << "beside the start";
+  EXPECT_GT(playerCar->forward().z, 0.999f) << "facing north up the street";
+  for (const Parked& other : parked) {
+    if (other.key == "SportsCar") continue;
+    const bool inTheStreet = other.x1 > start.x - o.streetWidth * 0.5f && other.x0 < start.x + o.streetWidth * 0.5f;
+    EXPECT_FALSE(inTheStreet && other.z1 > start.z - 5 && other.z0 < start.z + 200)
+        << "a " << other.key << " parked on the drive at " << other.x0 << ", " << other.z0;
   }
 }
 

@@ -43,8 +43,6 @@ const Rgb kFacades[] = {
     {0.87f, 0.70f, 0.40f}, {0.86f, 0.64f, 0.60f}, {0.90f, 0.90f, 0.87f}, {0.78f, 0.80f, 0.72f},
 };
 const Rgb kTowers[] = {{0.42f, 0.53f, 0.62f}, {0.55f, 0.60f, 0.64f}, {0.36f, 0.45f, 0.50f}};
-const Rgb kCars[] = {{0.75f, 0.12f, 0.10f}, {0.12f, 0.25f, 0.55f}, {0.90f, 0.90f, 0.88f}, {0.15f, 0.15f, 0.16f},
-                     {0.55f, 0.57f, 0.60f}, {0.90f, 0.72f, 0.12f}, {0.20f, 0.45f, 0.30f}};
 constexpr Rgb kPavement{0.66f, 0.65f, 0.62f};
 constexpr Rgb kKerb{0.52f, 0.52f, 0.50f};
 constexpr Rgb kAsphalt{0.25f, 0.26f, 0.28f};
@@ -327,33 +325,65 @@ class CityBuilder {
     return obj;
   }
 
+  // Where the vehicles park: empty markers under "ParkedCars", each named by its entry of the shared
+  // "Vehicles" and placed on the road at the kerb, facing the way traffic runs on its side (yaw 0 looks
+  // along +z); the level builds a car at each. Mostly coupés, some buses and tankers, each wholly
+  // between two crossings. The player's sports car stands at the kerb to the right of the hero's start,
+  // facing up the street, which is left clear of parked cars for the length of the drive.
+  struct ParkedKind {
+    const char* key;
+    float length, width;  // of the model, metres
+  };
+  static constexpr ParkedKind kCoupe{"TrafficSportsCar", 4.5f, 1.9f};
+  static constexpr ParkedKind kBus{"TrafficSchoolBus", 10.7f, 2.5f};
+  static constexpr ParkedKind kTanker{"TrafficTruckGasTrailer", 12.5f, 2.5f};
+  static constexpr ParkedKind kPlayerCar{"SportsCar", 4.5f, 1.9f};
+  static constexpr float kKerbGap = 0.25f;      // between a car's side and the kerb
+  static constexpr float kCrossingGap = 2.0f;   // between a car's end and the crossing
+  static constexpr float kClearAhead = 200.0f;  // the drive up the street from the start
+
+  // The distance from a street's centre line to the middle of a car of that width at the kerb.
+  float KerbLine(float width) const { return o_.streetWidth * 0.5f - kKerbGap - width * 0.5f; }
+
   json ParkedCars() {
-    // Cars parked along the kerbs, one lane's width from the pavement.
-    BoxList c;
+    json group = Object("ParkedCars", 0, 0, kLayerDefault);
+    json& c = group["children"] = json::array();
+    auto park = [&](const ParkedKind& kind, float x, float z, float yaw) {
+      json marker = Object(kind.key, x, z, kLayerDefault);
+      marker["rotation"] = {0.0, R2(yaw), 0.0};
+      c.push_back(marker);
+    };
+    const int centre = o_.blocksPerSide / 2;
+    const float startZ = BlockCentre(centre - 1) + 12;
+    park(kPlayerCar, StreetCentre(centre) + KerbLine(kPlayerCar.width), startZ, 0);
     for (int s = 0; s <= o_.blocksPerSide; ++s) {
       for (int b = 0; b < o_.blocksPerSide; ++b) {
-        if (!rng_.Chance(0.4f)) continue;
-        bool alongZ = rng_.Chance(0.5f);
-        float line = StreetCentre(s) + (rng_.Chance(0.5f) ? 1 : -1) * (o_.streetWidth * 0.5f - 1.4f);
-        float at = BlockCentre(b) + rng_.Range(-o_.blockSize * 0.35f, o_.blockSize * 0.35f);
-        int count = rng_.Int(1, 2);
+        // One draw per statement, so that the city comes out the same whichever compiler built it.
+        if (!rng_.Chance(0.45f)) continue;
+        const bool alongZ = rng_.Chance(0.5f);
+        const bool plusSide = rng_.Chance(0.5f);
+        const float roll = rng_.Range(0, 1);
+        const ParkedKind& kind = roll < 0.15f ? kBus : roll < 0.3f ? kTanker : kCoupe;
+        const int count = &kind == &kCoupe ? rng_.Int(1, 3) : 1;
+        const float gap = 1.5f;
+        const float length = count * kind.length + (count - 1) * gap;
+        const float from = BlockCentre(b) - o_.blockSize * 0.5f + kCrossingGap;
+        const float to = BlockCentre(b) + o_.blockSize * 0.5f - kCrossingGap - length;
+        const float first = rng_.Range(from, to);
+        // The street the hero drives up stays clear from behind the start to the end of the drive.
+        if (alongZ && s == centre && first + length > startZ - 25.0f && first < startZ + kClearAhead) continue;
+        const float line = StreetCentre(s) + (plusSide ? 1.0f : -1.0f) * KerbLine(kind.width);
         for (int k = 0; k < count; ++k) {
-          float pos = at + k * 5.5f;
-          Rgb colour = kCars[rng_.Int(0, static_cast<int>(std::size(kCars)) - 1)];
-          float x = alongZ ? line : pos, z = alongZ ? pos : line;
-          float sx = alongZ ? 1.8f : 4.2f, sz = alongZ ? 4.2f : 1.8f;
-          c.Stand(x, 0.3f, z, sx, 0.75f, sz, colour);
-          c.Stand(x, 1.05f, z, alongZ ? 1.6f : 2.2f, 0.6f, alongZ ? 2.2f : 1.6f, Shade(colour, 0.6f));
-          for (int w = 0; w < 4; ++w) {  // wheels
-            float wx = (w & 1 ? 1 : -1) * (alongZ ? 0.8f : 1.3f), wz = (w & 2 ? 1 : -1) * (alongZ ? 1.3f : 0.8f);
-            c.Stand(x + wx, 0, z + wz, alongZ ? 0.25f : 0.6f, 0.6f, alongZ ? 0.6f : 0.25f, {0.08f, 0.08f, 0.08f});
+          const float along = first + kind.length * 0.5f + k * (kind.length + gap);
+          if (alongZ) {
+            park(kind, line, along, plusSide ? 0.0f : 180.0f);
+          } else {
+            park(kind, along, line, plusSide ? 270.0f : 90.0f);
           }
         }
       }
     }
-    json obj = Object("ParkedCars", 0, 0, kLayerDefault);
-    obj["components"] = c.Components(true);
-    return obj;
+    return group;
   }
 
   // ---- Props that shots and blasts break (registered as destructibles by the level) ----
@@ -645,7 +675,7 @@ class CityBuilder {
 
   json StartPoint() const {
     // Where the hero starts: in the middle of the street that runs north through the city centre,
-    // clear of the parked cars along its kerbs, facing north up the street (the hero turns a quarter
+    // beside the sports car at the kerb on the right, facing north up the street (the hero turns a quarter
     // to the left when it is placed).
     const int centre = o_.blocksPerSide / 2;
     json obj = Object("TolvarSpawnDefault", StreetCentre(centre), BlockCentre(centre - 1) + 12, kLayerDefault);

@@ -2,11 +2,12 @@
 // The city level: a seeded grid of streets and blocks. Each block carries its buildings, its raised
 // pavement, its lamp posts and (in parks) its trees, each as one object with a BoxSetRenderer (the
 // boxes drawn as instances) and a StaticBoxSet (the same boxes as static colliders). Streets get lane
-// markings and a few parked cars. The object "TolvarSpawnDefault", in the street through the centre,
-// is where the hero starts. The scene's "render" section sets the sun, ambient light and fog. The
-// level objects "Street" (benches, bins, hydrants) and "Misc" (barrels, some explosive, and crates)
-// hold props that the level makes destructible, on the pavements near the start. "SpawnPoints" holds
-// the enemies' and civilians' spawners, "Waypoints" the civilians' routes round their blocks.
+// markings, and "ParkedCars" holds where cars park at the kerbs: empty markers named by their kind of
+// vehicle, the player's sports car among them beside the start. The object "TolvarSpawnDefault", in
+// the street through the centre, is where the hero starts. The scene's "render" section sets the sun, ambient light and
+// fog. The level objects "Street" (benches, bins, hydrants) and "Misc" (barrels, some explosive, and crates) hold props
+// that the level makes destructible, on the pavements near the start. "SpawnPoints" holds the enemies' and civilians'
+// spawners, "Waypoints" the civilians' routes round their blocks.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
