@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vehicles/cars/CarFixture.h"
+#include "vehicles/cars/CarSound.h"
 #include "vehicles/cars/CarUserController.h"
 #include "vehicles/cars/Skidmarks.h"
 
@@ -241,6 +242,50 @@ TEST_F(CarTest, EnteringWakesTheCarAndLeavingLetsItRollOnAndParkAgain) {
   Frames(2400);
   EXPECT_TRUE(car.frozen) << "the rolling resistance brought it to rest";
   EXPECT_TRUE(car.rigidBody->isKinematic());
+}
+
+TEST_F(CarTest, ThePlayersDriverReadsTheKeysTheStickAndThePadsTriggers) {
+  Tolvar& hero = Hero({3, 0, 0});
+  Car& car = FourWheeler({0, 0, 0});
+  ASSERT_TRUE(car.EnterVehicle(VehicleController::User, hero.gameObject()));
+  auto* driver = dynamic_cast<CarUserController*>(car.controller.get());
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->type, "User");
+  EXPECT_NE(car.carData.sound.get(), nullptr) << "the engine sound came with the driver";
+  struct Case {
+    float vertical, horizontal, throttle, reverse;  // the axes and the pad's right and left triggers
+    float ver, hor;
+  } cases[] = {
+      {1, 0, 0, 0, 1, 0},        {-1, 0.5f, 0, 0, -1, 0.5f},  {0, 0, 1, 0, 1, 0},
+      {0, 0, 0, 0.5f, -0.5f, 0}, {0.3f, 0, 0.8f, 0, 0.8f, 0}, {0.9f, -1, 0.2f, 0, 0.9f, -1},
+  };
+  for (const Case& c : cases) {
+    eng::Input::SetAxis("Vertical", c.vertical);
+    eng::Input::SetAxis("Horizontal", c.horizontal);
+    eng::Input::SetAxis("Fire1 Joystick Trigger", c.throttle);
+    eng::Input::SetAxis("Fire2 Joystick Trigger", c.reverse);
+    Frames(1);
+    EXPECT_NEAR(driver->verAxis, c.ver, 1e-5f) << c.vertical << " " << c.throttle << " " << c.reverse;
+    EXPECT_NEAR(driver->horAxis, c.hor, 1e-5f) << c.horizontal;
+  }
+  for (const char* axis : {"Vertical", "Horizontal", "Fire1 Joystick Trigger", "Fire2 Joystick Trigger"}) {
+    eng::Input::SetAxis(axis, 0);
+  }
+  eng::Input::SetButtonDown("Jump");
+  Frames(1);
+  EXPECT_TRUE(driver->drift) << "drifts while Jump is held";
+  eng::Input::SetButtonUp("Jump");
+  Frames(1);
+  EXPECT_FALSE(driver->drift);
+
+  eng::Input::SetButtonDown("Use");
+  Frames(1);
+  eng::Input::SetButtonUp("Use");
+  Frames(1);
+  EXPECT_FALSE(car.inUse()) << "Use gets out";
+  EXPECT_TRUE(hero.gameObject().activeSelf());
+  EXPECT_EQ(dynamic_cast<CarUserController*>(car.controller.get()), nullptr);
+  EXPECT_EQ(car.carData.sound.get(), nullptr) << "the engine sound went with the driver";
 }
 
 TEST_F(CarTest, DriftingLeavesSkidMarksWhoseStripsEndWhenTheDriftIsLetGo) {
