@@ -96,6 +96,17 @@ class CarsInTheCity {
     for (const Car* car : engine_.FindObjectsOfType<Car>()) n += car->frozen ? 0 : 1;
     return n;
   }
+  // The driven cars' mean speed, m/s: that they are under way rather than stuck.
+  double meanSpeed() const {
+    double sum = 0;
+    int n = 0;
+    for (const Car* car : engine_.FindObjectsOfType<Car>()) {
+      if (car->frozen || !car->rigidBody.get()) continue;
+      sum += car->rigidBody->velocity().Magnitude();
+      ++n;
+    }
+    return n ? sum / n : 0;
+  }
 
  private:
   static eng::Engine::Options Options() {
@@ -137,6 +148,7 @@ void BM_CarsFrame(benchmark::State& state) {
   static CarsInTheCity world(true);
   for (auto _ : state) state.SetIterationTime(world.Frame());
   state.counters["moving"] = world.moving();
+  state.counters["speed"] = world.meanSpeed();
 }
 BENCHMARK(BM_CarsFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
