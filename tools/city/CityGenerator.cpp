@@ -353,9 +353,31 @@ class CityBuilder {
       marker["rotation"] = {0.0, R2(yaw), 0.0};
       c.push_back(marker);
     };
+    // A row of `count` cars along street `s` (north-south when `alongZ`) at the kerb on its plus or
+    // minus side, the first starting `first` metres along it.
+    auto row = [&](const ParkedKind& kind, bool alongZ, int s, bool plusSide, float first, int count) {
+      const float gap = 1.5f;
+      const float line = StreetCentre(s) + (plusSide ? 1.0f : -1.0f) * KerbLine(kind.width);
+      for (int k = 0; k < count; ++k) {
+        const float along = first + kind.length * 0.5f + k * (kind.length + gap);
+        if (alongZ) {
+          park(kind, line, along, plusSide ? 0.0f : 180.0f);
+        } else {
+          park(kind, along, line, plusSide ? 270.0f : 90.0f);
+        }
+      }
+    };
     const int centre = o_.blocksPerSide / 2;
     const float startZ = BlockCentre(centre - 1) + 12;
     park(kPlayerCar, StreetCentre(centre) + KerbLine(kPlayerCar.width), startZ, 0);
+    // In the cross street ahead of the start, in sight on either side of the crossing: a bus and a
+    // coupé to the right, another coupé across from them, a tanker to the left.
+    const float eastEdge = BlockCentre(centre) - o_.blockSize * 0.5f,
+                westEdge = BlockCentre(centre - 1) + o_.blockSize * 0.5f;
+    row(kBus, false, centre, true, eastEdge + 3.0f, 1);
+    row(kCoupe, false, centre, true, eastEdge + 3.0f + kBus.length + 1.5f, 1);
+    row(kCoupe, false, centre, false, eastEdge + 2.5f, 1);
+    row(kTanker, false, centre, false, westEdge - kCrossingGap - kTanker.length, 1);
     for (int s = 0; s <= o_.blocksPerSide; ++s) {
       for (int b = 0; b < o_.blocksPerSide; ++b) {
         // One draw per statement, so that the city comes out the same whichever compiler built it.
@@ -365,22 +387,15 @@ class CityBuilder {
         const float roll = rng_.Range(0, 1);
         const ParkedKind& kind = roll < 0.15f ? kBus : roll < 0.3f ? kTanker : kCoupe;
         const int count = &kind == &kCoupe ? rng_.Int(1, 3) : 1;
-        const float gap = 1.5f;
-        const float length = count * kind.length + (count - 1) * gap;
+        const float length = count * kind.length + (count - 1) * 1.5f;
         const float from = BlockCentre(b) - o_.blockSize * 0.5f + kCrossingGap;
         const float to = BlockCentre(b) + o_.blockSize * 0.5f - kCrossingGap - length;
         const float first = rng_.Range(from, to);
-        // The street the hero drives up stays clear from behind the start to the end of the drive.
+        // The street the hero drives up stays clear from behind the start to the end of the drive, and
+        // the cross street ahead has its cars already.
         if (alongZ && s == centre && first + length > startZ - 25.0f && first < startZ + kClearAhead) continue;
-        const float line = StreetCentre(s) + (plusSide ? 1.0f : -1.0f) * KerbLine(kind.width);
-        for (int k = 0; k < count; ++k) {
-          const float along = first + kind.length * 0.5f + k * (kind.length + gap);
-          if (alongZ) {
-            park(kind, line, along, plusSide ? 0.0f : 180.0f);
-          } else {
-            park(kind, along, line, plusSide ? 270.0f : 90.0f);
-          }
-        }
+        if (!alongZ && s == centre && (b == centre || b == centre - 1)) continue;
+        row(kind, alongZ, s, plusSide, first, count);
       }
     }
     return group;
