@@ -23,6 +23,7 @@
 #include "platform/base/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
@@ -151,7 +152,29 @@ void Vehicle::Update() {
 
 void Vehicle::PhysicsStep() {
   if (eng::Rigidbody* body = rigidBody.get()) speed = body->velocity();
+  if (!passingThrough_.empty()) EndPassingThrough(engine().time().deltaTime());
   FixedUpdateSpecific();
+}
+
+void Vehicle::PassThrough(const eng::Collision& collision) {
+  eng::Collider* own = collision.thisCollider.get();
+  eng::Collider* other = collision.collider.get();
+  auto* world = engine().GetSystem<eng::PhysicsWorld>();
+  if (!own || !other || !world) return;
+  world->IgnoreCollision(*own, *other);
+  passingThrough_.push_back({own, other, kRunOverPassTime});
+}
+
+void Vehicle::EndPassingThrough(float step) {
+  auto* world = engine().GetSystem<eng::PhysicsWorld>();
+  std::erase_if(passingThrough_, [&](PassingThrough& p) {
+    p.timeLeft -= step;
+    if (p.timeLeft > 0) return false;
+    eng::Collider* own = p.own.get();
+    eng::Collider* other = p.other.get();
+    if (world && own && other) world->IgnoreCollision(*own, *other, false);
+    return true;
+  });
 }
 
 void Vehicle::Relocate() {
@@ -358,8 +381,10 @@ void Vehicle::OnCollisionEnter(const eng::Collision& collision) {
       if (!figure) return;
       shot.damage = kRunOverDamage;
       figure->Damage(shot, hit);
-      // Running someone over does not slow the vehicle down.
+      // Running someone over does not slow the vehicle down: it keeps its speed and drives on
+      // through them.
       if (eng::Rigidbody* own = rigidBody.get()) own->SetVelocity(speed);
+      PassThrough(collision);
       break;
     }
     case CollisionRule::Destructible:

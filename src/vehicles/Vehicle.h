@@ -5,6 +5,7 @@
 // burnt wreck. The kinds (cars, helicopters, tanks...) derive from it and add their own movement and
 // weapons through the operations ending in Specific, which do nothing here.
 #include <string>
+#include <vector>
 
 #include "combat/characters/SpawnData.h"
 #include "combat/damage/Damageable.h"
@@ -12,6 +13,7 @@
 #include "combat/projectiles/ProjectileData.h"
 #include "core/utilities/Seam.h"
 #include "platform/base/Math.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsListener.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Component.h"
@@ -47,6 +49,7 @@ class Vehicle : public eng::Component, public eng::PhysicsListener, public Damag
   static constexpr float kRelocateHeight = -25;
   static constexpr float kRunOverDamage = 5;
   static constexpr float kOwnCollisionShare = 0.25f;  // of a collision's damage, to the vehicle itself
+  static constexpr float kRunOverPassTime = 1.0f;     // seconds a vehicle passes through someone it ran over
 
   // MissionManager.ProcessTarget(model name, score) when a vehicle is destroyed.
   inline static Seam<void(const std::string& target, int score)> processTarget{"Vehicle.processTarget"};
@@ -105,6 +108,16 @@ class Vehicle : public eng::Component, public eng::PhysicsListener, public Damag
   void Update() override;
   void PhysicsStep() override;
   void OnCollisionEnter(const eng::Collision& collision) override;
+
+ private:
+  // Someone run over, whom the vehicle passes through for a moment instead of stopping dead against.
+  struct PassingThrough {
+    eng::Handle<eng::Collider> own, other;
+    float timeLeft = 0;
+  };
+  void PassThrough(const eng::Collision& collision);
+  void EndPassingThrough(float step);
+  std::vector<PassingThrough> passingThrough_;
 };
 
 }  // namespace tolvar

@@ -95,10 +95,10 @@ TEST_F(VehicleCollision, RunningSomeoneOverCostsThemFiveAndTheVehicleOneAndAQuar
   for (const char* kind : {"EnemySoldier", "Angela"}) {
     SCOPED_TRACE(kind);
     const float x = std::string(kind) == "Angela" ? 40.0f : 0.0f;
-    ASSERT_TRUE(CharacterManager::AddCharacter(kind, CharacterManager::CONTROLLER::AI, SpawnAt({x, 0, 6})));
+    ASSERT_TRUE(CharacterManager::AddCharacter(kind, CharacterManager::CONTROLLER::AI, SpawnAt({x, 0, 10})));
     Character* figure = CharacterManager::lastCharacter()->GetComponent<Character>();
     const float before = figure->characterData.health;
-    TestVehicle& van = Rolling({x, 0, 0}, 8);
+    TestVehicle& van = Rolling({x, 0, 0}, 14);
     // The van slides on the floor and slows down: what counts is the speed of the step it hit them in.
     float speedBefore = 0, speedAfter = 0;
     for (int i = 0; i < 60 && figure->characterData.health == before; ++i) {
@@ -110,6 +110,12 @@ TEST_F(VehicleCollision, RunningSomeoneOverCostsThemFiveAndTheVehicleOneAndAQuar
     EXPECT_NEAR(van.vehicleData.health, 100 - 1.25f, 0.01f);
     EXPECT_GT(speedBefore, 2) << "it got there moving";
     EXPECT_NEAR(speedAfter, speedBefore, 0.15f) << "running someone over does not slow the vehicle down";
+    // It drives on through them, rather than stopping dead against them a step later, and hurts them
+    // once.
+    const float healthAfter = figure->characterData.health;
+    Frames(30);
+    EXPECT_GT(van.transform().position().z, figure->transform().position().z + 1) << "past them";
+    EXPECT_EQ(figure->characterData.health, healthAfter);
   }
 }
 

@@ -16,7 +16,8 @@ using detail::ToBt;
 
 namespace {
 
-// What the capsule collides with: its layer's row of the matrix, never triggers or itself.
+// What the capsule collides with: its layer's row of the matrix, never triggers, itself or what it was
+// told to pass through.
 struct MoverFilter {
   const detail::PhysicsWorldImpl* impl;
   const btCollisionObject* self;
@@ -24,7 +25,8 @@ struct MoverFilter {
   bool Candidate(const btBroadphaseProxy* proxy) const {
     auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (co == self || (co->getUserIndex() & detail::kKindTrigger)) return false;
-    return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+    return impl->ignoredPairs.empty() || !impl->Ignores(self, co);
   }
 };
 

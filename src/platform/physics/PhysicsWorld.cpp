@@ -97,7 +97,50 @@ void RemoveMaterialCallbacks() {
 
 const char* kCombineNames[] = {"Average", "Minimum", "Multiply", "Maximum"};
 
+// What a collision object stands for in an ignored pair: its rigid body, or its own collider.
+const Component* PairSide(const btCollisionObject* o) {
+  auto* b = static_cast<const PhysicsBody*>(o->getUserPointer());
+  if (!b) return nullptr;
+  if (b->rigid) return b->rigid->rigidbody;
+  return b->slot ? b->slot->collider : nullptr;
+}
+
+const Component* PairSide(const Collider& c) {
+  if (const Rigidbody* rb = c.attachedRigidbody()) return rb;
+  return &c;
+}
+
+// The near phase of one pair; a pair that ignores each other keeps no contact points.
+void IgnoringNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const PhysicsWorldImpl* impl = static_cast<PairDispatcher&>(dispatcher).impl;
+  if (!impl->ignoredPairs.empty()) {
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (impl->Ignores(o0, o1)) {
+      if (pair.m_algorithm) {
+        btManifoldArray manifolds;
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+      }
+      return;
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
+
+bool PhysicsWorldImpl::Ignores(const btCollisionObject* a, const btCollisionObject* b) const {
+  const Component* sa = PairSide(a);
+  const Component* sb = PairSide(b);
+  if (!sa || !sb) return false;
+  for (const auto& [x, y] : ignoredPairs) {
+    const Component* px = x.get();
+    const Component* py = y.get();
+    if ((px == sa && py == sb) || (px == sb && py == sa)) return true;
+  }
+  return false;
+}
 
 // ---- impl: construction -------------------------------------------------------------------------
 
@@ -107,6 +150,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o), engine(o.engine(
   world.setForceUpdateAllAabbs(false);
   filter = std::make_unique<LayerFilter>();
   world.getPairCache()->setOverlapFilterCallback(filter.get());
+  dispatcher.setNearCallback(&IgnoringNearCallback);
   InstallMaterialCallbacks();
 }
 
@@ -332,6 +376,28 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;
   return (impl_->matrix[a] & (1u << b)) == 0;
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+  auto& pairs = impl_->ignoredPairs;
+  const Component* sa = detail::PairSide(a);
+  const Component* sb = detail::PairSide(b);
+  // Pairs whose side went are forgotten, and so is this pair before it is added again.
+  std::erase_if(pairs, [&](const auto& p) {
+    const Component* x = p.first.get();
+    const Component* y = p.second.get();
+    return !x || !y || (x == sa && y == sb) || (x == sb && y == sa);
+  });
+  if (ignore && sa != sb) pairs.emplace_back(sa, sb);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+  const Component* sa = detail::PairSide(a);
+  const Component* sb = detail::PairSide(b);
+  for (const auto& [x, y] : impl_->ignoredPairs) {
+    if ((x.get() == sa && y.get() == sb) || (x.get() == sb && y.get() == sa)) return true;
+  }
+  return false;
 }
 
 uint32_t PhysicsWorld::CollisionMask(int layer) const {

@@ -39,6 +39,11 @@ class PhysicsWorld : public EngineSystem {
   // ---- layer collision matrix ----
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // Two colliders that pass through each other, without contacts or collision events, until told
+  // otherwise (or one of them goes). A collider that is part of a rigid body stands for the whole body:
+  // every part of it passes through the other. A character controller's moves pass through as well.
+  void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
   // The layers that `layer` collides with.
   uint32_t CollisionMask(int layer) const;
   // Reads {"ignore": [["LayerA", "LayerB"], ...], "gravity": [x, y, z]} (layer names from eng::Layers,

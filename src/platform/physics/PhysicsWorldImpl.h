@@ -151,6 +151,15 @@ struct PairState {
   bool trigger = false;
 };
 
+struct PhysicsWorldImpl;
+
+// Bullet's dispatcher, knowing its world: the near phase skips the pairs told to ignore each other.
+struct PairDispatcher : btCollisionDispatcher {
+  PairDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl* owner)
+      : btCollisionDispatcher(config), impl(owner) {}
+  PhysicsWorldImpl* impl;
+};
+
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(PhysicsWorld& owner);
   ~PhysicsWorldImpl();
@@ -158,11 +167,15 @@ struct PhysicsWorldImpl {
   PhysicsWorld& owner;
   Engine& engine;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  PairDispatcher dispatcher{&config, this};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::unique_ptr<btOverlapFilterCallback> filter;
+  // Pairs that pass through each other: each side is a rigid body (for the colliders that are its
+  // parts) or a collider of its own.
+  std::vector<std::pair<Handle<Component>, Handle<Component>>> ignoredPairs;
+  bool Ignores(const btCollisionObject* a, const btCollisionObject* b) const;
 
   uint32_t matrix[32];
   std::unordered_map<std::string, PhysicsMaterial> materials;

@@ -154,6 +154,19 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallMetAtAnAngle) {
   EXPECT_TRUE(sawWall);
 }
 
+TEST_F(CharacterControllerTest, WalksThroughAWallItWasToldToPassThroughAndNotThroughOthers) {
+  Floor();
+  GameObject& wall = StaticBox("Wall", {0, 1, 3}, {20, 2, 0.5f});
+  GameObject& far = StaticBox("FarWall", {0, 1, 8}, {20, 2, 0.5f});
+  auto& cc = Hero({0, 0.1f, 0});
+  world_->IgnoreCollision(cc, *wall.GetComponent<BoxCollider>());
+  Walk(cc, {0, 0, 0.1f}, 100);
+  const float z = cc.transform().position().z;
+  EXPECT_GT(z, 4.0f) << "through the first";
+  EXPECT_LT(z, 8.0f - cc.radius() + 0.01f) << "stopped by the second";
+  (void)far;
+}
+
 TEST_F(CharacterControllerTest, WalksUpAGentleSlopeButNotASteepOne) {
   struct Case {
     float degrees;

@@ -250,5 +250,32 @@ TEST_F(RigidbodyTest, BodiesOnIgnoredLayersPassThroughEachOther) {
   EXPECT_LT(solid.transform().position().y, 0.0f);
 }
 
+TEST_F(RigidbodyTest, APairToldToIgnoreEachOtherPassesThroughUntilToldOtherwise) {
+  GameObject& floor = Floor();
+  const Collider& ground = *floor.GetComponent<BoxCollider>();
+  Rigidbody& ghost = DynamicBox("Ghost", {0, 2, 0});
+  Rigidbody& solid = DynamicBox("Solid", {3, 2, 0});
+  Rigidbody& resting = DynamicBox("Resting", {-3, 0.5f, 0});
+  const Collider& ghostBox = *ghost.GetComponent<BoxCollider>();
+  world_->IgnoreCollision(ghostBox, ground);
+  EXPECT_TRUE(world_->GetIgnoreCollision(ground, ghostBox));
+  EXPECT_FALSE(world_->GetIgnoreCollision(*solid.GetComponent<BoxCollider>(), ground));
+  Frames(40);
+  EXPECT_NEAR(resting.transform().position().y, 0.5f, 0.05f);
+  EXPECT_LT(ghost.transform().position().y, -1.0f) << "through the floor";
+  EXPECT_NEAR(solid.transform().position().y, 0.5f, 0.05f);
+  // Told while resting on the floor, it falls through at once: its old contact does not hold it.
+  world_->IgnoreCollision(*resting.GetComponent<BoxCollider>(), ground);
+  Frames(30);
+  EXPECT_LT(resting.transform().position().y, 0.0f);
+  // Told otherwise, the pair meets again.
+  world_->IgnoreCollision(ghostBox, ground, false);
+  EXPECT_FALSE(world_->GetIgnoreCollision(ghostBox, ground));
+  ghost.transform().SetPosition({0, 2, 0});
+  ghost.SetVelocity({});
+  Frames(60);
+  EXPECT_NEAR(ghost.transform().position().y, 0.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace eng::test
