@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/destructibles/DestructibleManager.h"
+#include "combat/explosions/AreaDamageManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/VehicleDamageEffect.h"
 #include "vehicles/VehicleFixture.h"
@@ -46,6 +47,27 @@ TEST_F(VehicleDamage, ADrivenVehicleTakesATenthOfAShot) {
     EXPECT_FALSE(result.killed);
     EXPECT_EQ(result.impact, "MetalHit");
   }
+}
+
+TEST_F(VehicleDamage, ShotsAndBlastsOnAnyPartReachTheVehicle) {
+  struct Case {
+    const char* by;
+    void (*deliver)(const ProjectileData&, const HitData&);
+  } const cases[] = {
+      {"a shot", &ProjectileManager::ProjectileDamage},
+      {"a blast", &AreaDamageManager::AreaDamage},
+  };
+  for (const Case& c : cases) {
+    TestVehicle& van = VanAt(100, false);
+    HitData hit;
+    hit.result = true;
+    hit.gameObject = van.vehicle.get();  // the model's collider
+    hit.position = van.vehicle->transform().position();
+    c.deliver(Shot(30), hit);
+    EXPECT_NEAR(van.vehicleData.health, 70, 1e-4f) << c.by;
+  }
+  EXPECT_EQ(ProjectileManager::hits["Vehicle"], 1);
+  EXPECT_EQ(impacts, std::vector<std::string>{"MetalHit"}) << "a shot shows the vehicle's impact";
 }
 
 TEST_F(VehicleDamage, SmokeStartsAtTenHitPointsAndFireAtFiveOnTheEffectsNextFrame) {
