@@ -24,8 +24,10 @@
 #include "combat/hero/Tolvar.h"
 #include "combat/projectiles/ProjectileManager.h"
 #include "core/CoreTypes.h"
+#include "core/flow/LevelNavigation.h"
 #include "core/startup/Scripts.h"
 #include "platform/base/Log.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/Engine.h"
@@ -146,6 +148,16 @@ class FiguresInTheCity {
     for (const auto& e : enemies_) n += e && e->weapon ? e->weapon->ammo : 0;
     return n;
   }
+  // Civilians standing in the street now (the mesh's road polygons), for the share of time they
+  // spend off the pavements and parks.
+  int CiviliansInTheStreet() const {
+    const eng::NavMesh* mesh = engine_->GetSystem<eng::NavigationSystem>()->mesh();
+    int n = 0;
+    for (const auto& c : civilians_) {
+      if (c) n += mesh->AreaAt(c->transform().position(), 1.0f) == LevelNavigation::kRoadArea;
+    }
+    return n;
+  }
   int CiviliansWalking() const {
     int n = 0;
     for (const auto& c : civilians_) {
@@ -169,8 +181,14 @@ FiguresInTheCity& World() {
 void BM_FiguresFrame(benchmark::State& state) {
   FiguresInTheCity& world = World();
   const long rounds = world.RoundsLeft();
-  for (auto _ : state) state.SetIterationTime(world.Frame());
+  long inTheStreet = 0;
+  for (auto _ : state) {
+    state.SetIterationTime(world.Frame());
+    inTheStreet += world.CiviliansInTheStreet();
+  }
   const double seconds = static_cast<double>(state.iterations()) * kFrame;
+  state.counters["civilianTimeInTheStreet"] =
+      static_cast<double>(inTheStreet) / static_cast<double>(state.iterations() * kCivilians);
   state.counters["roundsPerGameSecond"] = static_cast<double>(rounds - world.RoundsLeft()) / seconds;
   state.counters["enemies"] = world.EnemiesAlive();
   state.counters["shooting"] = world.Attacking();

@@ -47,12 +47,12 @@ bool LevelNavigation::MarkRoads(eng::NavGeometry& geometry) {
   road.center = {all.center.x, (bottom + top) * 0.5f, all.center.z};
   road.extents = {all.extents.x + 1.0f, (top - bottom) * 0.5f, all.extents.z + 1.0f};
   road.area = kRoadArea;
-  return geometry.AddAreaVolume(road);
+  return geometry.AddAreaVolume(road) && geometry.AddAreaBorder({kRoadArea, kKerbsideArea, kKerbsideWidth});
 }
 
 eng::NavQueryFilter LevelNavigation::PedestrianFilter() {
   eng::NavQueryFilter filter;
-  filter.SetAreaCost(kRoadArea, kRoadCost);
+  filter.SetAreaCost(kRoadArea, kRoadCost).SetAreaCost(kKerbsideArea, kKerbsideCost);
   return filter;
 }
 

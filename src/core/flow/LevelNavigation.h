@@ -6,7 +6,7 @@
 // level's first frame waits for the mesh, so that the figures set off on the same frame every run.
 // The streets are the level's lowest walkable ground: their polygons are marked as road, and people
 // on foot search with a filter on which road costs many times its length, so they keep to pavements
-// and parks and cross where the street is narrowest.
+// and parks, clear of the kerb, and cross where the street is narrowest.
 #include <filesystem>
 #include <string>
 
@@ -27,6 +27,11 @@ class LevelNavigation : public eng::Component {
   static constexpr int kRoadArea = 1;
   static constexpr int kPedestrianFilter = 1;
   static constexpr float kRoadCost = 10.0f;
+  // The strip of pavement along the street, kKerbsideWidth wide, costs them a little more than the
+  // rest, so that they walk clear of the kerb's edge (and do not brush the street passing a lamp).
+  static constexpr int kKerbsideArea = 2;
+  static constexpr float kKerbsideWidth = 0.75f;
+  static constexpr float kKerbsideCost = 3.0f;
   // Walkable ground no higher than this above the lowest walkable surface is road; pavements and
   // kerbs stand 0.15 m and more above the street.
   static constexpr float kRoadRise = 0.12f;
@@ -37,8 +42,8 @@ class LevelNavigation : public eng::Component {
   // Where the mesh is kept; empty: CacheFile's.
   std::string cacheFile;
 
-  // Marks the streets of the geometry (its lowest walkable ground) as kRoadArea; false, with nothing
-  // marked, when it has no pavements.
+  // Marks the streets of the geometry (its lowest walkable ground) as kRoadArea and the pavement
+  // along them as kKerbsideArea; false, with nothing marked, when it has no pavements.
   static bool MarkRoads(eng::NavGeometry& geometry);
   // The filter people on foot search with.
   static eng::NavQueryFilter PedestrianFilter();

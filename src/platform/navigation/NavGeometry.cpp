@@ -49,6 +49,13 @@ bool NavGeometry::AddAreaVolume(const NavAreaVolume& volume) {
   return true;
 }
 
+bool NavGeometry::AddAreaBorder(const NavAreaBorder& border) {
+  const auto real = [](int area) { return area > kNavAreaDefault && area <= kNavAreaLast; };
+  if (!real(border.area) || !real(border.borderArea) || !(border.width > 0.0f)) return false;
+  areaBorders_.push_back(border);
+  return true;
+}
+
 Bounds NavGeometry::GetBounds() const {
   if (vertices_.empty()) return {};
   Vector3 lo{vertices_[0], vertices_[1], vertices_[2]}, hi = lo;

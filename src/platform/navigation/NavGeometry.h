@@ -33,6 +33,15 @@ struct NavAreaVolume {
   int area = kNavAreaDefault;
 };
 
+// Ground of the default kind within `width` of ground of `area` (walking across the surface, kerbs
+// included) becomes `borderArea`: the strip of pavement along a road, so that searches may keep
+// figures off the kerb's edge as well as off the road.
+struct NavAreaBorder {
+  int area = kNavAreaDefault;
+  int borderArea = kNavAreaDefault;
+  float width = 0.0f;
+};
+
 class NavGeometry {
  public:
   // A triangle whose up side is the one seen with a, b, c in clockwise order from above (the
@@ -46,6 +55,9 @@ class NavGeometry {
   void AddBlocker(const NavBlocker& blocker) { blockers_.push_back(blocker); }
   // False (and nothing added) when the area is outside 0 .. kNavAreaLast.
   bool AddAreaVolume(const NavAreaVolume& volume);
+  // Borders are marked after every volume, in the order added. False (and nothing added) when an
+  // area is outside 1 .. kNavAreaLast or the width is not positive.
+  bool AddAreaBorder(const NavAreaBorder& border);
   // A solid box that is also a blocker: the usual building.
   void AddBuilding(const Bounds& box) {
     AddBox(box);
@@ -57,6 +69,7 @@ class NavGeometry {
   const std::vector<uint8_t>& Walkable() const { return walkable_; }  // one per triangle
   const std::vector<NavBlocker>& Blockers() const { return blockers_; }
   const std::vector<NavAreaVolume>& AreaVolumes() const { return areaVolumes_; }
+  const std::vector<NavAreaBorder>& AreaBorders() const { return areaBorders_; }
   int TriangleCount() const { return static_cast<int>(walkable_.size()); }
   bool Empty() const { return walkable_.empty(); }
   // Bounds of every vertex (zero bounds when empty).
@@ -74,6 +87,7 @@ class NavGeometry {
   std::vector<uint8_t> walkable_;
   std::vector<NavBlocker> blockers_;
   std::vector<NavAreaVolume> areaVolumes_;
+  std::vector<NavAreaBorder> areaBorders_;
   std::optional<Bounds> buildBounds_;
 };
 

@@ -140,7 +140,10 @@ int NavMesh::AreaAt(Vector3 point, float maxVertical) const {
   Vector3 nearest;
   bool over = false;
   impl_->query->findNearestPoly(P(point), half, &impl_->filter, &ref, &nearest.x, &over);
-  if (!ref || !over || std::fabs(nearest.y - point.y) > reach) return -1;
+  if (!ref || std::fabs(nearest.y - point.y) > reach) return -1;
+  // A point on a polygon's edge (where SamplePosition may put one) counts as on it.
+  constexpr float kOnEdge = 0.01f;
+  if (!over && std::hypot(nearest.x - point.x, nearest.z - point.z) > kOnEdge) return -1;
   unsigned char area = 0;
   if (dtStatusFailed(impl_->mesh->getPolyArea(ref, &area))) return -1;
   return FromDetourArea(area);

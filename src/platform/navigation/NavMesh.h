@@ -50,8 +50,8 @@ class NavMesh {
   bool Raycast(Vector3 start, Vector3 end, NavRaycastHit* hit = nullptr) const;
   // Whether the point stands over the mesh, within maxVertical of its surface.
   bool IsOnMesh(Vector3 point, float maxVertical = 0.5f) const;
-  // The kind of ground (NavAreaVolume) of the polygon the point stands over, within maxVertical of
-  // its surface; -1 off the mesh.
+  // The kind of ground (NavAreaVolume) of the polygon the point stands over (or on the edge of),
+  // within maxVertical of its surface; -1 off the mesh.
   int AreaAt(Vector3 point, float maxVertical = 0.5f) const;
 
   int TileCount() const;

@@ -4,8 +4,10 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/navigation/NavMeshImpl.h"
@@ -82,6 +84,38 @@ void MarkBlocker(rcContext& ctx, const NavBlocker& b, float margin, rcCompactHei
 void MarkAreaVolume(rcContext& ctx, const NavAreaVolume& v, rcCompactHeightfield& chf) {
   MarkBox(ctx, v.center, v.extents, v.yawDegrees, v.center.y - v.extents.y, v.center.y + v.extents.y,
           ToDetourArea(v.area), chf);
+}
+
+// Widens the border kind over the default ground next to `area`, a cell at a time across the
+// surface's connections (so up and down kerbs), as far as the width reaches.
+void MarkAreaBorder(const NavAreaBorder& border, rcCompactHeightfield& chf, std::vector<std::array<int, 3>>& frontier,
+                    std::vector<std::array<int, 3>>& next) {
+  const unsigned char from = ToDetourArea(border.area), to = ToDetourArea(border.borderArea);
+  const int steps = static_cast<int>(std::ceil(border.width / chf.cs - 1e-4f));
+  frontier.clear();
+  for (int y = 0; y < chf.height; ++y) {
+    for (int x = 0; x < chf.width; ++x) {
+      const rcCompactCell& c = chf.cells[x + y * chf.width];
+      for (int i = static_cast<int>(c.index), end = static_cast<int>(c.index + c.count); i < end; ++i) {
+        if (chf.areas[i] == from) frontier.push_back({x, y, i});
+      }
+    }
+  }
+  for (int step = 0; step < steps && !frontier.empty(); ++step) {
+    next.clear();
+    for (const auto& [x, y, i] : frontier) {
+      const rcCompactSpan& s = chf.spans[i];
+      for (int dir = 0; dir < 4; ++dir) {
+        if (rcGetCon(s, dir) == RC_NOT_CONNECTED) continue;
+        const int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
+        const int ni = static_cast<int>(chf.cells[nx + ny * chf.width].index) + rcGetCon(s, dir);
+        if (chf.areas[ni] != kNavDetourDefaultArea) continue;
+        chf.areas[ni] = to;
+        next.push_back({nx, ny, ni});
+      }
+    }
+    std::swap(frontier, next);
+  }
 }
 
 }  // namespace
@@ -176,6 +210,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry, cons
   const int vertCount = static_cast<int>(verts.size() / 3);
   const float blockerMargin = s.agentMaxClimb + s.cellHeight;
   std::vector<int> tileIndices;
+  std::vector<std::array<int, 3>> frontier, next;
   std::vector<unsigned char> areas;
   const int tileTotal = tilesX * tilesZ;
   int tilesDone = 0;
@@ -240,6 +275,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry, cons
       // Kinds of ground after the erosion, which only keeps agents from walls: a road beside a
       // pavement is no wall. Regions, and so polygons, never span two kinds.
       for (const NavAreaVolume& volume : geometry.AreaVolumes()) MarkAreaVolume(ctx, volume, *b.chf);
+      for (const NavAreaBorder& border : geometry.AreaBorders()) MarkAreaBorder(border, *b.chf, frontier, next);
       if (!rcBuildDistanceField(&ctx, *b.chf) ||
           !rcBuildRegions(&ctx, *b.chf, tc.borderSize, tc.minRegionArea, tc.mergeRegionArea)) {
         Log::Error("[NavMeshBuilder] building regions of tile " + std::to_string(tx) + "," + std::to_string(tz) +

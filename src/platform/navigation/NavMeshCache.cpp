@@ -106,6 +106,12 @@ uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavMeshSettings& s
     f.Value(v.yawDegrees);
     f.Value(v.area);
   }
+  f.Value(static_cast<uint64_t>(geometry.AreaBorders().size()));
+  for (const NavAreaBorder& b : geometry.AreaBorders()) {
+    f.Value(b.area);
+    f.Value(b.borderArea);
+    f.Value(b.width);
+  }
   const bool bounded = geometry.BuildBounds().has_value();
   f.Value(bounded);
   if (bounded) {

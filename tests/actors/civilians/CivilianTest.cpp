@@ -2,6 +2,7 @@
 // level's navigation mesh made the way the game scene makes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -142,25 +143,47 @@ struct Slab {
 };
 constexpr Slab kPavementU[3] = {{-12, -10, -8, 10}, {8, -10, 12, 10}, {-12, -10, 12, -6}};
 
-bool OnPavement(Vector3 p) {
-  constexpr float kSlack = 0.4f;  // the figure's radius over the kerb's edge
-  for (const Slab& s : kPavementU) {
-    if (p.x > s.x0 - kSlack && p.x < s.x1 + kSlack && p.z > s.z0 - kSlack && p.z < s.z1 + kSlack) return true;
-  }
-  return false;
+// Whether the point is on the pavement, more than `margin` from its edge (less than -margin over it).
+bool On(const Slab& s, Vector3 p, float margin) {
+  return p.x > s.x0 + margin && p.x < s.x1 - margin && p.z > s.z0 + margin && p.z < s.z1 - margin;
+}
+bool OnPavement(Vector3 p, float margin = -0.4f) {
+  return std::any_of(std::begin(kPavementU), std::end(kPavementU), [&](const Slab& s) { return On(s, p, margin); });
 }
 
-TEST_F(CivilianTest, ACivilianKeepsToThePavementRoundTheBlockWhereTheStreetIsShorter) {
-  eng::GameObject& pavement = engine_->CreateObject("Pavement");
-  pavement.SetLayer(eng::Layers::NameToLayer("Default"));
-  std::vector<Vector3> centers, sizes;
-  for (const Slab& s : kPavementU) {
-    centers.push_back({(s.x0 + s.x1) * 0.5f, 0.075f, (s.z0 + s.z1) * 0.5f});
-    sizes.push_back({s.x1 - s.x0, 0.15f, s.z1 - s.z0});
+// The U of pavement as a level of its own.
+class CivilianOnPavementTest : public CivilianTest {
+ protected:
+  CivilianOnPavementTest() {
+    eng::GameObject& pavement = engine_->CreateObject("Pavement");
+    pavement.SetLayer(eng::Layers::NameToLayer("Default"));
+    std::vector<Vector3> centers, sizes;
+    for (const Slab& s : kPavementU) {
+      centers.push_back({(s.x0 + s.x1) * 0.5f, 0.075f, (s.z0 + s.z1) * 0.5f});
+      sizes.push_back({s.x1 - s.x0, 0.15f, s.z1 - s.z0});
+    }
+    pavement.AddComponent<eng::StaticBoxSet>().SetBoxes(centers, sizes);
+    StartLevelNavigation("Navigation with pavements");
+    nav_->FinishPendingMesh();
   }
-  pavement.AddComponent<eng::StaticBoxSet>().SetBoxes(centers, sizes);
-  StartLevelNavigation("Navigation with pavements");
-  ASSERT_TRUE(nav_->FinishPendingMesh());
+
+  // Walks the figure until it is within a metre of `to`; false when a frame finds it within
+  // `margin` of the pavement's edge (or over it, for a negative margin), or it never gets there.
+  ::testing::AssertionResult WalksTo(eng::GameObject& figure, Vector3 to, float margin) {
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+      Frames(1);
+      const Vector3 p = figure.transform().position();
+      if (!OnPavement(p, margin)) {
+        return ::testing::AssertionFailure() << "frame " << frame << " at " << p.x << ", " << p.z;
+      }
+      if (Vector3::Distance(p, to) < 1.0f) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "it never got there";
+  }
+};
+
+TEST_F(CivilianOnPavementTest, ACivilianKeepsToThePavementRoundTheBlockWhereTheStreetIsShorter) {
+  ASSERT_NE(nav_->mesh(), nullptr);
   EXPECT_EQ(nav_->mesh()->AreaAt({0, 0, 8}), LevelNavigation::kRoadArea) << "the street";
   EXPECT_EQ(nav_->mesh()->AreaAt({-10, 0.15f, 0}), eng::kNavAreaDefault) << "the pavement";
 
@@ -168,14 +191,7 @@ TEST_F(CivilianTest, ACivilianKeepsToThePavementRoundTheBlockWhereTheStreetIsSho
   Route({eastTip, westTip});
   Civilian& civilian = AddCivilian("Angela_4", westTip);
   eng::Handle<eng::GameObject> figure(&civilian.gameObject());
-  float nearestEast = INFINITY;
-  for (int frame = 0; frame < 60 * 40 && nearestEast > 1.0f; ++frame) {
-    Frames(1);
-    const Vector3 p = figure->transform().position();
-    ASSERT_TRUE(OnPavement(p)) << "frame " << frame << " at " << p.x << ", " << p.z;
-    nearestEast = std::min(nearestEast, Vector3::Distance(p, eastTip));
-  }
-  EXPECT_LT(nearestEast, 1.0f) << "it got round to the other arm";
+  EXPECT_TRUE(WalksTo(*figure, eastTip, -0.4f)) << "round to the other arm by the pavement";
 
   // Strolling from the pavement, it never heads out into the street.
   Civilian& stroller = AddCivilian("Angela_5", {-10, 0.15f, -8});

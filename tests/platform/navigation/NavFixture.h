@@ -46,6 +46,7 @@ inline NavMesh& TownMesh() {
 // round its north side (about 40 m), the pavement round its south side (about 100 m). Across a
 // 10 m street to the east lies another pavement, x in (30, 40).
 inline constexpr int kRoadArea = 3;
+inline constexpr int kKerbArea = 4;  // the pavement within 0.75 m of the road
 inline const Footprint kPavementU[4] = {{-20, -20, -12, 20}, {12, -20, 20, 20}, {-20, -20, 20, -12}, {30, -20, 40, 20}};
 inline const Bounds kYardBuilding = Bounds::FromMinMax({-12, 0, -12}, {12, 10, 25});
 
@@ -56,7 +57,10 @@ inline NavGeometry MakeCorner(bool markRoads, bool building = true) {
   for (const Footprint& f : kPavementU) g.AddBox(Bounds::FromMinMax({f.x0, 0, f.z0}, {f.x1, 0.15f, f.z1}));
   if (building) g.AddBuilding(kYardBuilding);
   // The road is the ground up to 0.12 above 0: the pavement's top is not.
-  if (markRoads) g.AddAreaVolume({{0, -0.44f, 0}, {51, 0.56f, 51}, 0.0f, kRoadArea});
+  if (markRoads) {
+    g.AddAreaVolume({{0, -0.44f, 0}, {51, 0.56f, 51}, 0.0f, kRoadArea});
+    g.AddAreaBorder({kRoadArea, kKerbArea, 0.75f});
+  }
   return g;
 }
 

@@ -74,6 +74,10 @@ TEST_F(NavMeshCacheTest, ChangedGeometryOrSettingsRebuild) {
        [](NavGeometry& g, NavMeshSettings&) {
          g.AddAreaVolume({{0, 0, -30}, {20, 0.5f, 5}, 0.0f, 2});
        }},
+      {"a border of a kind of ground",
+       [](NavGeometry& g, NavMeshSettings&) {
+         g.AddAreaBorder({2, 3, 0.5f});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -140,14 +140,21 @@ TEST(NavMeshTest, MarkedGroundIsOfItsKindAndWeightedSearchesKeepOffIt) {
       {"the street", {0, 0, 35}, kRoadArea, kNavAreaDefault},
       {"the street beside the kerb", {-21, 0, 0}, kRoadArea, kNavAreaDefault},
       {"the pavement", {-16, 0.15f, 0}, kNavAreaDefault, kNavAreaDefault},
-      {"the pavement beside the kerb", {-19.5f, 0.15f, 0}, kNavAreaDefault, kNavAreaDefault},
+      {"the pavement beside the kerb", {-19.5f, 0.15f, 0}, kKerbArea, kNavAreaDefault},
+      {"the pavement a metre in from the kerb", {-19.0f, 0.15f, 0}, kNavAreaDefault, kNavAreaDefault},
+      {"the pavement beside the kerb at the arm's end", {-16, 0.15f, 19.5f}, kKerbArea, kNavAreaDefault},
       {"inside the building", {0, 0, 0}, -1, -1},
+      {"inside the building, 30 cm from its wall", {0, 0, 24.7f}, -1, -1},
   };
   for (const Place& p : places) {
     SCOPED_TRACE(p.name);
     EXPECT_EQ(marked->AreaAt(p.point), p.markedArea);
     EXPECT_EQ(plain->AreaAt(p.point), p.plainArea);
   }
+  // The mesh's edge beside the building, where the nearest point of the mesh lies: still the street.
+  const std::optional<Vector3> edge = marked->SamplePosition({0, 0, 24}, 3.0f);
+  ASSERT_TRUE(edge.has_value());
+  EXPECT_EQ(marked->AreaAt(*edge), kRoadArea);
 
   NavQueryFilter dearRoad;
   dearRoad.SetAreaCost(kRoadArea, 10.0f);
@@ -205,6 +212,11 @@ TEST(NavQueryFilterTest, CostsAreAtLeastOneAndOnlyForRealAreas) {
   EXPECT_EQ(f.AreaCost(kNavAreaCount), 1.0f);
 
   NavGeometry g;
+  EXPECT_FALSE(g.AddAreaBorder({kNavAreaDefault, 2, 1.0f}));
+  EXPECT_FALSE(g.AddAreaBorder({1, kNavAreaCount, 1.0f}));
+  EXPECT_FALSE(g.AddAreaBorder({1, 2, 0.0f}));
+  EXPECT_TRUE(g.AddAreaBorder({1, 2, 0.5f}));
+  EXPECT_EQ(g.AreaBorders().size(), 1u);
   EXPECT_FALSE(g.AddAreaVolume({{}, {1, 1, 1}, 0.0f, kNavAreaCount}));
   EXPECT_FALSE(g.AddAreaVolume({{}, {1, 1, 1}, 0.0f, -1}));
   EXPECT_TRUE(g.AddAreaVolume({{}, {1, 1, 1}, 0.0f, kNavAreaLast}));
