@@ -120,6 +120,7 @@ class CityBuilder {
     cityRoot["children"] = json::array();
     json& children = cityRoot["children"];
     children.push_back(Ground());
+    children.push_back(Boundary());
     children.push_back(Markings());
     json blocks;
     blocks["name"] = "Blocks";
@@ -169,6 +170,30 @@ class CityBuilder {
     g.Add(0, -0.5f, 0, size, 1.0f, size, kAsphalt);
     json obj = Object("Ground", 0, 0, kLayerDefault);
     obj["components"] = g.Components(true);
+    return obj;
+  }
+
+  json Boundary() {
+    // A concrete wall along the ground's edge, and above it a wall nobody sees, as high as the tallest
+    // jump: a car at full speed or a hero in the air stops at the city's edge instead of falling off
+    // the world.
+    const float half = (extent_ + 40.0f) * 0.5f, thick = 0.6f, inner = half - thick * 0.5f;
+    BoxList wall, screen;
+    wall.Stand(0, 0, inner, half * 2, 2.4f, thick, kKerb);
+    wall.Stand(0, 0, -inner, half * 2, 2.4f, thick, kKerb);
+    wall.Stand(inner, 0, 0, thick, 2.4f, half * 2 - thick * 2, kKerb);
+    wall.Stand(-inner, 0, 0, thick, 2.4f, half * 2 - thick * 2, kKerb);
+    screen.Stand(0, 2.4f, inner, half * 2, 40.0f, thick, kKerb);
+    screen.Stand(0, 2.4f, -inner, half * 2, 40.0f, thick, kKerb);
+    screen.Stand(inner, 2.4f, 0, thick, 40.0f, half * 2 - thick * 2, kKerb);
+    screen.Stand(-inner, 2.4f, 0, thick, 40.0f, half * 2 - thick * 2, kKerb);
+    json obj = Object("Boundary", 0, 0, kLayerDefault);
+    obj["components"] = wall.Components(true);
+    json unseen = Object("BoundaryScreen", 0, 0, kLayerDefault);
+    json comps = screen.Components(true);
+    comps.erase(comps.begin());  // the colliders alone
+    unseen["components"] = comps;
+    obj["children"] = std::vector<json>{unseen};
     return obj;
   }
 
