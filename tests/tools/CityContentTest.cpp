@@ -25,6 +25,7 @@
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "platform/base/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/ObjectFile.h"
@@ -282,3 +283,23 @@ TEST_F(CityProps, CarsParkAtTheKerbsAndThePlayersCarBesideTheStart) {
 }
 
 }  // namespace
+
+TEST_F(CityProps, AWallAlongTheGroundsEdgeStopsWhateverRunsOrFliesOutOfTheCity) {
+  // From the middle of the city's outer streets straight out, low as a car and high as a super jump:
+  // each ray meets the city's edge before the ground ends.
+  engine_.RunFrame(0.02);
+  const city::CityOptions o;
+  const float extent = o.blocksPerSide * o.blockSize + (o.blocksPerSide + 1) * o.streetWidth;
+  const float groundEdge = (extent + 40.0f) * 0.5f;
+  const eng::Vector3 outwards[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const eng::Vector3 out : outwards) {
+    for (const float height : {0.5f, 2.0f, 12.0f, 35.0f}) {
+      SCOPED_TRACE(::testing::PrintToString(out) + " at " + ::testing::PrintToString(height) + " m");
+      // Start on the outermost street, beside the last blocks.
+      const eng::Vector3 from = out * (extent * 0.5f - o.streetWidth * 0.5f) + eng::Vector3{0, height, 0};
+      const auto hit = eng::Physics::World().Raycast({from, out, 100});
+      ASSERT_TRUE(hit.has_value()) << "nothing at the edge";
+      EXPECT_LE(hit->distance, groundEdge - (extent * 0.5f - o.streetWidth * 0.5f));
+    }
+  }
+}
