@@ -151,6 +151,108 @@ TEST_F(CarTest, ACarDrivenOverAKerbStaysOnItsWheels) {
   }
 }
 
+TEST_F(CarTest, TheCitysCarsStandOnTheirWheelsAndTakeTheKerbUpright) {
+  // Each kind from its own template and tuning: at rest its body clears the road and every wheel is
+  // drawn on it; driven at a 0.15 m pavement head on and at a slant, it climbs it without tipping.
+  eng::GameObject& pavement = engine_->CreateObject("Pavement");
+  pavement.transform().SetPosition({70, 0.075f, 0});
+  pavement.AddComponent<eng::BoxCollider>().SetSize({100, 0.15f, 400});  // from x = 20 on
+  struct Case {
+    const char* key;
+    float heading, speed;
+  } cases[] = {{"SportsCar", 90, 12},
+               {"SportsCar", 30, 20},
+               {"TrafficSportsCar", 60, 15},
+               {"TrafficSchoolBus", 90, 8},
+               {"TrafficSchoolBus", 35, 12},
+               {"TrafficTruckGasTrailer", 90, 8},
+               {"TrafficTruckGasTrailer", 35, 12}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " heading " + std::to_string(c.heading));
+    const float a = c.heading * eng::kDeg2Rad;
+    const Vector3 direction(std::sin(a), 0, std::cos(a));
+    SpawnData spawn;
+    spawn.position = Vector3(20, 0, -120.0f + 40.0f * static_cast<float>(n++)) - direction * 14.0f;
+    spawn.rotation = eng::Quaternion::Euler(0, c.heading, 0);
+    auto* car = dynamic_cast<Car*>(VehicleManager::AddVehicle(c.key, VehicleController::Empty, spawn, false));
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(car->drivable());
+    car->SetVehicleActive(true);
+    Unpark(*car);
+    Steps(100);
+    const float rest = car->transform().position().y;
+    EXPECT_GT(rest, 0.05f) << "riding on its springs";
+    EXPECT_LT(rest, 0.15f);
+    auto* body = car->vehicle->GetComponent<eng::BoxCollider>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->bounds().Min().y, 0.2f) << "the body clears the road, and a kerb";
+    for (size_t i = 0; i < car->wheelList.size(); ++i) {
+      EXPECT_NEAR(car->wheelList[i]->transform().position().y - car->wheelRadiusList[i], 0, 0.02f) << "wheel " << i;
+    }
+
+    car->rigidBody->SetVelocity(direction * c.speed);
+    float flattest = 1, lowest = rest;
+    for (int i = 0; i < 150; ++i) {
+      car->controller->verAxis = 0.5f;
+      Steps(1);
+      flattest = std::min(flattest, Vector3::Dot(car->transform().up(), Vector3::Up()));
+      lowest = std::min(lowest, car->transform().position().y);
+    }
+    EXPECT_GT(flattest, 0.95f) << "tipped on the kerb";
+    EXPECT_GT(lowest, -0.05f) << "pressed into the road";
+    EXPECT_GT(car->transform().position().x, 24) << "up on the pavement";
+    EXPECT_GT(car->transform().position().y, 0.15f);
+  }
+}
+
+TEST_F(CarTest, TheSportsCarGripsThroughACityCornerAndDriftsWhenAsked) {
+  // Full lock at town speed for a second and a half, once gripping and once with the drift held: the
+  // slide (the angle between its heading and its path) stays small in the first and opens wide in the
+  // second, and the car comes out of both upright and in hand.
+  struct Case {
+    bool drift;
+    float leastSlide, mostSlide;  // degrees
+  } cases[] = {{false, 0, 12}, {true, 20, 90}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drift ? "drifting" : "gripping");
+    SpawnData spawn;
+    spawn.position = {-100.0f + 100.0f * static_cast<float>(n++), 0, -100};
+    auto* car = dynamic_cast<Car*>(VehicleManager::AddVehicle("SportsCar", VehicleController::Empty, spawn, false));
+    ASSERT_NE(car, nullptr);
+    car->SetVehicleActive(true);
+    Unpark(*car);
+    Steps(20);
+    car->rigidBody->SetVelocity({0, 0, 13});
+    float slide = 0, turned = 0;
+    const Vector3 heading = car->transform().forward();
+    for (int i = 0; i < 75; ++i) {
+      car->controller->verAxis = 0.6f;
+      car->controller->horAxis = 1;
+      car->controller->drift = c.drift;
+      Steps(1);
+      const Vector3 v = car->rigidBody->velocity();
+      const float side = Vector3::Dot(v, car->transform().right()), along = Vector3::Dot(v, car->transform().forward());
+      slide = std::max(slide, std::atan2(std::fabs(side), std::fabs(along)) * eng::kRad2Deg);
+    }
+    turned = Vector3::Angle(heading, car->transform().forward());
+    EXPECT_GE(slide, c.leastSlide);
+    EXPECT_LE(slide, c.mostSlide);
+    EXPECT_GT(turned, 45) << "it went round the corner";
+    // Let go: grip comes back and the slide closes within two seconds.
+    for (int i = 0; i < 100; ++i) {
+      car->controller->horAxis = 0;
+      car->controller->drift = false;
+      Steps(1);
+    }
+    const Vector3 v = car->rigidBody->velocity();
+    EXPECT_LT(std::fabs(Vector3::Dot(v, car->transform().right())), 0.5f) << "rolling straight again";
+    EXPECT_GT(Vector3::Dot(car->transform().up(), Vector3::Up()), 0.99f);
+    EXPECT_EQ(car->vehicleAdjGrip, car->carData.grip);
+  }
+}
+
 TEST_F(CarTest, ACarOnItsRoofForMoreThanTwoSecondsIsStopped) {
   Car& car = FourWheeler({0, 1.8f, 0}, eng::Quaternion::Euler(0, 0, 180));
   Unpark(car);
