@@ -73,6 +73,8 @@ bool NavigationDemo::BuildMesh() {
   eng::LevelGeometryStats stats;
   eng::NavGeometry geometry =
       eng::LevelGeometry::Gather(engine(), eng::LevelGeometrySettings::FromLayerTable(), &stats);
+  // Marked as the game scene marks it, so that both use the one cached mesh.
+  LevelNavigation::MarkRoads(geometry);
   const auto gathered = std::chrono::steady_clock::now();
   eng::NavMeshCache cache(LevelNavigation::CacheFile(engine()));
   std::unique_ptr<eng::NavMesh> mesh = cache.LoadOrBuild(geometry, eng::NavMeshSettings{});
