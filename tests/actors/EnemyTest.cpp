@@ -365,7 +365,11 @@ class EnemyNavigationTest : public EnemyTest {
     eng::GameObject& wall = engine_->CreateObject("Wall");
     wall.SetLayer(eng::Layers::NameToLayer("Buildings"));
     wall.AddComponent<eng::StaticBoxSet>().SetBoxes({{0, 2, 15}}, {{20, 4, 1}});
-    eng::GameObject& level = engine_->CreateObject("Navigation");
+    BuildMesh("Navigation");
+  }
+  // The level's mesh, made again for what stands in the level now.
+  void BuildMesh(const std::string& name) {
+    eng::GameObject& level = engine_->CreateObject(name);
     level.SetActive(false);
     level.AddComponent<LevelNavigation>().cacheFile = (cache_.path() / "navmesh-level.bin").string();
     level.SetActive(true);
@@ -421,6 +425,19 @@ TEST_F(EnemyNavigationTest, AnEnemyPlansItsWalkToThePostOnTheMeshAndNotEveryFram
   EXPECT_EQ(input.path(), first) << "the same plan a third of a second on";
   ASSERT_TRUE(Until(enemy, States::IDLE));
   EXPECT_LT(Level(enemy.transform().position(), {-20, 0, 8}), 0.7f);
+}
+
+TEST_F(EnemyNavigationTest, AWalkRoundALowWallToThePostHasTheTimeThePathTakes) {
+  // Knee-high: the probe towards the post passes over it, the figure cannot.
+  eng::GameObject& low = engine_->CreateObject("Low wall");
+  low.SetLayer(eng::Layers::NameToLayer("Buildings"));
+  low.AddComponent<eng::StaticBoxSet>().SetBoxes({{-30, 0.4f, 4}}, {{12, 0.8f, 1}});
+  BuildMesh("Navigation with the low wall");
+  Hero({0, 0, -200});
+  Enemy& enemy = AddEnemy("EnemySoldier", {-30, 0, 0}, {-30, 0, 8});
+  EXPECT_THAT(Input(enemy).targetLocation, testsupport::Vector3Near({-30, 0, 8}, 0.05f)) << "not moved short";
+  ASSERT_TRUE(Until(enemy, States::IDLE));
+  EXPECT_LT(Level(enemy.transform().position(), {-30, 0, 8}), 0.7f) << "8 m straight, about 14 m round";
 }
 
 TEST_F(EnemyTest, WithoutANavigationMeshEnemiesWalkStraightAndTheLogSaysSoOnce) {
