@@ -170,7 +170,7 @@ void Car::FixedUpdateSpecific() {
       const float d = hit->distance;
       wheelOffsetList[i] = d;
       const float down = Vector3::Dot(body->GetPointVelocity(p), bodyDownVector);
-      body->AddForceAtPosition(bodyUpVector * SpringForce(carData, d, down), p);
+      if (!frozen) body->AddForceAtPosition(bodyUpVector * SpringForce(carData, d, down), p);
       hovering = true;
       g += share;
       const GameObject* ground = hit->gameObject();
@@ -184,6 +184,7 @@ void Car::FixedUpdateSpecific() {
     }
   }
   groundFraction_ = g;
+  if (frozen) return;  // parked this step: the wheels are placed, the body takes no more forces
 
   const float step = engine().time().fixedDeltaTime();
   if (!hovering) {
