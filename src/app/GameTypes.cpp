@@ -16,6 +16,7 @@
 #include "core/audio/AudioServices.h"
 #include "core/flow/FlowHooks.h"
 #include "core/startup/StartUpCode.h"
+#include "missions/MissionTypes.h"
 #include "missions/OpenWorld.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimationTypes.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterExplosionTypes(registry);
   RegisterSpawnerTypes(registry);
   InstallOpenWorld(registry);
+  InstallMissionManager(registry);
   GamePanel::Install();
   InstallAudioServices();
   InstallFlowServices();

@@ -45,17 +45,23 @@ void GamePanel::PickUp(const std::string& pickUpName, int value) {
   // A name the data lacks is logged by the reader and credits nothing.
   if (!PickUpManager::ReadData(pickUpName, data)) return;
   const std::string_view name = pickUpName;
+  int scored = 0;
   if (name == "Score") {
-    score += value;
+    scored = value;
   } else if (In(kCashKinds, name)) {
     AddCash(data.value);
   } else if (name == "Explosive") {
-    score += data.value;
+    scored = data.value;
     addExplosiveAmmo();
   } else if (name == "HiddenPackage") {
     hiddenPackage = true;
+    foundHiddenPackage();
   } else if (In(kScoredKinds, name) || name == "Weapon" || name.find("Kill") != std::string_view::npos) {
-    score += data.value;
+    scored = data.value;
+  }
+  if (scored != 0) {
+    score += scored;
+    addMissionScore(scored);
   }
   if (!data.sound.empty() && data.sound != "None" && Scripts::audioManager) {
     Scripts::audioManager->PlaySFX(data.sound, 1.0f);

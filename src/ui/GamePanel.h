@@ -20,6 +20,9 @@ class GamePanel {
 
   // The carried explosive takes one more load of ammunition (AddExplosiveLoad in the game).
   inline static Seam<void()> addExplosiveAmmo{"Explosive.AddAmmo"};
+  // The running mission's score and hidden package: what the HUD credits counts for the mission.
+  inline static Seam<void(int score)> addMissionScore{"GamePanel.addMissionScore"};
+  inline static Seam<void()> foundHiddenPackage{"GamePanel.foundHiddenPackage"};
 
   // At level start: no score, no package, the cash doubler read from the shop.
   static void Initialize();

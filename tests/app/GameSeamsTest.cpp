@@ -17,6 +17,7 @@
 #include "core/startup/Scripts.h"
 #include "core/utilities/ObjectExtensions.h"
 #include "core/utilities/Seam.h"
+#include "missions/MissionManager.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/GamePanel.h"
 #include "vehicles/Vehicle.h"
@@ -29,59 +30,70 @@ namespace {
 // it is not built yet; when it is, its row names the installer and the game must install it.
 const std::map<std::string, std::string>& Installers() {
   static const std::map<std::string, std::string> installers = {
-      {"FlowHooks.setupMission", "InstallOpenWorld"},                   // the mission manager replaces it
-      {"FlowHooks.initializeCameras", "RegisterCameraTypes"},           //
-      {"FlowHooks.menuLoaded", ""},                                     // analytics
-      {"FlowHooks.inputStep", "InstallFlowServices"},                   //
-      {"FlowHooks.cheatStep", ""},                                      // the cheat manager
-      {"FlowHooks.setCursor", ""},                                      // the cursor manager
-      {"FlowHooks.interfacePause", ""},                                 // the interface hub
-      {"FlowHooks.interfaceUnPause", ""},                               // the interface hub
-      {"FlowHooks.setSelectedMission", ""},                             // mission select
-      {"FlowHooks.setCutScene", "RegisterCharacterTypes"},              //
-      {"FlowHooks.loadMission", ""},                                    // mission select
-      {"FlowHooks.openUrl", "RegisterGameTypes"},                       // the platform's browser
-      {"ServiceFactories.audioManager", "InstallAudioServices"},        //
-      {"ServiceFactories.inputManager", "InstallFlowServices"},         //
-      {"ServiceFactories.cheatManager", ""},                            // the cheat manager
-      {"ServiceFactories.medalsManager", ""},                           // medals
-      {"ServiceFactories.loadMissionProgress", ""},                     // the mission manager
-      {"ServiceFactories.setVisuals", ""},                              // the settings
-      {"ServiceFactories.gameStarted", ""},                             // analytics
-      {"ServiceFactories.missionInProgress", ""},                       // the mission manager
-      {"ServiceFactories.pauseLevel", "InstallFlowServices"},           //
-      {"PlayerInputHooks.isBought", "RegisterPlayerInputTypes"},        //
-      {"PlayerInputHooks.screenDpi", "TouchDevice::InstallHooks"},      //
-      {"PlayerInputHooks.leftStick", "TouchDevice::InstallHooks"},      //
-      {"PlayerInputHooks.rightStick", "TouchDevice::InstallHooks"},     //
-      {"PlayerInputHooks.actionButton1", "TouchDevice::InstallHooks"},  //
-      {"ProjectileManager.addImpact", "RegisterProjectileTypes"},       //
-      {"DestructibleManager.addPickUps", "RegisterPickUpTypes"},        //
-      {"DestructibleManager.addSpawners", "RegisterSpawnerTypes"},      //
-      {"SpawnerManager.addCharacter", "RegisterSpawnerTypes"},          //
-      {"MissionManager.ProcessTarget", ""},                             // the mission manager
-      {"DestructibleManager.processTarget", ""},                        // the mission manager
-      {"ProjectileManager.addExplosion", "RegisterExplosionTypes"},     //
-      {"ProjectileManager.addAreaDamage", "RegisterExplosionTypes"},    //
-      {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},         //
-      {"AudioManager.refreshOpenSettingsPanel", ""},                    // the settings panel
-      {"CharacterManager.AutoAimEnemy", "RegisterActorTypes"},          //
-      {"Enemy.addSpawners", "RegisterActorTypes"},                      //
-      {"Enemy.processTarget", ""},                                      // the mission manager
-      {"VehicleManager.GetClosestVehicle", "RegisterVehicleTypes"},     //
-      {"Vehicle.type", "RegisterVehicleTypes"},                         //
-      {"Vehicle.EnterVehicle", "RegisterVehicleTypes"},                 //
-      {"SpawnerManager.addVehicle", "RegisterVehicleTypes"},            //
-      {"Vehicle.processTarget", ""},                                    // the mission manager
-      {"Map.CreateMapIcon", ""},                                        // the map
-      {"GadgetManager.GadgetOwned", "RegisterPickUpTypes"},             //
-      {"GamePanel.PickUp", "GamePanel::Install"},                       //
-      {"Explosive.AddAmmo", "GamePanel::Install"},                      //
-      {"MissionManager.FailMission", "InstallOpenWorld"},               // the mission manager replaces it
-      {"InterfaceScript.Fade", ""},                                     // the interface hub
-      {"MissionGetter.SetMissionData", ""},                             // the mission triggers
-      {"GamePanel.UpdateMissionGetter", ""},                            // the HUD
-      {"GamePanel.UpdateDynamitePlaceButton", ""},                      // the HUD
+      {"FlowHooks.setupMission", "InstallOpenWorld"},                     // the mission manager replaces it
+      {"FlowHooks.initializeCameras", "RegisterCameraTypes"},             //
+      {"FlowHooks.menuLoaded", ""},                                       // analytics
+      {"FlowHooks.inputStep", "InstallFlowServices"},                     //
+      {"FlowHooks.cheatStep", ""},                                        // the cheat manager
+      {"FlowHooks.setCursor", ""},                                        // the cursor manager
+      {"FlowHooks.interfacePause", ""},                                   // the interface hub
+      {"FlowHooks.interfaceUnPause", ""},                                 // the interface hub
+      {"FlowHooks.setSelectedMission", ""},                               // mission select
+      {"FlowHooks.setCutScene", "RegisterCharacterTypes"},                //
+      {"FlowHooks.loadMission", ""},                                      // mission select
+      {"FlowHooks.openUrl", "RegisterGameTypes"},                         // the platform's browser
+      {"ServiceFactories.audioManager", "InstallAudioServices"},          //
+      {"ServiceFactories.inputManager", "InstallFlowServices"},           //
+      {"ServiceFactories.cheatManager", ""},                              // the cheat manager
+      {"ServiceFactories.medalsManager", ""},                             // medals
+      {"ServiceFactories.loadMissionProgress", "InstallMissionManager"},  //
+      {"ServiceFactories.setVisuals", ""},                                // the settings
+      {"ServiceFactories.gameStarted", ""},                               // analytics
+      {"ServiceFactories.missionInProgress", "InstallMissionManager"},    //
+      {"ServiceFactories.pauseLevel", "InstallFlowServices"},             //
+      {"PlayerInputHooks.isBought", "RegisterPlayerInputTypes"},          //
+      {"PlayerInputHooks.screenDpi", "TouchDevice::InstallHooks"},        //
+      {"PlayerInputHooks.leftStick", "TouchDevice::InstallHooks"},        //
+      {"PlayerInputHooks.rightStick", "TouchDevice::InstallHooks"},       //
+      {"PlayerInputHooks.actionButton1", "TouchDevice::InstallHooks"},    //
+      {"ProjectileManager.addImpact", "RegisterProjectileTypes"},         //
+      {"DestructibleManager.addPickUps", "RegisterPickUpTypes"},          //
+      {"DestructibleManager.addSpawners", "RegisterSpawnerTypes"},        //
+      {"SpawnerManager.addCharacter", "RegisterSpawnerTypes"},            //
+      {"MissionManager.ProcessTarget", "InstallMissionManager"},          //
+      {"DestructibleManager.processTarget", "InstallMissionManager"},     //
+      {"ProjectileManager.addExplosion", "RegisterExplosionTypes"},       //
+      {"ProjectileManager.addAreaDamage", "RegisterExplosionTypes"},      //
+      {"ObjectExtensions.activeCamera", "RegisterCameraTypes"},           //
+      {"AudioManager.refreshOpenSettingsPanel", ""},                      // the settings panel
+      {"CharacterManager.AutoAimEnemy", "RegisterActorTypes"},            //
+      {"Enemy.addSpawners", "RegisterActorTypes"},                        //
+      {"Enemy.processTarget", "InstallMissionManager"},                   //
+      {"VehicleManager.GetClosestVehicle", "RegisterVehicleTypes"},       //
+      {"Vehicle.type", "RegisterVehicleTypes"},                           //
+      {"Vehicle.EnterVehicle", "RegisterVehicleTypes"},                   //
+      {"SpawnerManager.addVehicle", "RegisterVehicleTypes"},              //
+      {"Vehicle.processTarget", "InstallMissionManager"},                 //
+      {"Map.CreateMapIcon", ""},                                          // the map
+      {"GadgetManager.GadgetOwned", "RegisterPickUpTypes"},               //
+      {"GamePanel.PickUp", "GamePanel::Install"},                         //
+      {"Explosive.AddAmmo", "GamePanel::Install"},                        //
+      {"MissionManager.FailMission", "InstallOpenWorld"},                 // the mission manager replaces it
+      {"InterfaceScript.Fade", ""},                                       // the interface hub
+      {"MissionGetter.SetMissionData", ""},                               // the mission triggers
+      {"GamePanel.UpdateMissionGetter", ""},                              // the HUD
+      {"GamePanel.UpdateDynamitePlaceButton", ""},                        // the HUD
+      {"GamePanel.addMissionScore", "InstallMissionManager"},             //
+      {"GamePanel.foundHiddenPackage", "InstallMissionManager"},          //
+      {"AnalyticsMain.MissionStarted", ""},                               // analytics
+      {"AnalyticsMain.MissionEnded", ""},                                 // analytics
+      {"ShopItemManager.InitializeShopItems", ""},                        // the shop items
+      {"Advertising.ShowInterstitial", ""},                               // advertising
+      {"CashShop.ResetBonusReward", ""},                                  // the cash shop
+      {"MedalsManager.ProgressMedal", ""},                                // medals
+      {"GamePanel.AddKillStreakKill", ""},                                // the HUD
+      {"InterfaceScript.Results", ""},                                    // the interface hub
+      {"InterfaceScript.GameOver", ""},                                   // the interface hub
   };
   return installers;
 }
@@ -102,6 +114,7 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   (void)SpawnerManager::addVehicle.installed();
   (void)Vehicle::processTarget.installed();
   (void)VehicleManager::createMapIcon.installed();
+  (void)MissionManager::results.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
 

@@ -1,0 +1,65 @@
+#include "missions/MissionTypes.h"
+
+#include <string>
+
+#include "actors/Enemy.h"
+#include "actors/spawners/SpawnerManager.h"
+#include "combat/destructibles/DestructibleManager.h"
+#include "core/startup/Scripts.h"
+#include "missions/Mission.h"
+#include "missions/MissionData.h"
+#include "missions/MissionManager.h"
+#include "platform/scene/TypeRegistry.h"
+#include "ui/GamePanel.h"
+#include "vehicles/Vehicle.h"
+
+namespace tolvar {
+
+void InstallMissionManager(eng::TypeRegistry& registry) {
+  registry.RegisterRecord<MissionData>("MissionData", [](eng::ClassBuilder<MissionData>& b) {
+    b.Field("mission", &MissionData::mission)
+        .Field("mainContentBuilt", &MissionData::mainContentBuilt)
+        .Field("completed", &MissionData::completed)
+        .Field("target", &MissionData::target)
+        .Field("targetAmount", &MissionData::targetAmount)
+        .Field("targetsLeft", &MissionData::targetsLeft)
+        .Field("time", &MissionData::time)
+        .Field("targetTime", &MissionData::targetTime)
+        .Field("totalTime", &MissionData::totalTime)
+        .Field("score", &MissionData::score)
+        .Field("targetScore", &MissionData::targetScore)
+        .Field("totalScore", &MissionData::totalScore)
+        .Field("hiddenPackage", &MissionData::hiddenPackage)
+        .Field("spawnLocation", &MissionData::spawnLocation)
+        .Field("enemySet", &MissionData::enemySet)
+        .Field("rewards", &MissionData::rewards)
+        .Field("ambientStyle", &MissionData::ambientStyle)
+        .Field("isCutScene", &MissionData::isCutScene)
+        .Field("cutSceneName", &MissionData::cutSceneName)
+        .Field("isHorsePlayer", &MissionData::isHorsePlayer)
+        .Field("canJump", &MissionData::canJump);
+  });
+  registry.RegisterComponent<Mission>("Mission", [](eng::ClassBuilder<Mission>& b) {
+    b.Field("nextMission", &Mission::nextMission).Field("nextMissionCounter", &Mission::nextMissionCounter);
+  });
+
+  const auto processTarget = [](const std::string& target, int score) { MissionManager::ProcessTarget(target, score); };
+  Enemy::processTarget = processTarget;
+  Vehicle::processTarget = processTarget;
+  DestructibleManager::processTarget = processTarget;
+  SpawnerManager::processTarget = processTarget;
+  // What the HUD credits outside a running mission counts for none.
+  GamePanel::addMissionScore = [](int score) {
+    if (MissionManager::missionInProgress && MissionManager::missionData) MissionManager::missionData->score += score;
+  };
+  GamePanel::foundHiddenPackage = [] {
+    if (MissionManager::missionInProgress && MissionManager::missionData) {
+      MissionManager::missionData->hiddenPackage = true;
+    }
+  };
+  ServiceFactories& services = Scripts::Factories();
+  services.loadMissionProgress = [](const std::string& text) { MissionManager::LoadMissionProgress(text); };
+  services.missionInProgress = [] { return MissionManager::missionInProgress; };
+}
+
+}  // namespace tolvar

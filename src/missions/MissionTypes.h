@@ -1,0 +1,12 @@
+#pragma once
+// Registers the mission records and the clock, and installs the mission manager where the rest of the
+// game reports to it: destroyed targets, the saved progress at start-up, whether a mission is running.
+namespace eng {
+class TypeRegistry;
+}
+
+namespace tolvar {
+
+void InstallMissionManager(eng::TypeRegistry& registry);
+
+}  // namespace tolvar

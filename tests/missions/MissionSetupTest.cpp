@@ -1,0 +1,128 @@
+// Setting a mission up: its definition read into the mission's record, the stored results carried
+// over, the mission's own content the only one active, a found package gone, the level-wide content
+// and the clock once per scene; and the clock itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/destructibles/Destructible.h"
+#include "missions/Mission.h"
+#include "missions/MissionFixture.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Transform.h"
+
+namespace tolvar::testing {
+namespace {
+
+class MissionSetup : public MissionFixture {};
+
+TEST_F(MissionSetup, TheDefinitionFillsTheMissionsRecord) {
+  MissionManager::SetupMission(1);
+  const MissionData& data = *MissionManager::missionData;
+  EXPECT_EQ(MissionManager::CurrentMissionNumber, 1);
+  EXPECT_EQ(data.mission, 1);
+  EXPECT_EQ(data.target, "Enemy");
+  EXPECT_EQ(data.targetAmount, 3);
+  EXPECT_EQ(data.targetsLeft, 3);
+  EXPECT_EQ(data.targetTime, 120000);
+  EXPECT_EQ(data.targetScore, 1000);
+  EXPECT_EQ(data.spawnLocation, "Harbour");
+  EXPECT_EQ(data.enemySet, (std::vector<std::string>{"EnemySuit", "EnemySwat"}));
+  EXPECT_EQ(data.rewards, (std::vector<std::string>{"Cash500"}));
+  EXPECT_EQ(data.ambientStyle, "Level3");
+  EXPECT_TRUE(data.canJump);
+  EXPECT_EQ(MissionManager::status, MissionManager::Status::Setup);
+  EXPECT_FALSE(MissionManager::missionInProgress);
+
+  MissionManager::SetupMission(6);
+  EXPECT_TRUE(MissionManager::missionData->isHorsePlayer);
+  EXPECT_FALSE(MissionManager::missionData->canJump);
+  EXPECT_EQ(MissionManager::missionData->targetTime, 999999) << "the default";
+
+  GameData::mobile = true;
+  MissionManager::SetupMission(1);
+  EXPECT_EQ(MissionManager::missionData->targetTime, 240000) << "doubled on phones";
+  GameData::mobile = false;
+}
+
+TEST_F(MissionSetup, AnUndefinedMissionIsLoggedAndSetUpWithTheDefaults) {
+  eng::LogCapture log;
+  MissionManager::SetupMission(42);
+  EXPECT_EQ(log.Count("Shared \"Missions\" has no \"Mission42\""), 1);
+  EXPECT_EQ(MissionManager::missionData->mission, 42);
+  EXPECT_EQ(MissionManager::missionData->target, "Default");
+}
+
+TEST_F(MissionSetup, OnlyTheMissionsOwnContentIsActive) {
+  eng::GameObject& holder = engine_->CreateObject("Mission");
+  for (const char* name : {"Mission1", "Mission2", "Mission12"}) engine_->CreateObject(name, &holder.transform());
+  MissionManager::SetupMission(2);
+  EXPECT_FALSE(holder.transform().Find("Mission1")->gameObject().activeSelf());
+  EXPECT_TRUE(holder.transform().Find("Mission2")->gameObject().activeSelf());
+  EXPECT_FALSE(holder.transform().Find("Mission12")->gameObject().activeSelf());
+  EXPECT_EQ(MissionManager::missionHolder.get(), &holder);
+}
+
+TEST_F(MissionSetup, AFoundHiddenPackageIsGoneOnEveryLaterAttempt) {
+  Start(1);
+  MissionManager::missionData->hiddenPackage = true;
+  MissionManager::AbortMission();
+  engine_->CreateObject("HiddenPackage");
+  engine_->CreateObject("PickUpHiddenPackage_Prefab");
+  MissionManager::SetupMission(1);
+  engine_->RunFrame(1.0 / 60);
+  EXPECT_EQ(engine_->Find("HiddenPackage"), nullptr);
+  EXPECT_EQ(engine_->Find("PickUpHiddenPackage_Prefab"), nullptr);
+  EXPECT_TRUE(MissionManager::missionData->hiddenPackage);
+}
+
+TEST_F(MissionSetup, RubiesOfAnEarlierRunDoNotCountTowardsTheNext) {
+  Start(5);
+  MissionData::currentTargetAmount = 2;  // two rubies, then the hero died
+  MissionManager::FailMission();
+  Start(5);
+  EXPECT_EQ(MissionData::currentTargetAmount, 0);
+}
+
+TEST_F(MissionSetup, ASecondSetUpInTheSameSceneKeepsOneClockAndTheLevelsContentOnce) {
+  eng::GameObject& misc = engine_->CreateObject("Misc");
+  eng::GameObject& prop = engine_->CreateObject("Crate_1", &misc.transform());
+  prop.AddComponent("MeshRenderer");
+  MissionManager::SetupMission(1);
+  MissionManager::SetupMission(1);
+  EXPECT_EQ(engine_->Find("Mission")->GetComponents<Mission>().size(), 1u);
+  EXPECT_TRUE(MissionManager::missionData->mainContentBuilt);
+  EXPECT_EQ(prop.GetComponents<Destructible>().size(), 1u);
+
+  // A new scene is built afresh.
+  engine_->DestroyImmediate(*engine_->Find("Mission"));
+  MissionManager::SetupMission(1);
+  EXPECT_EQ(engine_->Find("Mission")->GetComponents<Mission>().size(), 1u);
+}
+
+TEST_F(MissionSetup, TheClockKeepsTimeAtAnyFrameRateWhileTheMissionRuns) {
+  struct Case {
+    const char* name;
+    float frame;
+    int frames;
+    int milliseconds;
+    int within;  // a frame time the engine cannot hold exactly is off by a fraction of a millisecond
+  };
+  for (const Case c : {Case{"60 a second", 0.0167f, 100, 1670, 0}, Case{"144 a second", 1.0f / 144, 1440, 10000, 1},
+                       Case{"2000 a second", 0.0005f, 4000, 2000, 0}, Case{"paused", 0.0f, 100, 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    MissionManager::SetupMission(1);
+    engine_->RunFrame(0.0167f);
+    EXPECT_EQ(MissionManager::missionData->time, 0) << "not before the start";
+    MissionManager::StartMission();
+    for (int i = 0; i < c.frames; ++i) engine_->RunFrame(c.frame);
+    EXPECT_NEAR(MissionManager::missionData->time, c.milliseconds, c.within);
+    MissionManager::AbortMission();
+    const int ended = MissionManager::missionData->time;
+    engine_->RunFrame(0.0167f);
+    EXPECT_EQ(MissionManager::missionData->time, ended) << "not after the end";
+  }
+}
+
+}  // namespace
+}  // namespace tolvar::testing
