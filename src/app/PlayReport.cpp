@@ -122,6 +122,7 @@ std::optional<DrivenVehicleReport> DrivenVehicle() {
     const eng::Rigidbody* body = vehicle->rigidBody.get();
     report.speed = body ? body->velocity().Magnitude() : 0;
     report.health = vehicle->vehicleData.health;
+    report.position = object->transform().position();
     return report;
   }
   return std::nullopt;
@@ -155,6 +156,8 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   for (const auto& [type, count] : Character::kills) state.kills.emplace_back(type, count);
   state.damageTaken = Tolvar::damageTaken;
   state.vehicle = DrivenVehicle();
+  // The hero's own object waits, hidden, where he got in; while he drives he is where his vehicle is.
+  if (state.vehicle && state.hero) state.hero->position = state.vehicle->position;
   state.vehiclesDestroyed = VehicleManager::vehiclesDestroyed;
   state.distanceDriven = VehicleManager::distanceDriven;
   return state;

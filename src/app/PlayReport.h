@@ -39,6 +39,7 @@ struct DrivenVehicleReport {
   std::string key;  // its "Vehicles" entry
   float speed = 0;  // metres a second
   float health = 0;
+  eng::Vector3 position;  // where it is, and so where the hero is while he drives
 };
 
 struct PlayState {

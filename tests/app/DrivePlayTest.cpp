@@ -53,6 +53,8 @@ TEST(DrivePlay, TheHeroDrivesTheParkedCarUpTheStreetAndGetsOut) {
       EXPECT_EQ(r["vehicle"]["key"], "SportsCar");
       EXPECT_GT(r["vehicle"]["speed"].get<double>(), 15.0) << "under way up the street";
       EXPECT_EQ(r["hero"]["state"], "inVehicle");
+      // He is where his car is, up the street from where he got in, not where he left his feet.
+      EXPECT_GT(r["hero"]["position"][2].get<double>(), 30.0) << r["hero"]["position"];
       continue;
     }
     EXPECT_LT(r["frames"].get<int>(), 3000) << "the script's quit did not end the run";

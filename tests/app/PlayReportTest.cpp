@@ -169,7 +169,7 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   hero.jumpboost = 0.001f;
   hero.gadgets = {"Magnet", "Pigeon"};
   state.hero = hero;
-  state.vehicle = DrivenVehicleReport{"SportsCar", 12.5f, 80};
+  state.vehicle = DrivenVehicleReport{"SportsCar", 12.5f, 80, {}};
   state.vehiclesDestroyed = 3;
   state.distanceDriven = 204.5;
   const std::string text = PlayReportJson(state).dump();
