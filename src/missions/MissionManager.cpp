@@ -12,6 +12,7 @@
 #include "combat/explosions/ExplosionManager.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/hero/TolvarHooks.h"
+#include "combat/input/CharacterUserInput.h"
 #include "combat/pickups/PickUpManager.h"
 #include "combat/projectiles/ImpactManager.h"
 #include "combat/projectiles/ProjectileManager.h"
@@ -113,6 +114,7 @@ void MissionManager::SetupMission(int mission) {
   data->mission = mission;
   data->targetsLeft = data->targetAmount;
   if (GameData::mobile) data->targetTime *= 2;
+  CharacterUserInput::jumpAllowed = data->canJump;
   // Rubies of an earlier run do not count towards this one.
   MissionData::currentTargetAmount = 0;
   missionData = data;
@@ -446,6 +448,7 @@ void MissionManager::ResetState() {
   CurrentMissionNumber = -1;
   status = Status::None;
   contentBuiltFor_.reset();
+  CharacterUserInput::jumpAllowed = true;
   MissionData::currentTargetAmount = 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/destructibles/Destructible.h"
+#include "combat/input/CharacterUserInput.h"
 #include "missions/Mission.h"
 #include "missions/MissionFixture.h"
 #include "platform/base/Log.h"
@@ -31,12 +32,14 @@ TEST_F(MissionSetup, TheDefinitionFillsTheMissionsRecord) {
   EXPECT_EQ(data.rewards, (std::vector<std::string>{"Cash500"}));
   EXPECT_EQ(data.ambientStyle, "Level3");
   EXPECT_TRUE(data.canJump);
+  EXPECT_TRUE(CharacterUserInput::jumpAllowed);
   EXPECT_EQ(MissionManager::status, MissionManager::Status::Setup);
   EXPECT_FALSE(MissionManager::missionInProgress);
 
   MissionManager::SetupMission(6);
   EXPECT_TRUE(MissionManager::missionData->isHorsePlayer);
   EXPECT_FALSE(MissionManager::missionData->canJump);
+  EXPECT_FALSE(CharacterUserInput::jumpAllowed) << "the jump keys do nothing in this mission";
   EXPECT_EQ(MissionManager::missionData->targetTime, 999999) << "the default";
 
   GameData::mobile = true;

@@ -62,7 +62,7 @@ void CharacterUserInput::Update() {
   ReadVehicleKeys();
 
   use = Input::GetButtonDown("Use");
-  jump = Input::GetButtonDown("Jump");
+  jump = jumpAllowed && Input::GetButtonDown("Jump");
   bulletTime = Input::GetButton("TolvarTime") || Input::GetButton("LeftAnalogButton");
 }
 

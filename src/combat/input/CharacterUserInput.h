@@ -15,6 +15,8 @@ class CharacterUserInput : public CharacterInputController {
   float storedY = 0;        // yaw kept while the look axis rests (eased turning)
   float maxAngle = 45;      // eased turning: degrees per unit of look input
   float lerpFactor = 0.7f;  // eased turning: share of the way covered each frame
+  // The mission being played lets the hero jump; set when a mission is set up.
+  inline static bool jumpAllowed = true;
 
   void InitializeSpecific() override;
   // Clears every command, the aim flag included, so a frozen figure does not keep aiming.

@@ -81,6 +81,23 @@ TEST_F(UserInput, KeysMouseAndPadFillTheCommands) {
   }
 }
 
+TEST_F(UserInput, TheJumpButtonsDoNothingInAMissionWithoutJumping) {
+  CharacterUserInput::jumpAllowed = false;
+  input.KeyDown(KeyCode::Space);
+  Frame();
+  EXPECT_FALSE(user->jump);
+  input.KeyUp(KeyCode::Space);
+  input.PadButtonDown(0, PadButton::A);
+  Frame();
+  EXPECT_FALSE(user->jump);
+  input.PadButtonUp(0, PadButton::A);
+  CharacterUserInput::jumpAllowed = true;
+  Frame();
+  input.KeyDown(KeyCode::Space);
+  Frame();
+  EXPECT_TRUE(user->jump);
+}
+
 TEST_F(UserInput, MovementAxesFollowKeysAndPad) {
   input.PadButtonDown(0, PadButton::DpadRight);
   input.PadButtonDown(0, PadButton::DpadDown);
