@@ -20,6 +20,9 @@ int Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int las
   intensity = std::min(intensity, 1.0f);
   if (intensity < 0) return -1;
   if (skidmarks.size() != static_cast<size_t>(maxMarks)) skidmarks.resize(static_cast<size_t>(maxMarks));
+  if (lastIndex != -1 && (pos + normal * groundOffset - Section(lastIndex).pos).Magnitude() < kMinSpacing) {
+    return lastIndex;
+  }
 
   MarkSection& section = SectionAt(numMarks);
   section.pos = pos + normal * groundOffset;

@@ -27,13 +27,18 @@ class Skidmarks : public eng::Component {
   int maxMarks = 1024;
   float markWidth = 0.5f;
   float groundOffset = 0.02f;  // lifted off the ground along the normal, so that the road does not hide it
-  int numMarks = 0;            // sections written so far, never reset
+  // A section closer than this to the one it continues is not written: a frame in which the car has
+  // not moved (no physics step ran in it) would make a section with no direction, and a strip that
+  // narrows to nothing there.
+  static constexpr float kMinSpacing = 0.1f;
+  int numMarks = 0;  // sections written so far, never reset
   std::vector<MarkSection> skidmarks;
   bool updated = false;
 
   // Appends a section at pos (on the ground) continuing the section lastIndex (-1: a new strip) and
-  // returns its index, or -1 when the intensity is negative. The oldest section is overwritten once the
-  // ring is full.
+  // returns its index, or -1 when the intensity is negative. A section within kMinSpacing of the one it
+  // continues writes nothing and returns lastIndex, so the strip goes on from there. The oldest section
+  // is overwritten once the ring is full.
   int AddSkidMark(eng::Vector3 pos, eng::Vector3 normal, float intensity, int lastIndex);
   // One quad per section whose predecessor is still in the ring, in world coordinates.
   void BuildMesh(eng::Mesh& mesh) const;

@@ -401,6 +401,8 @@ TEST_F(CarTest, DriftingLeavesSkidMarksWhoseStripsEndWhenTheDriftIsLetGo) {
 
   car.controller->drift = true;  // as held this frame: the car reads it before the driver's next update
   car.UpdateSkidMarks();
+  // A metre on: a wheel that has not moved since the last section adds none.
+  car.transform().SetPosition(car.transform().position() + car.transform().forward());
   car.controller->drift = true;
   car.UpdateSkidMarks();
   for (size_t i = 0; i < car.pSkidMarkScript.size(); ++i) {

@@ -60,6 +60,23 @@ TEST_F(SkidmarksTest, AStripOfSectionsMakesOneQuadPerJoinAndBreaksWhereANewStrip
   EXPECT_TRUE(marks_->updated);
 }
 
+TEST_F(SkidmarksTest, AWheelThatHasNotMovedSinceTheLastSectionAddsNoneAndTheStripKeepsItsWidth) {
+  // Frames without a physics step see the wheel where it was: a section there would have no direction.
+  int last = marks_->AddSkidMark({0, 0, 0}, Vector3::Up(), 0.5f, -1);
+  last = marks_->AddSkidMark({0, 0, 1}, Vector3::Up(), 0.5f, last);
+  EXPECT_EQ(marks_->AddSkidMark({0, 0, 1}, Vector3::Up(), 0.5f, last), last) << "the strip goes on from the last";
+  EXPECT_EQ(marks_->AddSkidMark({0, 0, 1.05f}, Vector3::Up(), 0.5f, last), last);
+  marks_->AddSkidMark({0, 0, 2}, Vector3::Up(), 0.5f, last);
+  EXPECT_EQ(marks_->numMarks, 3);
+  eng::Mesh mesh;
+  marks_->BuildMesh(mesh);
+  ASSERT_EQ(mesh.vertices().size(), 8u);
+  for (size_t v = 0; v < mesh.vertices().size(); v += 2) {
+    EXPECT_NEAR((mesh.vertices()[v] - mesh.vertices()[v + 1]).Magnitude(), marks_->markWidth, 1e-4f)
+        << "edge " << v / 2 << " narrows";
+  }
+}
+
 TEST_F(SkidmarksTest, QuadsLieOnTheGroundAcrossTheStripWithTheSectionsDarkness) {
   marks_->AddSkidMark({0, 0, 0}, Vector3::Up(), 0.2f, -1);
   marks_->AddSkidMark({0, 0, 1}, Vector3::Up(), 0.6f, 0);
