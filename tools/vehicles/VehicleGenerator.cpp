@@ -41,7 +41,7 @@ constexpr Rgb kGlass{0.1, 0.13, 0.17};
 constexpr Rgb kTrim{0.08, 0.08, 0.09};
 constexpr Rgb kChrome{0.78, 0.79, 0.82};
 // Dark, yet light enough that the burnt-out chassis (tinted by the debris material) keeps its shading.
-constexpr Rgb kUnderbody{0.2, 0.2, 0.21};
+constexpr Rgb kUnderbody{0.42, 0.41, 0.4};
 constexpr Rgb kHeadLamp{1.0, 0.97, 0.85};
 constexpr Rgb kTailLamp{0.85, 0.06, 0.04};
 constexpr Rgb kAmber{1.0, 0.6, 0.1};
