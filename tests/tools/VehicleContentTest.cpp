@@ -210,7 +210,8 @@ TEST_F(VehicleTemplates, TheEffectsAndMaterialsTheVehiclesNameLoad) {
   EXPECT_LT(skid->color.r + skid->color.g + skid->color.b, 0.3f) << "dark";
   auto debris = materials.LoadMaterial("Materials/Effects/Debris_Material");
   ASSERT_NE(debris, nullptr);
-  EXPECT_LT(debris->color.r + debris->color.g + debris->color.b, 0.8f) << "burnt";
+  // The tint multiplies each part's own colour: at least halving it reads as burnt.
+  EXPECT_LE(std::max({debris->color.r, debris->color.g, debris->color.b}), 0.5f) << "burnt";
   EXPECT_TRUE(std::filesystem::exists(kAssets / "PhysicMaterials/ObjectPhysics_Material.json"));
 }
 
