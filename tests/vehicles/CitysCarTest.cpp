@@ -45,7 +45,7 @@ TEST_F(CitysCar, TheSportsCarIsEnteredDrivenLeftAndBlownUpIntoDebrisAndAWreck) {
   EXPECT_GT(hero.transform().position().y, car.transform().position().y) << "on top of it";
 
   ProjectileData shot;
-  shot.damage = 95;
+  shot.damage = car.vehicleData.health - 5;  // down to 5, whatever the car's health
   car.Damage(shot, HitData{});
   ASSERT_NE(car.vehicleData.vehicleDamageEffect.get(), nullptr) << "smoking at 5";
   EXPECT_EQ(car.vehicleData.vehicleDamageEffect->referenceObject->name(), "SportsCarSmoke");
