@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedFiles.h"
+
 namespace figures {
 
-struct OutputFile {
-  std::string path;   // under the content folder, e.g. "Prefabs/Tolvar/Tolvar_Prefab.json"
-  std::string bytes;  // exact file content
-};
+using toolfiles::OutputFile;
+using toolfiles::WriteFiles;
 
 // Every file the generator writes, in a fixed order.
 std::vector<OutputFile> GenerateFigureFiles();
-
-// Writes the files below `assetsRoot`, creating folders; false with `error` naming the file on failure.
-bool WriteFiles(const std::string& assetsRoot, const std::vector<OutputFile>& files, std::string& error);
 
 // The skin kinds that have a texture "Textures/Tolvar/Tolvar" + kind + "_Texture" (plus "Default").
 const std::vector<std::string>& SkinKinds();

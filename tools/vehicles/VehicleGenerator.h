@@ -15,20 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedFiles.h"
+
 namespace vehicles {
 
-struct OutputFile {
-  std::string path;   // under the content folder, e.g. "Prefabs/Vehicles/SportsCar_Prefab.json"
-  std::string bytes;  // exact file content
-};
+using toolfiles::OutputFile;
+using toolfiles::WriteFiles;
 
 // The models' names, in the order they are written.
 const std::vector<std::string>& ModelNames();
 
 // Every file the generator writes, in a fixed order.
 std::vector<OutputFile> GenerateVehicleFiles();
-
-// Writes the files below `assetsRoot`, creating folders; false with `error` naming the file on failure.
-bool WriteFiles(const std::string& assetsRoot, const std::vector<OutputFile>& files, std::string& error);
 
 }  // namespace vehicles
