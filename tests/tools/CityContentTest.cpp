@@ -20,6 +20,7 @@
 #include "app/GameTypes.h"
 #include "combat/destructibles/Destructible.h"
 #include "combat/destructibles/DestructibleManager.h"
+#include "core/CoreTestSupport.h"
 #include "core/CoreTypes.h"
 #include "core/data/TextLoader.h"
 #include "core/progress/GameData.h"
@@ -33,14 +34,9 @@
 
 namespace {
 
-const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
+using tolvar::testing::kAssets;
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tolvar::testing::ReadFile;
 
 TEST(CityContent, TheCommittedLevelIsWhatTheGeneratorMakes) {
   const std::string made = city::WriteCompact(city::GenerateCity(city::CityOptions{}));

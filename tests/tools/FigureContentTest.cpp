@@ -14,6 +14,7 @@
 #include "FigureGenerator.h"
 #include "app/GameTypes.h"
 #include "combat/characters/Character.h"
+#include "core/CoreTestSupport.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ProceduralPose.h"
 #include "platform/physics/Collider.h"
@@ -27,12 +28,7 @@ using namespace eng;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tolvar::testing::ReadFile;
 
 // The first object of that name anywhere below (bones sit deep in the hierarchy).
 Transform* FindBelow(const Transform& t, const std::string& name) {

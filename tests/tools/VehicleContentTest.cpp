@@ -15,6 +15,7 @@
 
 #include "VehicleGenerator.h"
 #include "app/GameTypes.h"
+#include "core/CoreTestSupport.h"
 #include "core/data/DicEntry.h"
 #include "core/data/TextLoader.h"
 #include "core/startup/Data.h"
@@ -36,14 +37,9 @@ using namespace eng;
 
 namespace {
 
-const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
+using tolvar::testing::kAssets;
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tolvar::testing::ReadFile;
 
 void ForEachBelow(Transform& t, const std::function<void(Transform&)>& visit) {
   for (Transform* child : t.children()) {
