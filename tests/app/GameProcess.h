@@ -21,6 +21,16 @@
 
 namespace testsupport {
 
+// An empty folder for one test's saves and reports, named for this process too: checkouts tested side
+// by side on one machine share the temporary folder, and must not clear each other's files.
+inline std::filesystem::path FreshFolder(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 class GameProcess {
  public:
   // Starts the game with these arguments; what it prints goes to `output`.

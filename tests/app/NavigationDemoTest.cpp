@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/GameProcess.h"
 #include "app/GameTypes.h"
 #include "app/demos/NavMeshDebugView.h"
 #include "app/demos/NavigationDemo.h"
@@ -101,9 +102,7 @@ TEST_F(CityNavigation, EveryBuildingBlocksAndPathsAcrossTheCityKeepToTheStreets)
 }
 
 TEST_F(CityNavigation, DemoWalkersWalkTheStreetsAndTheMeshIsCachedForTheNextRun) {
-  const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "tolvar-navdemo-test";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
+  const std::filesystem::path data = testsupport::FreshFolder("tolvar-navdemo-test");
   {
     eng::LogCapture log;
     eng::Engine engine(Options(data));

@@ -13,9 +13,7 @@ using testsupport::GameProcess;
 using testsupport::ReadReport;
 
 TEST(PickUpPlay, WalkingDownTheRowCollectsEveryPickUpOnce) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "tolvar-pickup-play";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = testsupport::FreshFolder("tolvar-pickup-play");
   const std::filesystem::path report = folder / "report.json";
   const std::filesystem::path script = std::filesystem::path(TOLVAR_TEST_ASSETS) / "InputScripts/WalkOverPickUps.txt";
   GameProcess game({"--headless", "--frames", "3000", "--seed", "3", "--data-dir", (folder / "data").string(),

@@ -25,14 +25,7 @@ using testsupport::ReadReport;
 
 namespace {
 
-std::filesystem::path FreshFolder(const std::string& name) {
-  // Named for this process too: checkouts tested side by side on one machine share the temporary folder.
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+using testsupport::FreshFolder;
 
 std::vector<std::string> KeysOf(const nlohmann::ordered_json& object) {
   std::vector<std::string> keys;
