@@ -5,10 +5,13 @@
 #include "actors/Enemy.h"
 #include "actors/spawners/SpawnerManager.h"
 #include "combat/destructibles/DestructibleManager.h"
+#include "combat/hero/TolvarHooks.h"
+#include "core/flow/FlowHooks.h"
 #include "core/startup/Scripts.h"
 #include "missions/Mission.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
+#include "missions/OpenWorld.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/GamePanel.h"
 #include "vehicles/Vehicle.h"
@@ -55,6 +58,20 @@ void InstallMissionManager(eng::TypeRegistry& registry) {
   GamePanel::foundHiddenPackage = [] {
     if (MissionManager::missionInProgress && MissionManager::missionData) {
       MissionManager::missionData->hiddenPackage = true;
+    }
+  };
+  // Until missions can be chosen, the level is the open world; it starts once it is set up, as the
+  // HUD's opening sequence will start it.
+  FlowHooks::Get().setupMission = [](int) {
+    MissionManager::SetupMission(MissionManager::kOpenWorldMission);
+    MissionManager::StartMission();
+  };
+  // The hero's death fails the mission, except in free roam.
+  TolvarHooks::Get().failMission = [] {
+    if (OpenWorld::Running()) {
+      OpenWorld::HeroDied();
+    } else {
+      MissionManager::FailMission();
     }
   };
   ServiceFactories& services = Scripts::Factories();

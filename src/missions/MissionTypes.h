@@ -1,6 +1,7 @@
 #pragma once
 // Registers the mission records and the clock, and installs the mission manager where the rest of the
-// game reports to it: destroyed targets, the saved progress at start-up, whether a mission is running.
+// game reports to it: the level's set-up, destroyed targets, the hero's death, the saved progress at
+// start-up, whether a mission is running.
 namespace eng {
 class TypeRegistry;
 }

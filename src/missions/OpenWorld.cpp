@@ -8,24 +8,15 @@
 #include "actors/civilians/Waypoint.h"
 #include "actors/spawners/SpawnerManager.h"
 #include "combat/cameras/CameraManager.h"
-#include "combat/destructibles/DestructibleManager.h"
-#include "combat/explosions/AreaDamageManager.h"
 #include "combat/explosions/Dynamite.h"
-#include "combat/explosions/ExplosionManager.h"
 #include "combat/hero/Tolvar.h"
-#include "combat/hero/TolvarHooks.h"
 #include "combat/pickups/PickUpManager.h"
-#include "combat/projectiles/ImpactManager.h"
-#include "combat/projectiles/ProjectileManager.h"
-#include "combat/weapons/WeaponManager.h"
-#include "core/flow/FlowHooks.h"
-#include "core/pools/PoolManager.h"
 #include "core/progress/GameData.h"
-#include "core/startup/Data.h"
+#include "core/startup/Scripts.h"
+#include "missions/MissionManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
-#include "ui/GamePanel.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/VehicleTypes.h"
 
@@ -40,54 +31,30 @@ eng::GameObject* FindOrCreate(eng::Engine& engine, const char* name) {
 
 }  // namespace
 
-void OpenWorld::InitializeManagers() {
-  eng::Log::Info("[OpenWorld] InitializeManagers()");
-  PoolManager::Initialize();
-  CharacterManager::Initialize();
-  VehicleManager::Initialize();
-  ProjectileManager::Initialize();
-  PickUpManager::Initialize();
-  ImpactManager::Initialize();
-  ExplosionManager::Initialize();
-  DestructibleManager::Initialize();
-  AreaDamageManager::Initialize();
-  WeaponManager::Initialize();
-  SpawnerManager::Initialize();
-}
-
-void OpenWorld::SetupMission(int mission) {
+void OpenWorld::BuildOpenWorld() {
   eng::Engine* engine = eng::Engine::Current();
   if (!engine) return;
-  eng::Log::Info("[OpenWorld] SetupMission(" + std::to_string(mission) + "): free roam in the city");
+  eng::Log::Info("[OpenWorld] BuildOpenWorld(): free roam in the city");
   Tolvar::ResetReport();
-  failureTold_ = false;
   eng::GameObject& holder = *FindOrCreate(*engine, "OpenWorld");
   OpenWorld* world = holder.GetComponent<OpenWorld>();
   if (!world) world = &holder.AddComponent<OpenWorld>();
   current = world;
-  InitializeManagers();
-  GamePanel::Initialize();
   // The people of the city and its vehicles come with the free roam.
   GameData::buildAI = true;
   GameData::createVehicles = true;
-  BuildUser();
+  ArmUser();
   BuildLevelContent();
   PlaceTryOutPickUps();
-  // The mission input: the enemies may act, and the city's spawners release people while the hero
-  // is near them.
-  CharacterManager::AllowInputEnemies(true);
-  SpawnerManager::SetSpawnersActive(true);
-  VehicleManager::SetVehiclesActive(true);
-  Data::pausingAllowed = true;
-  FlowHooks::Get().setCursor(false);
+}
+
+bool OpenWorld::Running() {
+  return MissionManager::missionData && MissionManager::missionData->mission == MissionManager::kOpenWorldMission;
 }
 
 void OpenWorld::BuildLevelContent() {
   eng::Engine* engine = eng::Engine::Current();
   if (!engine) return;
-  // The street furniture (pieces named for the street itself stay as they are) and the loose props.
-  DestructibleManager::AddDestructiblesFromChildren(engine->Find("Street"), "Dynamic", "Street");
-  DestructibleManager::AddDestructiblesFromChildren(engine->Find("Misc"), "Dynamic", "None", "Destructible", true);
   // The level's dynamite spots (tagged "Dynamite") become places to plant a charge.
   for (eng::GameObject* spot : engine->FindObjectsWithTag("Dynamite")) {
     if (!spot->GetComponent<Dynamite>()) spot->AddComponent<Dynamite>();
@@ -120,31 +87,17 @@ int OpenWorld::BuildParkedCars(eng::GameObject* group) {
   return built;
 }
 
-Tolvar* OpenWorld::BuildUser() {
-  eng::Engine* engine = eng::Engine::Current();
-  if (!engine) return nullptr;
-  eng::GameObject* start = engine->Find("TolvarSpawn");
-  if (!start) start = engine->Find("TolvarSpawnDefault");
-  eng::Log::Info(std::string("[OpenWorld] BuildUser() at location:") + (start ? start->name() : "the origin"));
-  if (!start) eng::Log::Error("[OpenWorld] The level has no start object \"TolvarSpawnDefault\"");
-
-  if (!CharacterManager::AddCharacter("Tolvar", CharacterManager::CONTROLLER::User, start)) return nullptr;
-  eng::GameObject* figure = CharacterManager::lastCharacter();
-  Tolvar* built = figure ? figure->GetComponent<Tolvar>() : nullptr;
+Tolvar* OpenWorld::ArmUser() {
+  Tolvar* built = Scripts::tolvar.get();
   if (!built) return nullptr;
   Tolvar& hero = *built;
-
   // Until pick-ups exist, every kind is in the hero's hands from the start; the pistol is drawn.
   for (const std::string& kind : hero.availableWeapons) {
     const int slot = static_cast<int>(&kind - hero.availableWeapons.data());
     if (!hero.weapons[slot]->initialized) hero.AddWeapon(kind);
   }
   while (hero.currentSlot() > 0) hero.PreviousWeapon();
-
-  CameraManager::UpdateSettings("Tolvar", &hero.gameObject());
-  CameraManager::AllowInput(true);
-  hero.AllowInput(true);
-  if (OpenWorld* world = current.get()) world->hero_ = figure;
+  if (OpenWorld* world = current.get()) world->hero_ = &hero.gameObject();
   return &hero;
 }
 
@@ -163,18 +116,20 @@ void OpenWorld::PlaceTryOutPickUps() {
 }
 
 void OpenWorld::HeroDied() {
-  if (!failureTold_) {
-    failureTold_ = true;
-    eng::Log::Warning("[MissionManager] FailMission() not built yet");
-  }
+  eng::Log::Info("[OpenWorld] The hero died: free roam goes on");
   if (OpenWorld* world = current.get()) world->StartRoutine(world->RebuildHero());
 }
 
 eng::Routine OpenWorld::RebuildHero() {
   co_await eng::WaitSeconds(kRebuildDelay);
-  // The body of the dead hero goes; the new hero starts afresh at the start point.
+  // The body of the dead hero goes; the new hero starts afresh at the start point, with the controls
+  // of the running free roam.
   if (eng::GameObject* body = hero_.get()) engine().Destroy(*body);
-  BuildUser();
+  MissionManager::BuildUser();
+  if (Tolvar* hero = ArmUser()) {
+    CameraManager::AllowInput(MissionManager::missionInProgress);
+    hero->AllowInput(MissionManager::missionInProgress);
+  }
 }
 
 void OpenWorld::OnDestroy() {
@@ -184,8 +139,11 @@ void OpenWorld::OnDestroy() {
 void InstallOpenWorld(eng::TypeRegistry& registry) {
   RegisterVehicleTypes(registry);
   registry.RegisterComponent<OpenWorld>("OpenWorld");
-  FlowHooks::Get().setupMission = [](int mission) { OpenWorld::SetupMission(mission); };
-  TolvarHooks::Get().failMission = [] { OpenWorld::HeroDied(); };
+  // For the life of the program: every set-up of mission 25 builds the open world over it.
+  static eng::Subscription built;
+  built = MissionManager::OnMissionSetup.Subscribe([] {
+    if (OpenWorld::Running()) OpenWorld::BuildOpenWorld();
+  });
 }
 
 }  // namespace tolvar

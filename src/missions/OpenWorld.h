@@ -1,9 +1,9 @@
 #pragma once
-// The open world (free roam in the city) as the level starts it until the mission manager exists: the
-// managers that exist are initialised in the order of a mission's set-up, the city's parked cars are
-// built where its markers stand, the hero is built at the city's start point, given every weapon kind so that all can
-// be tried, and handed the controls and the camera. When the hero dies the failure is logged for the mission manager to
-// come, and a new hero is built at the start point 3 seconds later.
+// The open world (free roam in the city) is mission 25 of the mission manager, set up like any mission.
+// Over what every mission builds, the open world brings the city's own life: the hero is given every
+// weapon kind so that all can be tried, pick-ups to try are laid out before him, the city's parked cars
+// are built where its markers stand, its spawn points, routes and dynamite spots are made live. His
+// death fails nothing: a new hero is built at the start point 3 seconds later.
 //
 // The level's start object is "TolvarSpawn" when the level has one, else "TolvarSpawnDefault".
 #include <array>
@@ -43,16 +43,15 @@ class OpenWorld : public eng::Component {
                                                                    {"CashMedium", 26, -3},
                                                                    {"Silver", 26, 3}}};
 
-  // The level's set-up of mission n: the open world, whatever n is.
-  static void SetupMission(int mission);
-  // Builds the hero at the level's start object the way the character manager builds "Tolvar" for the
-  // user: data from Shared "Characters" → "Tolvar", the template "Tolvar/" + prefab + "_Prefab", the
-  // Tolvar component initialised with a spawn record of the start object, under "Characters". Then
-  // every weapon kind, the camera on the hero and the controls on. nullptr (logged) when the data or
-  // the template is missing.
-  static Tolvar* BuildUser();
-  // The hero died: the failure is logged once, and the hero is built again after kRebuildDelay.
+  // What the open world adds once the mission manager has set mission 25 up.
+  static void BuildOpenWorld();
+  // The hero the mission manager built is given every weapon kind, the pistol drawn. nullptr when
+  // there is no hero.
+  static Tolvar* ArmUser();
+  // The hero died: free roam goes on, and the hero is built again after kRebuildDelay.
   static void HeroDied();
+  // The mission being played is the open world.
+  static bool Running();
   // Every marker under the group (the city's "ParkedCars") becomes a parked vehicle of the "Vehicles"
   // entry its name gives, where it stands and facing its way, with nobody at the wheel. Nothing while
   // vehicles are switched off. Returns how many were built; a marker naming no vehicle is logged.
@@ -68,17 +67,14 @@ class OpenWorld : public eng::Component {
 
  private:
   eng::Routine RebuildHero();
-  static void InitializeManagers();
-  // The level-wide content: the props under "Street" and "Misc" become destructibles, and the objects
-  // tagged "Dynamite" dynamite spots.
+  // The city's own content: the objects tagged "Dynamite" become dynamite spots, the parked cars, the
+  // spawn points and the civilians' routes.
   static void BuildLevelContent();
 
-  eng::Handle<eng::GameObject> hero_;       // the object of the hero built last
-  inline static bool failureTold_ = false;  // the mission manager's missing failure, said once a level
+  eng::Handle<eng::GameObject> hero_;  // the object of the hero built last
 };
 
-// Registers the component and installs the open world as the level's mission set-up and as the
-// handler of the hero's death.
+// Registers the component and has the open world built whenever the mission manager sets it up.
 void InstallOpenWorld(eng::TypeRegistry& registry);
 
 }  // namespace tolvar

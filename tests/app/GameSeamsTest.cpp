@@ -30,7 +30,7 @@ namespace {
 // it is not built yet; when it is, its row names the installer and the game must install it.
 const std::map<std::string, std::string>& Installers() {
   static const std::map<std::string, std::string> installers = {
-      {"FlowHooks.setupMission", "InstallOpenWorld"},                     // the mission manager replaces it
+      {"FlowHooks.setupMission", "InstallMissionManager"},                //
       {"FlowHooks.initializeCameras", "RegisterCameraTypes"},             //
       {"FlowHooks.menuLoaded", ""},                                       // analytics
       {"FlowHooks.inputStep", "InstallFlowServices"},                     //
@@ -78,7 +78,7 @@ const std::map<std::string, std::string>& Installers() {
       {"GadgetManager.GadgetOwned", "RegisterPickUpTypes"},               //
       {"GamePanel.PickUp", "GamePanel::Install"},                         //
       {"Explosive.AddAmmo", "GamePanel::Install"},                        //
-      {"MissionManager.FailMission", "InstallOpenWorld"},                 // the mission manager replaces it
+      {"MissionManager.FailMission", "InstallMissionManager"},            //
       {"InterfaceScript.Fade", ""},                                       // the interface hub
       {"MissionGetter.SetMissionData", ""},                               // the mission triggers
       {"GamePanel.UpdateMissionGetter", ""},                              // the HUD

@@ -1,7 +1,8 @@
-// The game as it starts today: entering the game scene starts the open world, with the hero at the
-// city's start point, armed with every weapon kind and followed by the game camera; a dead hero is
-// built again at the start point 3 seconds later. The game's content, with a small stand-in for the
-// hero's figure (a body, the spine bone and the right hand), so that the start is tested on its own.
+// The game as it starts today: entering the game scene sets up and starts the open world, mission 25
+// of the mission manager, with the hero at the city's start point, armed with every weapon kind and
+// followed by the game camera; a dead hero is built again at the start point 3 seconds later. The
+// game's content, with a small stand-in for the hero's figure (a body, the spine bone and the right
+// hand), so that the start is tested on its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include "core/CoreTypes.h"
 #include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
+#include "missions/Mission.h"
+#include "missions/MissionManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
@@ -64,6 +67,7 @@ class OpenWorldStartTest : public ::testing::Test {
     engine_.reset();
     eng::Layers::Load(kAssets / "Settings/Layers.json");
     ResetCoreState();
+    MissionManager::ResetState();
     RegisterGameTypes(eng::TypeRegistry::Get());
     eng::Engine::Options options;
     options.assets = content_ = content;
@@ -80,6 +84,7 @@ class OpenWorldStartTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     ResetCoreState();
+    MissionManager::ResetState();
     std::error_code ignored;
     std::filesystem::remove_all(content_, ignored);
     std::filesystem::remove_all(data_, ignored);
@@ -104,6 +109,10 @@ TEST_F(OpenWorldStartTest, EnteringTheGameSceneStartsTheHeroAtTheCitysStartPoint
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(engine_->scenes().activeScene().name(), "Game");
   EXPECT_EQ(Data::scene, "Level");
+  ASSERT_TRUE(MissionManager::missionData);
+  EXPECT_EQ(MissionManager::missionData->mission, MissionManager::kOpenWorldMission) << "the open world";
+  EXPECT_EQ(MissionManager::status, MissionManager::Status::Running);
+  EXPECT_EQ(engine_->Find("Mission")->GetComponents<Mission>().size(), 1u) << "its clock";
   eng::GameObject* start = engine_->Find("TolvarSpawnDefault");
   ASSERT_NE(start, nullptr);
   EXPECT_THAT(hero->transform().position(), testsupport::Vector3Near(start->transform().position(), 0.05f));
@@ -129,7 +138,8 @@ TEST_F(OpenWorldStartTest, ADeadHeroIsBuiltAgainAtTheStartPointThreeSecondsLater
   const eng::Vector3 start = engine_->Find("TolvarSpawnDefault")->transform().position();
   hero->transform().SetPosition(start + eng::Vector3(6, 0, 0));
   hero->Kill();
-  EXPECT_EQ(log_.Count("[MissionManager] FailMission() not built yet"), 1);
+  EXPECT_TRUE(MissionManager::missionInProgress) << "free roam goes on";
+  EXPECT_EQ(MissionManager::status, MissionManager::Status::Running);
   Seconds(2.9);
   EXPECT_FALSE(Scripts::tolvar) << "no hero while the body lies there";
   EXPECT_TRUE(body);
@@ -146,7 +156,9 @@ TEST_F(OpenWorldStartTest, ADeadHeroIsBuiltAgainAtTheStartPointThreeSecondsLater
   again->Kill();
   Seconds(3.1);
   ASSERT_TRUE(Scripts::tolvar);
-  EXPECT_EQ(log_.Count("[MissionManager] FailMission() not built yet"), 1) << "said once";
+  EXPECT_TRUE(Scripts::tolvar->allowInput);
+  EXPECT_TRUE(MissionManager::missionInProgress);
+  EXPECT_TRUE(MissionManager::missionProgress.empty()) << "nothing failed";
 }
 
 // The city's props under "Street" and "Misc" are destructibles once the hero stands at the start, and a

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/hero/TolvarHooks.h"
 #include "core/data/TextLoader.h"
 #include "missions/MissionFixture.h"
 #include "missions/MissionProgressText.h"
@@ -156,6 +157,16 @@ TEST_F(MissionEnds, TheHerosDeathFailsTheMissionWhenHisFigureIsAlreadyGone) {
   MissionManager::FailMission();
   EXPECT_EQ(MissionManager::status, MissionManager::Status::Failed);
   EXPECT_FALSE(Data::pausingAllowed);
+  EXPECT_EQ(gameOvers, 1);
+}
+
+TEST_F(MissionEnds, TheHerosDeathFailsAMissionButNotTheFreeRoam) {
+  Start(1);
+  TolvarHooks::Get().failMission();
+  EXPECT_EQ(MissionManager::status, MissionManager::Status::Failed);
+  Start(MissionManager::kOpenWorldMission);
+  TolvarHooks::Get().failMission();
+  EXPECT_EQ(MissionManager::status, MissionManager::Status::Running);
   EXPECT_EQ(gameOvers, 1);
 }
 
