@@ -19,6 +19,7 @@
 #include "combat/projectiles/ProjectileManager.h"
 #include "core/progress/GameData.h"
 #include "core/startup/Scripts.h"
+#include "missions/MissionManager.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
@@ -160,6 +161,18 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   if (state.vehicle && state.hero) state.hero->position = state.vehicle->position;
   state.vehiclesDestroyed = VehicleManager::vehiclesDestroyed;
   state.distanceDriven = VehicleManager::distanceDriven;
+  if (const MissionData* played = MissionManager::missionData.get()) {
+    state.mission.number = played->mission;
+    state.mission.status = MissionManager::StatusName(MissionManager::status);
+    state.mission.targetsLeft = played->targetsLeft;
+    state.mission.timeMs = played->time;
+    state.mission.score = played->score;
+    state.mission.hiddenPackage = played->hiddenPackage;
+    if (const MissionData* stored = MissionManager::GetMissionByID(played->mission)) {
+      state.mission.bestTimeMs = stored->totalTime;
+      state.mission.bestScore = stored->totalScore;
+    }
+  }
   return state;
 }
 
@@ -222,6 +235,11 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
   }
   report["vehiclesDestroyed"] = state.vehiclesDestroyed;
   report["distanceDriven"] = Tidy(static_cast<float>(state.distanceDriven));
+  const MissionReport& mission = state.mission;
+  report["mission"] = {
+      {"number", mission.number},         {"status", mission.status},      {"targetsLeft", mission.targetsLeft},
+      {"timeMs", mission.timeMs},         {"score", mission.score},        {"hiddenPackage", mission.hiddenPackage},
+      {"bestTimeMs", mission.bestTimeMs}, {"bestScore", mission.bestScore}};
   return report;
 }
 

@@ -42,6 +42,19 @@ struct DrivenVehicleReport {
   eng::Vector3 position;  // where it is, and so where the hero is while he drives
 };
 
+// The mission of the level: the one played (which stays its number when completing moves the game on
+// to the next), where it stands, and the best results its stored record keeps.
+struct MissionReport {
+  int number = 0;               // 0 before any mission was set up
+  std::string status = "none";  // "none", "setup", "running", "completed", "failed" or "aborted"
+  int targetsLeft = 0;
+  int timeMs = 0;
+  int score = 0;
+  bool hiddenPackage = false;
+  int bestTimeMs = 0;  // 0 until it is completed
+  int bestScore = 0;
+};
+
 struct PlayState {
   uint64_t frames = 0;
   uint32_t seed = 0;
@@ -65,6 +78,7 @@ struct PlayState {
   std::optional<DrivenVehicleReport> vehicle;             // none while the hero is on foot
   int vehiclesDestroyed = 0;
   double distanceDriven = 0;  // metres the hero drove
+  MissionReport mission;
 };
 
 // Keeps the hero's last state alive each frame, so a report written after his death still says

@@ -73,6 +73,14 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
   }
   EXPECT_TRUE(report["vehiclesDestroyed"].is_number_integer());
   EXPECT_TRUE(report["distanceDriven"].is_number());
+  ASSERT_TRUE(report["mission"].is_object());
+  EXPECT_EQ(KeysOf(report["mission"]), (std::vector<std::string>{"number", "status", "targetsLeft", "timeMs", "score",
+                                                                 "hiddenPackage", "bestTimeMs", "bestScore"}));
+  for (const char* whole : {"number", "targetsLeft", "timeMs", "score", "bestTimeMs", "bestScore"}) {
+    EXPECT_TRUE(report["mission"][whole].is_number_integer()) << whole;
+  }
+  EXPECT_TRUE(report["mission"]["status"].is_string());
+  EXPECT_TRUE(report["mission"]["hiddenPackage"].is_boolean());
   if (report["hero"].is_null()) {
     EXPECT_TRUE(report["power"].is_null());
     return;
@@ -123,11 +131,28 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   {
     const nlohmann::ordered_json report = nlohmann::ordered_json::parse(PlayReportJson(state).dump());
     ExpectReportLayout(report);
-    EXPECT_EQ(KeysOf(report), (std::vector<std::string>{"frames", "seed", "hero", "shots", "projectiles", "pooled",
-                                                        "destructiblesBroken", "explosions", "dynamiteArmed", "pickUps",
-                                                        "cash", "power", "gadgets", "spawns", "figures", "damageTaken",
-                                                        "vehicle", "vehiclesDestroyed", "distanceDriven"}));
+    EXPECT_EQ(KeysOf(report), (std::vector<std::string>{"frames",
+                                                        "seed",
+                                                        "hero",
+                                                        "shots",
+                                                        "projectiles",
+                                                        "pooled",
+                                                        "destructiblesBroken",
+                                                        "explosions",
+                                                        "dynamiteArmed",
+                                                        "pickUps",
+                                                        "cash",
+                                                        "power",
+                                                        "gadgets",
+                                                        "spawns",
+                                                        "figures",
+                                                        "damageTaken",
+                                                        "vehicle",
+                                                        "vehiclesDestroyed",
+                                                        "distanceDriven",
+                                                        "mission"}));
     EXPECT_TRUE(report["hero"].is_null());
+    EXPECT_EQ(report["mission"]["status"], "none") << "before any mission";
     EXPECT_TRUE(report["vehicle"].is_null()) << "on foot";
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["seed"], 7);
@@ -165,6 +190,7 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   state.vehicle = DrivenVehicleReport{"SportsCar", 12.5f, 80, {}};
   state.vehiclesDestroyed = 3;
   state.distanceDriven = 204.5;
+  state.mission = MissionReport{1, "completed", 0, 81233, 1200, false, 81233, 1200};
   const std::string text = PlayReportJson(state).dump();
   const nlohmann::ordered_json report = nlohmann::ordered_json::parse(text);
   ExpectReportLayout(report);
@@ -181,6 +207,10 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
   EXPECT_NE(text.find("\"vehicle\":{\"key\":\"SportsCar\",\"speed\":12.5,\"health\":80.0}"), std::string::npos) << text;
   EXPECT_EQ(report["vehiclesDestroyed"], 3);
   EXPECT_DOUBLE_EQ(report["distanceDriven"].get<double>(), 204.5);
+  EXPECT_NE(text.find("\"mission\":{\"number\":1,\"status\":\"completed\",\"targetsLeft\":0,\"timeMs\":81233,"
+                      "\"score\":1200,\"hiddenPackage\":false,\"bestTimeMs\":81233,\"bestScore\":1200}"),
+            std::string::npos)
+      << text;
 }
 
 // The shot counters come from the projectiles, each hit branch into its own key, the spawns from the

@@ -70,6 +70,11 @@ TEST(StreetFightPlay, StandingAndFiringAtTheStartKillsEnemiesAndTakesHits) {
     EXPECT_GT(r["damageTaken"].get<double>(), 0.0) << "no enemy's shot hit the hero";
     EXPECT_GT(r["shots"]["hits"]["Character"].get<int>(), 0) << r["shots"];
     EXPECT_LT(r["hero"]["distanceWalked"].get<double>(), 1.0) << "the hero should stand where he starts";
+    // The fight is free roam: the open world's mission runs on, its clock counting, the kills scored.
+    EXPECT_EQ(r["mission"]["number"], 25);
+    EXPECT_EQ(r["mission"]["status"], "running");
+    EXPECT_GT(r["mission"]["timeMs"].get<int>(), 0);
+    EXPECT_GT(r["mission"]["score"].get<int>(), 0) << r["mission"];
   }
   EXPECT_EQ(GameProcess::Contents(runs[1].report), GameProcess::Contents(runs[2].report))
       << "the same seed, frame time and input gave two different fights";
