@@ -11,6 +11,7 @@
 #include "missions/MissionFixture.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Transform.h"
+#include "vehicles/Vehicle.h"
 
 namespace tolvar::testing {
 namespace {
@@ -101,6 +102,53 @@ TEST_F(MissionSetup, ASecondSetUpInTheSameSceneKeepsOneClockAndTheLevelsContentO
   engine_->DestroyImmediate(*engine_->Find("Mission"));
   MissionManager::SetupMission(1);
   EXPECT_EQ(engine_->Find("Mission")->GetComponents<Mission>().size(), 1u);
+}
+
+TEST_F(MissionSetup, TheLevelsAndTheMissionsContentIsRegistered) {
+  struct Case {
+    const char* path;  // the object's parent, from a top-level object
+    const char* name;
+    bool destructible;
+    bool vehicle;
+  };
+  const Case cases[] = {
+      {"Street", "Bench_1", true, false},
+      {"Street", "StreetSign", false, false},  // the street's own pieces stay as they are
+      {"Buildings", "Building_1", true, false},
+      {"Misc", "Crate_1", true, false},
+      {"MissionGetters", "Bin_1", true, false},
+      {"Mission/Mission1/Misc", "Barrel_1", true, false},
+      {"Mission/Mission2/Misc", "Barrel_2", false, false},  // another mission's
+      {"PlayerUnitsMain", "SportsCar_Prefab", false, true},
+      {"PlayerUnits", "SportsCar_Prefab", false, true},
+      {"Mission/Mission1/Units", "SportsCar_Prefab", false, true},
+      {"Mission/Mission1/Traffic", "TrafficSportsCar_Prefab", false, true},
+      {"Mission/Mission2/Traffic", "TrafficSportsCar_Prefab", false, false},
+  };
+  std::vector<eng::GameObject*> objects;
+  for (const Case& c : cases) {
+    eng::Transform* parent = nullptr;
+    std::string path = c.path;
+    for (size_t at = 0; at != std::string::npos;) {
+      const size_t slash = path.find('/', at);
+      const std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+      eng::Transform* found = parent ? parent->Find(part) : nullptr;
+      if (!parent) {
+        if (eng::GameObject* top = engine_->Find(part)) found = &top->transform();
+      }
+      parent = found ? found : &engine_->CreateObject(part, parent).transform();
+      at = slash == std::string::npos ? slash : slash + 1;
+    }
+    eng::GameObject& object = engine_->CreateObject(c.name, parent);
+    if (!c.vehicle) object.AddComponent("MeshRenderer");
+    objects.push_back(&object);
+  }
+  MissionManager::SetupMission(1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(std::string(cases[i].path) + "/" + cases[i].name);
+    EXPECT_EQ(objects[i]->GetComponent<Destructible>() != nullptr, cases[i].destructible);
+    EXPECT_EQ(objects[i]->GetComponent<Vehicle>() != nullptr, cases[i].vehicle);
+  }
 }
 
 TEST_F(MissionSetup, TheClockKeepsTimeAtAnyFrameRateWhileTheMissionRuns) {
