@@ -32,6 +32,7 @@ Missions_Begin
   Mission4 [#target: Barrel, #targetAmount: 2]
   Mission5 [#target: Treasures, #targetAmount: 3]
   Mission6 [#target: EnemySuit, #targetAmount: 1, #isHorsePlayer: true, #canJump: false]
+  Mission7 [#target: Enemy, #targetAmount: 3.0]
 Missions_End
 )";
 

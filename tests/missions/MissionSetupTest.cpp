@@ -49,12 +49,21 @@ TEST_F(MissionSetup, TheDefinitionFillsTheMissionsRecord) {
   GameData::mobile = false;
 }
 
-TEST_F(MissionSetup, AnUndefinedMissionIsLoggedAndSetUpWithTheDefaults) {
-  eng::LogCapture log;
-  MissionManager::SetupMission(42);
-  EXPECT_EQ(log.Count("Shared \"Missions\" has no \"Mission42\""), 1);
-  EXPECT_EQ(MissionManager::missionData->mission, 42);
-  EXPECT_EQ(MissionManager::missionData->target, "Default");
+TEST_F(MissionSetup, AMissionWithoutAUsableDefinitionIsLoggedAndSetUpWithTheDefaults) {
+  struct Case {
+    int mission;
+    const char* says;
+  };
+  for (const Case c : {Case{42, "Shared \"Missions\" has no \"Mission42\""},
+                       Case{7, "Shared \"Missions\" -> Mission7: "}}) {  // a count written as 3.0
+    SCOPED_TRACE(c.mission);
+    eng::LogCapture log;
+    MissionManager::SetupMission(c.mission);
+    EXPECT_EQ(log.Count(c.says), 1);
+    EXPECT_EQ(MissionManager::missionData->mission, c.mission);
+    EXPECT_EQ(MissionManager::missionData->target, "Default");
+    EXPECT_EQ(MissionManager::missionData->targetAmount, 1);
+  }
 }
 
 TEST_F(MissionSetup, OnlyTheMissionsOwnContentIsActive) {
