@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 #include "app/GameTypes.h"
@@ -17,10 +19,13 @@
 #include "app/demos/InterfaceDemo.h"
 #include "app/demos/NavigationDemo.h"
 #include "app/demos/TouchDemo.h"
+#include "core/data/Dictionary.h"
+#include "core/data/TextLoader.h"
 #include "core/flow/LoaderScript.h"
 #include "core/progress/UserData.h"
 #include "core/startup/Data.h"
 #include "core/startup/StartUpCode.h"
+#include "missions/MissionTypes.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/UrlOpener.h"
@@ -104,12 +109,41 @@ bool StartDemo(eng::Engine& engine, const std::string& demo) {
   return false;
 }
 
+// `--mission N` names a mission of the content's shared data. Empty when it does (or when the data
+// cannot be read: start-up reports that with its place); otherwise the message for the player.
+std::string MissingMission(const std::filesystem::path& assets, int mission) {
+  const std::filesystem::path shared = assets / (std::string(StartUpCode::kSharedText) + ".txt");
+  std::ifstream in(shared, std::ios::binary);
+  if (!in) return "";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Dictionary data;
+  try {
+    TextLoader::LoadText(text, data);
+  } catch (const std::exception&) {
+    return "";
+  }
+  std::string known;
+  if (const DicEntry* missions = data.Find("Missions"); missions && missions->type() == EntryType::DICT) {
+    if (missions->d().Contains("Mission" + std::to_string(mission))) return "";
+    for (const auto& [key, entry] : missions->d()) known += (known.empty() ? "" : ", ") + key;
+  }
+  return "--mission " + std::to_string(mission) + ": there is no mission " + std::to_string(mission) + " in " +
+         shared.string() + " (its \"Missions\" hold " + (known.empty() ? std::string("none") : known) + ")";
+}
+
 int RunGame(const AppOptions& options) {
   std::filesystem::path assets = AssetsFolder(options);
   if (!std::filesystem::is_directory(assets)) {
     std::fprintf(stderr, "error: the game's content folder %s does not exist (see --assets)\n", assets.c_str());
     return 1;
   }
+  if (options.mission > 0) {
+    if (const std::string missing = MissingMission(assets, options.mission); !missing.empty()) {
+      std::fprintf(stderr, "tolvar: %s\n", missing.c_str());
+      return 2;
+    }
+  }
+  ChooseLevelMission(options.mission);
   std::filesystem::path dataFolder;
   try {
     dataFolder = eng::DataFolder::Resolve(options.dataDir);

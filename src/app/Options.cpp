@@ -37,6 +37,8 @@ std::string HelpText() {
          "  --report FILE       write the play-state report (JSON) to FILE when the game exits\n"
          "  --save-every N      save the game every N frames once start-up has restored it, as a\n"
          "                      purchase or a finished mission does (for testing saves)\n"
+         "  --mission N         play mission N straight away (one of the shared data's \"Missions\";\n"
+         "                      default: the open world)\n"
          "  --launch-address URL  the address the game was started from (links without \"BasePath\"\n"
          "                      are relative to it; default: none)\n"
          "  --help              show this text\n"
@@ -99,6 +101,13 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       const std::string* v = value("a demo name");
       if (!v) return std::nullopt;
       o.demo = *v;
+    } else if (a == "--mission") {
+      const std::string* v = value("a mission number");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.mission) || o.mission < 1) {
+        error = "--mission needs a mission number from 1, got '" + *v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--launch-address") {
       const std::string* v = value("an address");
       if (!v) return std::nullopt;

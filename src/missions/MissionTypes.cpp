@@ -7,6 +7,7 @@
 #include "combat/destructibles/DestructibleManager.h"
 #include "combat/hero/TolvarHooks.h"
 #include "core/flow/FlowHooks.h"
+#include "core/progress/GameData.h"
 #include "core/startup/Scripts.h"
 #include "missions/Mission.h"
 #include "missions/MissionData.h"
@@ -17,6 +18,12 @@
 #include "vehicles/Vehicle.h"
 
 namespace tolvar {
+
+namespace {
+int gLevelMission = 0;
+}  // namespace
+
+void ChooseLevelMission(int mission) { gLevelMission = mission; }
 
 void InstallMissionManager(eng::TypeRegistry& registry) {
   registry.RegisterRecord<MissionData>("MissionData", [](eng::ClassBuilder<MissionData>& b) {
@@ -60,10 +67,11 @@ void InstallMissionManager(eng::TypeRegistry& registry) {
       MissionManager::missionData->hiddenPackage = true;
     }
   };
-  // Until missions can be chosen, the level is the open world; it starts once it is set up, as the
-  // HUD's opening sequence will start it.
+  // Until missions can be chosen in the menus, the level is the open world or the mission chosen on
+  // the command line; it starts once it is set up, as the HUD's opening sequence will start it.
   FlowHooks::Get().setupMission = [](int) {
-    MissionManager::SetupMission(MissionManager::kOpenWorldMission);
+    if (gLevelMission > 0) GameData::mission = gLevelMission;
+    MissionManager::SetupMission(gLevelMission > 0 ? GameData::mission : MissionManager::kOpenWorldMission);
     MissionManager::StartMission();
   };
   // The hero's death fails the mission, except in free roam.

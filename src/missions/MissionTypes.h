@@ -10,4 +10,8 @@ namespace tolvar {
 
 void InstallMissionManager(eng::TypeRegistry& registry);
 
+// The mission each start of the level sets up and starts (it becomes GameData::mission); 0, the
+// default: the open world, whatever mission the progress has selected.
+void ChooseLevelMission(int mission);
+
 }  // namespace tolvar

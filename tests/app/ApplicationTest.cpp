@@ -39,6 +39,12 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
       {{"--save-every", "0"}, "--save-every needs a whole number of frames from 1, got '0'"},
       {{"--save-every", "-3"}, "--save-every needs a whole number of frames from 1, got '-3'"},
       {{"--report"}, "--report needs a file name"},
+      {{"--mission"}, "--mission needs a mission number"},
+      {{"--mission", "0"}, "--mission needs a mission number from 1, got '0'"},
+      {{"--mission", "-2"}, "--mission needs a mission number from 1, got '-2'"},
+      {{"--mission", "one"}, "--mission needs a mission number from 1, got 'one'"},
+      {{"--mission", "3x"}, "--mission needs a mission number from 1, got '3x'"},
+      {{"--mission", "99999999999"}, "--mission needs a mission number from 1, got '99999999999'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -56,8 +62,17 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
       EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
   }
+  // The mission chosen, or none: the open world.
+  for (const auto& [args, mission] : {std::pair<std::vector<std::string>, int>{{}, 0},
+                                      {{"--mission", "1"}, 1},
+                                      {{"--headless", "--mission", "25"}, 25}}) {
+    std::string error;
+    auto options = ParseOptions(args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mission, mission);
+  }
   for (const char* option : {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo",
-                             "--save-every", "--input", "--report"}) {
+                             "--save-every", "--input", "--report", "--mission"}) {
     EXPECT_NE(HelpText().find(option), std::string::npos) << option;
   }
 }
