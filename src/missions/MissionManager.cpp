@@ -216,6 +216,8 @@ void MissionManager::BuildMissionContent(int mission) {
   SetupDestructibles(mission);
   SetupUnits(mission);
   SetupTraffic(mission);
+  // The mission's own enemy posts, each named for its spawner, wait for the mission input.
+  SpawnerManager::AddSceneSpawners(MissionChild(mission, "SpawnPoints"));
 }
 
 void MissionManager::SetupDestructibles(int mission) {

@@ -137,6 +137,7 @@ class CityBuilder {
     if (o_.people) {
       children.push_back(SpawnPoints());
       children.push_back(Waypoints());
+      children.push_back(Missions());
     }
     roots.push_back(cityRoot);
     json scene;
@@ -629,6 +630,37 @@ class CityBuilder {
     return spots;
   }
 
+  // A spawn spot named for its entry of the shared "Spawners" at a corner (dx, dz) of the crossing of
+  // streets sx (north-south) and sz (east-west), just off the kerb, facing the crossing's centre.
+  json CornerSpot(const std::string& entry, int sx, int sz, float dx, float dz) const {
+    const float offKerb = o_.streetWidth * 0.5f - 1.5f;
+    json spot = Object(entry, StreetCentre(sx) + dx * offKerb, StreetCentre(sz) + dz * offKerb, kLayerDefault);
+    // Yaw 0 looks along +z.
+    spot["rotation"] = {0.0, R2(std::atan2(-dx, -dz) * 57.29578f), 0.0};
+    return spot;
+  }
+
+  // Each mission's own content under "Mission/Mission<n>": its destructibles ("Misc"), its vehicles
+  // ("Units") and its enemies' posts ("SpawnPoints"), switched on only while that mission is played.
+  json Missions() const {
+    json holder = Object("Mission", 0, 0, kLayerDefault);
+    json& missions = holder["children"] = json::array();
+    auto mission = [&](int n, json spawnPoints) {
+      json m = Object("Mission" + std::to_string(n), 0, 0, kLayerDefault);
+      json misc = Object("Misc", 0, 0, kLayerDefault), units = Object("Units", 0, 0, kLayerDefault);
+      misc["children"] = json::array();
+      units["children"] = json::array();
+      json points = Object("SpawnPoints", 0, 0, kLayerDefault);
+      points["children"] = std::move(spawnPoints);
+      m["children"] = {misc, units, points};
+      missions.push_back(m);
+    };
+    const int centre = o_.blocksPerSide / 2;
+    // A gentle first fight: the suits' post at the crossing ahead of the start.
+    mission(1, {CornerSpot("Mission1Suits", centre, centre, -1, 1)});
+    return holder;
+  }
+
   // Where people come from. Enemy posts stand in the corners of street crossings and on the open
   // ground of the two parks; civilians step out onto the pavements at the start of a waypoint route
   // round their block. Each spot is named for its entry of the shared "Spawners": the level gives it
@@ -656,18 +688,11 @@ class CityBuilder {
         {3, 4, 1, 1, "StreetCornerSwat"},   {1, 3, 1, -1, "StreetCornerSoldiers"},
         {5, 3, -1, 1, "StreetCornerSwat"},  {3, 1, -1, 1, "StreetCornerSuits"},
     };
-    const float offKerb = o_.streetWidth * 0.5f - 1.5f;
-    auto addCorner = [&](const Corner& k) {
-      const float x = StreetCentre(k.sx) + k.dx * offKerb, z = StreetCentre(k.sz) + k.dz * offKerb;
-      // Facing the crossing's centre: yaw 0 looks along +z.
-      const float yaw = std::atan2(-k.dx, -k.dz) * 57.29578f;
-      add(k.entry, x, z, yaw);
-    };
-    for (const Corner& k : corners) addCorner(k);
+    for (const Corner& k : corners) c.push_back(CornerSpot(k.entry, k.sx, k.sz, k.dx, k.dz));
     // The crossing ahead of the start: its north-west corner, on the side away from the lane along the
     // start's right-hand kerb.
     const int centre = o_.blocksPerSide / 2;
-    addCorner({centre, centre, -1, 1, "StartCornerSuits"});
+    c.push_back(CornerSpot("StartCornerSuits", centre, centre, -1, 1));
     // The parks' open ground.
     add("ParkArmored", BlockCentre(4), BlockCentre(1), 0);
     add("ParkArmored", BlockCentre(1), BlockCentre(4), 180);
