@@ -658,6 +658,8 @@ class CityBuilder {
     const int centre = o_.blocksPerSide / 2;
     // A gentle first fight: the suits' post at the crossing ahead of the start.
     mission(1, {CornerSpot("Mission1Suits", centre, centre, -1, 1)});
+    // The street's red barrels: the level's own, no one else about.
+    mission(2, json::array());
     return holder;
   }
 
