@@ -1,9 +1,11 @@
 // Missions played straight from the command line by the game program itself, headless: `--mission N`
 // sets up and starts mission N, a mission the data do not hold is refused, and a mission played by real
-// input to its end is completed and its best results are kept in the save for the next run.
+// input to its end is completed and its best results are kept in the save for the next run; the
+// hero's death fails it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,4 +91,27 @@ TEST(MissionPlay, AMissionPlayedToItsEndIsCompletedAndItsBestResultsAreSaved) {
     EXPECT_GT(again["bestScore"].get<int>(), 0);
     std::filesystem::remove_all(folder);
   }
+}
+
+// The suits of mission 1 shoot back: a hero who aims at the street and never fires is killed, and his
+// death fails the mission; a failed run keeps no time and no score.
+TEST(MissionPlay, AHeroWhoNeverFiresDiesAndFailsMissionOne) {
+  const std::filesystem::path folder = FreshFolder("tolvar-mission-failed");
+  const std::filesystem::path script = folder / "idle.txt";
+  std::ofstream(script) << "3.0  mouse move 0 -20\n9.5  mouse move -32 0\n45.0 quit\n";
+  const std::filesystem::path report = folder / "report.json";
+  GameProcess game({"--headless", "--seed", "3", "--mission", "1", "--data-dir", (folder / "data").string(), "--input",
+                    script.string(), "--frames", "6000", "--report", report.string()},
+                   folder / "game.out");
+  ASSERT_TRUE(game.started());
+  ASSERT_EQ(game.ExitCode(), 0) << game.output();
+  auto r = ReadReport(report);
+  ASSERT_TRUE(r);
+  const auto& mission = (*r)["mission"];
+  EXPECT_EQ(mission["status"], "failed") << *r;
+  EXPECT_EQ(mission["targetsLeft"], 3) << mission;
+  EXPECT_EQ(mission["bestTimeMs"], 0) << mission;
+  EXPECT_EQ(mission["bestScore"], 0) << mission;
+  EXPECT_GE((*r)["damageTaken"].get<double>(), 100.0) << *r;
+  std::filesystem::remove_all(folder);
 }
