@@ -123,23 +123,34 @@ bool NavMesh::Raycast(Vector3 start, Vector3 end, NavRaycastHit* hit) const {
   return blocked;
 }
 
-bool NavMesh::IsOnMesh(Vector3 point, float maxVertical) const {
-  const float reach = std::max(maxVertical, 0.01f);
-  const float half[3] = {impl_->settings.cellSize, reach, impl_->settings.cellSize};
+namespace {
+
+// The polygon nearest below or above a point, within a cell sideways and `reach` up or down.
+struct PolyUnder {
   dtPolyRef ref = 0;
   Vector3 nearest;
-  bool over = false;
-  impl_->query->findNearestPoly(P(point), half, &impl_->filter, &ref, &nearest.x, &over);
-  return ref && over && std::fabs(nearest.y - point.y) <= reach;
+  bool over = false;  // the point lies over the polygon, not beside it
+};
+
+PolyUnder FindPolyUnder(const dtNavMeshQuery& query, const dtQueryFilter& filter, float cellSize, Vector3 point,
+                        float reach) {
+  const float half[3] = {cellSize, reach, cellSize};
+  PolyUnder found;
+  query.findNearestPoly(P(point), half, &filter, &found.ref, &found.nearest.x, &found.over);
+  return found;
+}
+
+}  // namespace
+
+bool NavMesh::IsOnMesh(Vector3 point, float maxVertical) const {
+  const float reach = std::max(maxVertical, 0.01f);
+  const PolyUnder poly = FindPolyUnder(*impl_->query, impl_->filter, impl_->settings.cellSize, point, reach);
+  return poly.ref && poly.over && std::fabs(poly.nearest.y - point.y) <= reach;
 }
 
 int NavMesh::AreaAt(Vector3 point, float maxVertical) const {
   const float reach = std::max(maxVertical, 0.01f);
-  const float half[3] = {impl_->settings.cellSize, reach, impl_->settings.cellSize};
-  dtPolyRef ref = 0;
-  Vector3 nearest;
-  bool over = false;
-  impl_->query->findNearestPoly(P(point), half, &impl_->filter, &ref, &nearest.x, &over);
+  const auto [ref, nearest, over] = FindPolyUnder(*impl_->query, impl_->filter, impl_->settings.cellSize, point, reach);
   if (!ref || std::fabs(nearest.y - point.y) > reach) return -1;
   // A point on a polygon's edge (where SamplePosition may put one) counts as on it.
   constexpr float kOnEdge = 0.01f;
