@@ -657,7 +657,7 @@ class CityBuilder {
     };
     const int centre = o_.blocksPerSide / 2;
     // A gentle first fight: the suits' post at the crossing ahead of the start.
-    mission(1, {CornerSpot("Mission1Suits", centre, centre, -1, 1)});
+    mission(1, std::vector<json>{CornerSpot("Mission1Suits", centre, centre, -1, 1)});
     // The street's red barrels: the level's own, no one else about.
     mission(2, json::array());
     return holder;
