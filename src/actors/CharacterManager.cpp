@@ -1,6 +1,5 @@
 #include "actors/CharacterManager.h"
 
-#include <set>
 #include <vector>
 
 #include "actors/Enemy.h"
@@ -58,11 +57,6 @@ bool FindKind(std::string_view type, Kind& kind) {
   return false;
 }
 
-void LogOnce(const std::string& message) {
-  static std::set<std::string> said;
-  if (said.insert(message).second) eng::Log::Warning(message);
-}
-
 eng::GameObject* Holder() {
   if (eng::GameObject* holder = CharacterManager::characterHolder.get()) return holder;
   CharacterManager::Initialize();
@@ -95,13 +89,13 @@ bool CharacterManager::AddCharacter(const std::string& type, CONTROLLER controll
   Kind kind;
   if (!FindKind(type, kind)) {
     // A spawner counts what it was told was built: a key with no kind builds nothing and says so.
-    LogOnce("[CharacterManager] \"" + type + "\" is no character kind; nothing is built");
+    eng::Log::WarningOnce("[CharacterManager] \"" + type + "\" is no character kind; nothing is built");
     return false;
   }
   if (kind.needsAI && !GameData::buildAI) return false;
   const eng::ClassInfo* component = GenericFunctionsScript::GetType(kind.component);
   if (!component) {
-    LogOnce("[CharacterManager] no " + kind.component + " is built yet; \"" + type + "\" is not created");
+    eng::Log::WarningOnce("[CharacterManager] no " + kind.component + " is built yet; \"" + type + "\" is not created");
     return false;
   }
 

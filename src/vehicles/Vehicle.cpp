@@ -1,7 +1,6 @@
 #include "vehicles/Vehicle.h"
 
 #include <cmath>
-#include <set>
 
 #include "actors/Enemy.h"
 #include "actors/civilians/Civilian.h"
@@ -43,11 +42,6 @@ constexpr float kDebrisDensity = 2.75f;
 constexpr float kDebrisDrag = 0.9f;
 constexpr float kDebrisAngularDrag = 0.6f;
 constexpr float kDebrisLifetime = 5;  // plus up to a second
-
-void LogOnce(const std::string& message) {
-  static std::set<std::string> said;
-  if (said.insert(message).second) eng::Log::Warning(message);
-}
 
 // The bounds of the object's own mesh renderer, else of the first one below it; none: a point there.
 eng::Bounds RendererBounds(const eng::GameObject& object, bool childrenFirst) {
@@ -100,7 +94,7 @@ void Vehicle::Initialize(const VehicleData& data, VehicleController driver, cons
   vehicleData = data;
   vehicleInUseData = VehicleInUseData{};
   eng::GameObject* model = GenericFunctionsScript::FindChildSimple(&root, vehicleData.prefab);
-  if (!model) LogOnce("[Vehicle] " + root.name() + " has no model child \"" + vehicleData.prefab + "\"");
+  if (!model) eng::Log::WarningOnce("[Vehicle] " + root.name() + " has no model child \"" + vehicleData.prefab + "\"");
   vehicle = model;
   boundsObject = model;
   spawner = GenericFunctionsScript::FindChild(&root, "Spawners");
@@ -209,14 +203,15 @@ bool Vehicle::EnterVehicle(VehicleController driver, eng::GameObject& driverObje
   try {
     targetName = Data::Shared["Cameras"].d()[vehicleData.cameraSetting].d()["targetName"].s();
   } catch (const std::exception& e) {
-    LogOnce("[Vehicle] Shared \"Cameras\" -> \"" + vehicleData.cameraSetting + "\" -> targetName: " + e.what() +
-            "; the camera follows the vehicle");
+    eng::Log::WarningOnce("[Vehicle] Shared \"Cameras\" -> \"" + vehicleData.cameraSetting +
+                          "\" -> targetName: " + e.what() + "; the camera follows the vehicle");
   }
   if (!targetName.empty() && targetName + "_Prefab" != root.name()) {
     if (eng::GameObject* child = GenericFunctionsScript::FindChild(&root, targetName)) {
       target = child;
     } else {
-      LogOnce("[Vehicle] " + root.name() + " has no camera target \"" + targetName + "\"; the camera follows it");
+      eng::Log::WarningOnce("[Vehicle] " + root.name() + " has no camera target \"" + targetName +
+                            "\"; the camera follows it");
     }
   }
   if (CameraManager::activeCamera.get()) CameraManager::UpdateSettings(vehicleData.cameraSetting, target);

@@ -1,6 +1,5 @@
 #include "vehicles/VehicleDamageEffect.h"
 
-#include <set>
 #include <string>
 
 #include "core/audio/AudioManager.h"
@@ -21,11 +20,6 @@ namespace tolvar {
 namespace {
 
 constexpr float kBurnDamage = 1;  // per second
-
-void LogOnce(const std::string& message) {
-  static std::set<std::string> said;
-  if (said.insert(message).second) eng::Log::Warning(message);
-}
 
 }  // namespace
 
@@ -50,8 +44,8 @@ void VehicleDamageEffect::AddSmokeOrFire(std::string_view type) {
     TransformExtensions::ResetToParent(effect->transform(), anchor ? &anchor->transform() : &transform());
     effect->AddComponent<ParticleOffset>();
   } else {
-    LogOnce("[VehicleDamageEffect] no effect \"" + path + "\"; the vehicle " +
-            std::string(isFire ? "burns" : "smokes") + " unseen");
+    eng::Log::WarningOnce("[VehicleDamageEffect] no effect \"" + path + "\"; the vehicle " +
+                          std::string(isFire ? "burns" : "smokes") + " unseen");
   }
   if (!isFire) {
     smoke = effect;

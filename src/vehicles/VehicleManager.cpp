@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 #include "actors/spawners/SpawnerManager.h"
 #include "core/data/Dictionary.h"
@@ -25,11 +24,6 @@ namespace {
 
 constexpr std::size_t kTemplateSuffix = 7;  // "_Prefab"
 
-void LogOnce(const std::string& message) {
-  static std::set<std::string> said;
-  if (said.insert(message).second) eng::Log::Warning(message);
-}
-
 const Dictionary* VehicleEntry(const std::string& type) {
   const DicEntry* section = Data::Shared.Find("Vehicles");
   if (!section || section->type() != EntryType::DICT) return nullptr;
@@ -41,7 +35,7 @@ const Dictionary* VehicleEntry(const std::string& type) {
 bool ReadVehicleData(const std::string& type, VehicleData& data) {
   const Dictionary* entry = VehicleEntry(type);
   if (!entry) {
-    LogOnce("[VehicleManager] Shared \"Vehicles\" has no entry \"" + type + "\"; no vehicle is built");
+    eng::Log::WarningOnce("[VehicleManager] Shared \"Vehicles\" has no entry \"" + type + "\"; no vehicle is built");
     return false;
   }
   try {
@@ -61,7 +55,8 @@ std::string VehicleClassOf(const std::string& type, const VehicleData& data) {
   const eng::ClassInfo* info = GenericFunctionsScript::GetType(name);
   const eng::ClassInfo* base = eng::TypeRegistry::Get().Find<Vehicle>();
   if (!info || !base || !info->IsA(*base)) {
-    LogOnce("[VehicleManager] \"" + type + "\": no vehicle class " + name + " is built; the vehicle is not built");
+    eng::Log::WarningOnce("[VehicleManager] \"" + type + "\": no vehicle class " + name +
+                          " is built; the vehicle is not built");
     return {};
   }
   return name;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 
 #include "combat/cameras/CameraManager.h"
 #include "combat/characters/CharacterAnimationEventCatcher.h"
@@ -58,12 +57,6 @@ bool ParseWeapon(std::string_view name, WeaponManager::WEAPONS& kind) {
 }
 
 bool Owned(const std::unique_ptr<Weapon>& slot) { return slot && slot->type != kNone; }
-
-// Logs a message once per text for the whole run: a missing kind would otherwise be said every frame.
-void WarnOnce(const std::string& message) {
-  static std::set<std::string> said;
-  if (said.insert(message).second) eng::Log::Warning(message);
-}
 
 }  // namespace
 
@@ -252,7 +245,7 @@ void Tolvar::AddGadget(std::string_view kind) {
   }
   std::unique_ptr<Gadget> made = Gadget::Create(kind);
   if (!made) {
-    WarnOnce("[Tolvar] AddGadget: no gadget of the kind \"" + std::string(kind) + "\" is built yet");
+    eng::Log::WarningOnce("[Tolvar] AddGadget: no gadget of the kind \"" + std::string(kind) + "\" is built yet");
     return;
   }
   made->Initialize(characterData, weapons);
@@ -370,7 +363,7 @@ std::string Tolvar::SoundVariant(std::string_view name) {
 void Tolvar::PlaySFX(const std::string& soundEffect) {
   const std::string name = SoundVariant(soundEffect);
   if (name.empty()) {
-    WarnOnce("[Tolvar] PlaySFX: \"" + soundEffect + "\" needs a whole count of 2 or more after the \"_\"");
+    eng::Log::WarningOnce("[Tolvar] PlaySFX: \"" + soundEffect + "\" needs a whole count of 2 or more after the \"_\"");
     return;
   }
   PlaySound("Characters/Tolvar/" + name);
@@ -532,7 +525,7 @@ void Tolvar::BuildPower() {
     power->Initialize(gameObject());
   } else if (!warnedPower_) {
     warnedPower_ = true;
-    WarnOnce("[Tolvar] No power of the kind \"" + currentPower + "\"; the hero carries none");
+    eng::Log::WarningOnce("[Tolvar] No power of the kind \"" + currentPower + "\"; the hero carries none");
   }
   previousPower = currentPower;
 }
@@ -553,7 +546,7 @@ void Tolvar::UpdateExplosive() {
     if (explosive) {
       explosive->Initialize(gameObject());
     } else if (currentExplosive != kNone) {
-      WarnOnce("[Tolvar] \"" + currentExplosive + "\" is no explosive kind; the hero carries none");
+      eng::Log::WarningOnce("[Tolvar] \"" + currentExplosive + "\" is no explosive kind; the hero carries none");
     }
     previousExplosive = currentExplosive;
   }

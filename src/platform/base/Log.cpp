@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace eng {
 namespace {
 
 struct LogState {
   std::mutex mutex;
+  std::set<std::string, std::less<>> warnedOnce;
   std::ofstream file;
   bool toStderr = true;
   LogLevel stderrLevel = LogLevel::Log;
@@ -34,6 +36,15 @@ const char* ToString(LogLevel level) {
     case LogLevel::Error: return "error";
   }
   return "log";
+}
+
+void Log::WarningOnce(std::string_view message) {
+  LogState& s = State();
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.warnedOnce.emplace(message).second) return;
+  }
+  Write(LogLevel::Warning, message);
 }
 
 void Log::Write(LogLevel level, std::string_view message) {

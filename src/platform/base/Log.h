@@ -23,6 +23,9 @@ class Log {
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, std::string_view message);
+  // A warning said once per text for the whole run: for what would otherwise be said every frame or
+  // every call (a missing kind, a missing part of a template).
+  static void WarningOnce(std::string_view message);
 
   // Appends to this file from now on (the file is truncated when opened). An empty path closes it.
   static void SetFile(const std::filesystem::path& path);
