@@ -27,6 +27,7 @@
 #include "missions/Mission.h"
 #include "missions/MissionProgressText.h"
 #include "platform/base/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "ui/GamePanel.h"
@@ -230,21 +231,35 @@ void MissionManager::SetupDestructibles(int mission) {
 void MissionManager::SetupUnits(int mission) {
   eng::Log::Info("[MissionManager] SetupUnits()");
   if (eng::GameObject* units = MissionChild(mission, "Units")) {
-    VehicleManager::AddVehiclesFromChildren(*units,
-                                            GameData::AIController ? VehicleController::AI : VehicleController::Empty);
+    const VehicleController driver = GameData::AIController ? VehicleController::AI : VehicleController::Empty;
+    VehicleManager::AddVehiclesFromChildren(*units, driver);
+    // The city generator places a mission's vehicles as markers named by their kind.
+    VehicleManager::AddVehiclesAtMarkers(*units, driver, true);
   }
 }
 
 void MissionManager::SetupTraffic(int mission) {
   if (eng::GameObject* traffic = MissionChild(mission, "Traffic")) {
     VehicleManager::AddVehiclesFromChildren(*traffic, VehicleController::Empty);
+    VehicleManager::AddVehiclesAtMarkers(*traffic, VehicleController::Empty, true);
   }
+}
+
+void MissionManager::CollectTreasure() {
+  if (!missionInProgress || !missionData || missionData->target != "Treasures") return;
+  ProcessTarget("Treasures");
+  ++MissionData::currentTargetAmount;
+  if (MissionData::currentTargetAmount == missionData->targetAmount) CompleteMission();
 }
 
 void MissionManager::StartMission() {
   MissionInput(true);
   missionInProgress = true;
   status = Status::Running;
+  // Input scripts that play a mission wait for this moment ("sync MissionStart").
+  if (eng::Engine* engine = eng::Engine::Current()) {
+    if (auto* input = engine->GetSystem<eng::InputSystem>()) input->RaiseSignal("MissionStart");
+  }
   OnMissionStart.Emit();
 }
 

@@ -72,6 +72,9 @@ class MissionManager {
   // A destroyed or collected target of that type, worth that score. Nothing outside a running mission.
   static void ProcessTarget(const std::string& target, int score = 0);
   static void CompleteMission();
+  // A ruby came in: in a treasure hunt it is counted as a target, and the mission completes once the
+  // rubies collected reach its amount. Outside a running mission it counts for nothing.
+  static void CollectTreasure();
   static void FailMission();
   static void AbortMission();
   // The mission after this one is selected and unlocked; past the last it goes back to the first.

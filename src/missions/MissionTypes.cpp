@@ -6,6 +6,7 @@
 #include "actors/spawners/SpawnerManager.h"
 #include "combat/destructibles/DestructibleManager.h"
 #include "combat/hero/TolvarHooks.h"
+#include "combat/pickups/PickUpManager.h"
 #include "core/flow/FlowHooks.h"
 #include "core/progress/GameData.h"
 #include "core/startup/Scripts.h"
@@ -62,6 +63,7 @@ void InstallMissionManager(eng::TypeRegistry& registry) {
   GamePanel::addMissionScore = [](int score) {
     if (MissionManager::missionInProgress && MissionManager::missionData) MissionManager::missionData->score += score;
   };
+  PickUpManager::treasureCollected = [] { MissionManager::CollectTreasure(); };
   GamePanel::foundHiddenPackage = [] {
     if (MissionManager::missionInProgress && MissionManager::missionData) {
       MissionManager::missionData->hiddenPackage = true;

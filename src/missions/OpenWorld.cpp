@@ -73,17 +73,10 @@ void OpenWorld::BuildLevelContent() {
 }
 
 int OpenWorld::BuildParkedCars(eng::GameObject* group) {
-  if (!group || !GameData::createVehicles) return 0;
-  // Building a car does not change the group's children, but keep to the list as it was.
-  std::vector<eng::GameObject*> markers;
-  for (eng::Transform* marker : group->transform().children()) markers.push_back(&marker->gameObject());
-  int built = 0;
-  for (eng::GameObject* marker : markers) {
-    const SpawnData spot = SpawnerManager::GetExistingSpawnData(group, *marker);
-    if (VehicleManager::AddVehicle(marker->name(), VehicleController::Empty, spot, false)) ++built;
-  }
-  eng::Log::Info("[OpenWorld] BuildParkedCars(): " + std::to_string(built) + " of " + std::to_string(markers.size()) +
-                 " markers");
+  if (!group) return 0;
+  const int built = VehicleManager::AddVehiclesAtMarkers(*group, VehicleController::Empty, false);
+  eng::Log::Info("[OpenWorld] BuildParkedCars(): " + std::to_string(built) + " of " +
+                 std::to_string(group->transform().childCount()) + " markers");
   return built;
 }
 

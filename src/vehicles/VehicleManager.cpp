@@ -168,6 +168,20 @@ void VehicleManager::AddVehiclesFromChildren(eng::GameObject& parent, VehicleCon
   }
 }
 
+int VehicleManager::AddVehiclesAtMarkers(eng::GameObject& group, VehicleController driver, bool createMapIcon) {
+  if (!GameData::createVehicles) return 0;
+  // Building a vehicle does not change the group's children, but keep to the list as it was.
+  std::vector<eng::GameObject*> markers;
+  for (eng::Transform* marker : group.transform().children()) markers.push_back(&marker->gameObject());
+  int built = 0;
+  for (eng::GameObject* marker : markers) {
+    if (marker->GetComponent<Vehicle>()) continue;  // a vehicle placed whole, already live
+    const SpawnData spot = SpawnerManager::GetExistingSpawnData(&group, *marker);
+    if (AddVehicle(marker->name(), driver, spot, createMapIcon)) ++built;
+  }
+  return built;
+}
+
 eng::GameObject* VehicleManager::GetClosestVehicle(eng::Vector3 position) {
   eng::GameObject* closest = nullptr;
   float bound = std::numeric_limits<float>::infinity();

@@ -47,6 +47,10 @@ class VehicleManager {
   // child to the first; others are skipped.
   static void AddVehiclesFromChildren(eng::GameObject& parent, VehicleController driver);
   static void AddVehiclesFromChildren(eng::GameObject& parent, VehicleController driver, bool createMapIcon);
+  // Every child of the group is a marker named for a vehicle entry (as the city places its parked cars
+  // and a mission's vehicles): each gets a vehicle of that entry from its template where it stands; a
+  // name that is no entry is logged. Returns how many were built.
+  static int AddVehiclesAtMarkers(eng::GameObject& group, VehicleController driver, bool createMapIcon);
   // The nearest live vehicle (the later one, or one in view, on equal distances); nullptr when none.
   static eng::GameObject* GetClosestVehicle(eng::Vector3 position);
   // The position lies within the object's renderer bounds' x and z extents, measured from the object's

@@ -85,6 +85,7 @@ const std::map<std::string, std::string>& Installers() {
       {"GamePanel.UpdateDynamitePlaceButton", ""},                        // the HUD
       {"GamePanel.addMissionScore", "InstallMissionManager"},             //
       {"GamePanel.foundHiddenPackage", "InstallMissionManager"},          //
+      {"MissionManager.TreasureCollected", "InstallMissionManager"},      //
       {"AnalyticsMain.MissionStarted", ""},                               // analytics
       {"AnalyticsMain.MissionEnded", ""},                                 // analytics
       {"ShopItemManager.InitializeShopItems", ""},                        // the shop items
@@ -115,6 +116,7 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   (void)Vehicle::processTarget.installed();
   (void)VehicleManager::createMapIcon.installed();
   (void)MissionManager::results.installed();
+  (void)PickUpManager::treasureCollected.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
 

@@ -72,6 +72,25 @@ TEST_F(MissionTargets, RubiesCollectedBeforeCompleteATreasuresMissionOnTheNextRe
   EXPECT_EQ(results, 1);
 }
 
+TEST_F(MissionTargets, RubiesCompleteATreasureHuntAndCountForNothingElse) {
+  MissionData& hunt = Start(5);
+  for (int i = 1; i < hunt.targetAmount; ++i) MissionManager::CollectTreasure();
+  EXPECT_TRUE(MissionManager::missionInProgress);
+  EXPECT_EQ(hunt.targetsLeft, 1);
+  MissionManager::CollectTreasure();
+  EXPECT_EQ(MissionManager::status, MissionManager::Status::Completed);
+  EXPECT_EQ(results, 1);
+  MissionManager::CollectTreasure();  // one more after the end changes nothing
+  EXPECT_EQ(results, 1);
+
+  MissionData& fight = Start(1);
+  const int left = fight.targetsLeft;
+  MissionManager::CollectTreasure();
+  EXPECT_EQ(fight.targetsLeft, left);
+  EXPECT_EQ(MissionData::currentTargetAmount, 0);
+  EXPECT_TRUE(MissionManager::missionInProgress);
+}
+
 TEST_F(MissionTargets, EveryTargetRaisesTheScoreByTwiceItsValueAndACivilianOnlyScores) {
   MissionData& data = Start(1);
   MissionManager::ProcessTarget("EnemySuit", 100);

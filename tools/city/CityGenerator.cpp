@@ -1,5 +1,7 @@
 #include "CityGenerator.h"
 
+#include "MissionContent.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,8 +11,6 @@
 namespace city {
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 // A small generator of our own, so the level comes out the same with every standard library.
 class Rng {
@@ -106,7 +106,7 @@ json Object(const std::string& name, float x, float z, int layer) {
   return o;
 }
 
-class CityBuilder {
+class CityBuilder final : public CitySite {
  public:
   explicit CityBuilder(const CityOptions& o) : o_(o), rng_(o.seed), props_(o.seed + 7919) {
     pitch_ = o.blockSize + o.streetWidth;
@@ -159,12 +159,25 @@ class CityBuilder {
     return scene;
   }
 
- private:
+  // ---- what a mission's content may use ----
   // Centre of block (bx, bz) on the ground plane; the city is centred on the origin.
-  float BlockCentre(int i) const { return -extent_ * 0.5f + o_.streetWidth + o_.blockSize * 0.5f + i * pitch_; }
+  float BlockCentre(int i) const override {
+    return -extent_ * 0.5f + o_.streetWidth + o_.blockSize * 0.5f + i * pitch_;
+  }
   // Centre line of street i (0 .. blocksPerSide) running between blocks.
-  float StreetCentre(int i) const { return -extent_ * 0.5f + o_.streetWidth * 0.5f + i * pitch_; }
+  float StreetCentre(int i) const override { return -extent_ * 0.5f + o_.streetWidth * 0.5f + i * pitch_; }
+  int blocksPerSide() const override { return o_.blocksPerSide; }
+  float blockSize() const override { return o_.blockSize; }
+  float streetWidth() const override { return o_.streetWidth; }
+  float pavementWidth() const override { return o_.pavementWidth; }
+  float pavementTop() const override { return kPavementTop; }
+  json Spot(const std::string& name, float x, float z, float yaw) const override {
+    json spot = Object(name, x, z, kLayerDefault);
+    spot["rotation"] = {0.0, R2(yaw), 0.0};
+    return spot;
+  }
 
+ private:
   json Ground() {
     BoxList g;
     float size = extent_ + 40.0f;  // a margin of road around the outer blocks
@@ -477,7 +490,7 @@ class CityBuilder {
 
   // Details are written in the prop's unscaled space: x, z from -0.5 to 0.5, y from -1 to 1 on a
   // cylinder and from -0.5 to 0.5 on a box.
-  json Barrel(const std::string& name, float x, float z, bool explosive) {
+  json Barrel(const std::string& name, float x, float z, bool explosive) override {
     BoxList d;
     const Rgb body = explosive ? Rgb{0.78f, 0.10f, 0.08f} : Rgb{0.24f, 0.38f, 0.52f};
     const Rgb band = explosive ? Rgb{0.95f, 0.78f, 0.10f} : Rgb{0.60f, 0.62f, 0.64f};
@@ -494,7 +507,7 @@ class CityBuilder {
     return Prop(name, x, z, props_.Range(0, 360), {"Cylinder", 0.62f, 0.92f, 0.62f, body}, d);
   }
 
-  json Crate(const std::string& name, float x, float z, float size) {
+  json Crate(const std::string& name, float x, float z, float size) override {
     BoxList d;
     const Rgb wood{0.62f, 0.45f, 0.26f};
     const Rgb slat = Shade(wood, 0.72f);
@@ -515,7 +528,7 @@ class CityBuilder {
     return Prop(name, x, z, props_.Range(-12, 12), {"Box", size, size, size, wood}, d);
   }
 
-  json Bench(const std::string& name, float x, float z, float yaw) {
+  json Bench(const std::string& name, float x, float z, float yaw) override {
     // The mesh is the seat slab, raised on its legs; legs and backrest are details, and the collider
     // takes in the whole bench down to the pavement. Sizes are in metres, turned into the slab's space.
     const float length = 1.8f, thick = 0.07f, depth = 0.45f, seat = 0.44f, back = 0.86f;
@@ -538,14 +551,14 @@ class CityBuilder {
     return Prop(name, x, z, yaw, shape, d);
   }
 
-  json Bin(const std::string& name, float x, float z) {
+  json Bin(const std::string& name, float x, float z) override {
     BoxList d;
     d.Add(0, 1.0f, 0, 1.06f, 0.08f, 1.06f, {0.14f, 0.28f, 0.16f});  // the rim
     d.Add(0, 0.4f, 0.5f, 0.3f, 0.2f, 0.03f, {0.9f, 0.9f, 0.85f});   // a label
     return Prop(name, x, z, props_.Range(0, 360), {"Cylinder", 0.5f, 0.95f, 0.5f, {0.2f, 0.42f, 0.24f}}, d);
   }
 
-  json Hydrant(const std::string& name, float x, float z) {
+  json Hydrant(const std::string& name, float x, float z) override {
     BoxList d;
     const Rgb red{0.82f, 0.14f, 0.1f};
     d.Add(0, 1.05f, 0, 0.8f, 0.2f, 0.8f, Shade(red, 0.85f));   // the cap
@@ -632,7 +645,7 @@ class CityBuilder {
 
   // A spawn spot named for its entry of the shared "Spawners" at a corner (dx, dz) of the crossing of
   // streets sx (north-south) and sz (east-west), just off the kerb, facing the crossing's centre.
-  json CornerSpot(const std::string& entry, int sx, int sz, float dx, float dz) const {
+  json CornerSpot(const std::string& entry, int sx, int sz, float dx, float dz) const override {
     const float offKerb = o_.streetWidth * 0.5f - 1.5f;
     json spot = Object(entry, StreetCentre(sx) + dx * offKerb, StreetCentre(sz) + dz * offKerb, kLayerDefault);
     // Yaw 0 looks along +z.
@@ -641,25 +654,36 @@ class CityBuilder {
   }
 
   // Each mission's own content under "Mission/Mission<n>": its destructibles ("Misc"), its vehicles
-  // ("Units") and its enemies' posts ("SpawnPoints"), switched on only while that mission is played.
-  json Missions() const {
+  // ("Units", "Traffic"), its spawners' spots ("SpawnPoints") and its start, switched on only while that
+  // mission is played. A mission with nothing of its own has no object.
+  json Missions() {
+    using Maker = MissionContent (*)(CitySite&);
+    const Maker makers[] = {Mission1, Mission2, Mission3, Mission4, Mission5,
+                            Mission6, Mission7, Mission8, Mission9, Mission10};
     json holder = Object("Mission", 0, 0, kLayerDefault);
     json& missions = holder["children"] = json::array();
-    auto mission = [&](int n, json spawnPoints) {
+    int n = 0;
+    for (Maker make : makers) {
+      const MissionContent content = make(*this);
+      ++n;
+      if (content.misc.empty() && content.units.empty() && content.traffic.empty() && content.spawnPoints.empty() &&
+          content.others.empty()) {
+        continue;
+      }
       json m = Object("Mission" + std::to_string(n), 0, 0, kLayerDefault);
-      json misc = Object("Misc", 0, 0, kLayerDefault), units = Object("Units", 0, 0, kLayerDefault);
-      misc["children"] = json::array();
-      units["children"] = json::array();
-      json points = Object("SpawnPoints", 0, 0, kLayerDefault);
-      points["children"] = std::move(spawnPoints);
-      m["children"] = {misc, units, points};
+      json& children = m["children"] = json::array();
+      auto group = [&](const char* name, const std::vector<json>& members) {
+        json g = Object(name, 0, 0, kLayerDefault);
+        g["children"] = members;
+        children.push_back(g);
+      };
+      group("Misc", content.misc);
+      group("Units", content.units);
+      if (!content.traffic.empty()) group("Traffic", content.traffic);
+      group("SpawnPoints", content.spawnPoints);
+      for (const json& other : content.others) children.push_back(other);
       missions.push_back(m);
-    };
-    const int centre = o_.blocksPerSide / 2;
-    // A gentle first fight: the suits' post at the crossing ahead of the start.
-    mission(1, std::vector<json>{CornerSpot("Mission1Suits", centre, centre, -1, 1)});
-    // The street's red barrels: the level's own, no one else about.
-    mission(2, json::array());
+    }
     return holder;
   }
 

@@ -140,6 +140,8 @@ void PickUp::DestroyPickup(bool effect) {
       }
     }
   }
+  // A ruby counts even when it expired uncollected: a treasure hunt never becomes impossible.
+  if (gameObject().name().find("Ruby") != std::string::npos) PickUpManager::treasureCollected();
   PickUpManager::Forget(gameObject());
   engine().Destroy(gameObject());
 }

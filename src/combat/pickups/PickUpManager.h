@@ -33,6 +33,9 @@ class PickUpManager {
   // GamePanel.PickUp(name, value): the HUD's notification and credit.
   inline static Seam<void(const std::string& name, int value)> gamePanelPickUp{"GamePanel.PickUp"};
 
+  // A ruby was collected (or ran out its time): it counts for a mission of collecting treasures.
+  inline static Seam<void()> treasureCollected{"MissionManager.TreasureCollected"};
+
   // At level start: the holder (made if missing), the magnet off, no pick-ups, nothing collected.
   static void Initialize();
   // A pick-up of that kind at `position` (on the ground below it, or falling from there), or nullptr

@@ -167,8 +167,13 @@ InputScriptEvent ParseLine(const LineParser& p) {
   } else if (command == "quit") {
     p.Need(2, "<seconds> quit");
     e.kind = Kind::Quit;
+  } else if (command == "sync") {
+    p.Need(3, "<seconds> sync <signal name>");
+    e.kind = Kind::Sync;
+    e.name = std::string(p.Word(2));
   } else {
-    p.Fail("unknown command \"" + std::string(p.Word(1)) + "\" (press, release, axis, key, mouse, pointer, pad, quit)");
+    p.Fail("unknown command \"" + std::string(p.Word(1)) +
+           "\" (press, release, axis, key, mouse, pointer, pad, quit, sync)");
   }
   return e;
 }

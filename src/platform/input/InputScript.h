@@ -12,6 +12,8 @@
 //   2.5  pad down a            button of a scripted game pad ("pad up start")
 //   2.6  pad axis leftx 0.5    axis of the scripted pad, −1..1 as a device reports it
 //   9.0  quit                  asks the engine to stop
+//   0.0  sync MissionStart     waits for the game to signal that moment (InputSystem::RaiseSignal);
+//                              the times of the lines after it count on from the frame it came in
 // Times count from the first frame the script plays in and never decrease. An event at time t is
 // applied at the start of the first frame that begins at or after t seconds of unscaled time.
 #include <filesystem>
@@ -47,11 +49,12 @@ struct InputScriptEvent {
     PadDown,
     PadUp,
     PadAxis,
-    Quit
+    Quit,
+    Sync
   };
   double time = 0;
   Kind kind = Kind::Press;
-  std::string name;    // button or axis name
+  std::string name;    // button, axis or signal name
   int code = 0;        // key code, mouse button, pad button or pad axis
   float x = 0, y = 0;  // axis value, motion, wheel or position
   int line = 0;

@@ -392,6 +392,11 @@ void InputSystem::PlayScript(const InputScript& script) {
   scriptStarted_ = false;
 }
 
+void InputSystem::RaiseSignal(std::string_view name) {
+  // Counted from the start of the frame in progress, on the clock the script plays by.
+  signals_.insert_or_assign(std::string(name), frameStartTime_);
+}
+
 void InputSystem::ApplyScriptEvent(Engine& engine, const InputScriptEvent& e) {
   using Kind = InputScriptEvent::Kind;
   constexpr int kScriptPad = -1;
@@ -435,6 +440,7 @@ void InputSystem::ApplyScriptEvent(Engine& engine, const InputScriptEvent& e) {
       break;
     }
     case Kind::Quit: engine.Quit(); break;
+    case Kind::Sync: break;  // taken in BeginFrame
   }
 }
 
@@ -506,8 +512,9 @@ void InputSystem::BeginFrame(Engine& engine) {
   frame_ = engine.time().frameCount();
   lateInFrame_ = false;
 
+  frameStartTime_ = engine.time().unscaledTime();
   if (scriptNext_ < script_.size()) {
-    const double now = engine.time().unscaledTime();
+    const double now = frameStartTime_;
     if (!scriptStarted_) {
       scriptStarted_ = true;
       scriptStart_ = now;
@@ -515,6 +522,16 @@ void InputSystem::BeginFrame(Engine& engine) {
     // The clock sums float frame times; a little slack keeps 30 frames of 1/60 s at 0.5 s.
     constexpr double kSlack = 1e-5;
     while (scriptNext_ < script_.size() && script_[scriptNext_].time <= now - scriptStart_ + kSlack) {
+      const InputScriptEvent& e = script_[scriptNext_];
+      if (e.kind == InputScriptEvent::Kind::Sync) {
+        auto signal = signals_.find(e.name);
+        if (signal == signals_.end()) break;  // not yet: the rest of the script waits for it
+        // The lines after the sync count on from the frame the signal came in.
+        scriptStart_ = signal->second - e.time;
+        signals_.erase(signal);
+        ++scriptNext_;
+        continue;
+      }
       ApplyScriptEvent(engine, script_[scriptNext_++]);
     }
   }

@@ -136,6 +136,9 @@ class InputSystem : public EngineSystem {
   // Plays the script against the engine's unscaled time, counted from the first frame after this call.
   void PlayScript(const InputScript& script);
   bool scriptPlaying() const { return scriptNext_ < script_.size(); }
+  // The game marks a moment a script can wait for ("sync <name>"), such as the start of a mission,
+  // whose time in frames a script cannot know. A signal waits until a sync takes it.
+  void RaiseSignal(std::string_view name);
 
   // ---- frame hooks ----
   void BeginFrame(Engine& engine) override;
@@ -220,6 +223,8 @@ class InputSystem : public EngineSystem {
   size_t scriptNext_ = 0;
   bool scriptStarted_ = false;
   double scriptStart_ = 0;
+  double frameStartTime_ = 0;                           // unscaled time at the start of this frame
+  std::map<std::string, double, std::less<>> signals_;  // raised and not yet taken: unscaled time
   std::set<int> scriptHeld_;  // key and mouse-button slots the script pressed and has not released
 
   mutable std::set<std::string, std::less<>> warned_;

@@ -252,6 +252,25 @@ TEST_F(PickUpFixture, APickUpLeftLyingGoesWhenItsLifetimeEndsWithNoReward) {
   EXPECT_TRUE(PickUpManager::collected.empty());
 }
 
+TEST_F(PickUpFixture, ARubyCountsAsATreasureCollectedOrExpiredAndNothingElseDoes) {
+  int treasures = 0;
+  PickUpManager::treasureCollected = [&] { ++treasures; };
+  Hero();
+  eng::GameObject* near = PickUpManager::AddPickUp("Ruby", {0, 0, 0.5f});
+  eng::GameObject* gold = PickUpManager::AddPickUp("Gold", {0, 0, -0.5f});
+  eng::GameObject* lying = PickUpManager::AddPickUp("Ruby", {12, 0, 12});
+  ASSERT_NE(near, nullptr);
+  ASSERT_NE(gold, nullptr);
+  ASSERT_NE(lying, nullptr);
+  Frames(1);
+  EXPECT_EQ(treasures, 1) << "the ruby within reach; the gold is no treasure";
+  Component(lying)->pickUpData.lifeTime = 0.1f;
+  Frames(10);
+  EXPECT_FALSE(Alive(lying));
+  EXPECT_EQ(treasures, 2) << "an expired ruby still counts";
+  PickUpManager::treasureCollected = nullptr;
+}
+
 TEST_F(PickUpFixture, NothingIsCollectedWhileThereIsNoHero) {
   eng::GameObject* placed = PickUpManager::AddPickUp("Gold", {0, 0, 0});
   ASSERT_NE(placed, nullptr);

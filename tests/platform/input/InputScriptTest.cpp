@@ -102,6 +102,28 @@ TEST_F(Scripted, TimesCountFromTheFirstFrameThatPlaysAndSixtyFramesPerSecondHitH
   EXPECT_EQ(pressedAt, 30);
 }
 
+TEST_F(Scripted, ASyncWaitsForItsSignalAndTheLinesAfterItCountFromTheFrameItCameIn) {
+  // Frames of 0.1 s. The game signals in the frames starting at 0.7 and 0.8 s. The first sync takes
+  // the first signal: the press 0.2 s after that sync comes in the frame starting at 0.9 s. The
+  // second signal came before the second sync was reached and is kept for it: the press 0.3 s after
+  // that sync comes 0.3 s after the signal, at 1.1 s.
+  input.PlayScript(
+      InputScript::Parse("0.1 press Jump\n0.2 sync Go\n0.4 press Fire1\n0.4 sync Go\n0.7 press Use\n", "r.txt"));
+  int frame = 0, jumpAt = -1, fireAt = -1, useAt = -1;
+  probe->onUpdate = [&] {
+    if (Input::GetButtonDown("Jump")) jumpAt = frame;
+    if (Input::GetButtonDown("Fire1")) fireAt = frame;
+    if (Input::GetButtonDown("Use")) useAt = frame;
+    if (frame == 7 || frame == 8) input.RaiseSignal("Go");
+    ++frame;
+  };
+  HeadlessBackend backend(0.1);
+  engine.Run(backend, 14);
+  EXPECT_EQ(jumpAt, 1);
+  EXPECT_EQ(fireAt, 9);
+  EXPECT_EQ(useAt, 11);
+}
+
 TEST_F(Scripted, MouseMotionAndPointerAndLoadingFromAFile) {
   const std::string path = ::testing::TempDir() + "/input_script_test.txt";
   {
@@ -167,6 +189,7 @@ TEST(InputScript, ErrorsNameTheFileAndLine) {
       {"1 mouse move 1e39 0", "replay.txt:1: dx \"1e39\" is outside the range of a float"},
       {"1 pointer 0 NAN", "replay.txt:1: y \"NAN\" is not a finite number"},
       {"1 pad axis leftx nan", "replay.txt:1: pad axis value \"nan\" is not a finite number"},
+      {"1 sync", "replay.txt:1: expected \"<seconds> sync <signal name>\""},
   };
   for (const Case& c : cases) {
     const std::string error = ErrorOf(c.text);

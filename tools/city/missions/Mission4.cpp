@@ -1,0 +1,7 @@
+#include "MissionContent.h"
+
+namespace city {
+
+MissionContent Mission4(CitySite&) { return {}; }
+
+}  // namespace city

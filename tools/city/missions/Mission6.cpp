@@ -1,0 +1,7 @@
+#include "MissionContent.h"
+
+namespace city {
+
+MissionContent Mission6(CitySite&) { return {}; }
+
+}  // namespace city
