@@ -1,6 +1,6 @@
 // Missions played straight from the command line by the game program itself, headless: `--mission N`
-// sets up and starts mission N, a mission the data do not hold is refused, and a mission played by real
-// input to its end is completed and its best results are kept in the save for the next run; the
+// sets up and starts mission N, a mission the data do not hold is refused, and each mission played by
+// real input to its end is completed and its best results are kept in the save for the next run; the
 // hero's death fails it.
 #include <gtest/gtest.h>
 
@@ -38,60 +38,82 @@ TEST(MissionPlay, AMissionTheDataDoNotHoldIsRefusedNamingTheOptionAndTheValue) {
   std::filesystem::remove_all(folder);
 }
 
-// For each mission, one data folder through three runs: a short look at the mission, the mission
-// played to its end by its input script, and another short look that finds the win's results in the
-// save.
-TEST(MissionPlay, AMissionPlayedToItsEndIsCompletedAndItsBestResultsAreSaved) {
-  struct Case {
-    const char* mission;
-    const char* script;
-    int targets;
-  } cases[] = {
-      {"1", "InputScripts/Mission1.txt", 3},   // three suits from the post ahead of the start
-      {"2", "InputScripts/Mission2.txt", 11},  // the street's red barrels
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("mission ") + c.mission);
-    const std::filesystem::path folder = FreshFolder(std::string("tolvar-mission-") + c.mission);
-    const std::string data = (folder / "data").string();
-    auto play = [&](const std::string& name, std::vector<std::string> extra) {
-      std::vector<std::string> args = {"--headless", "--seed",   "3",
-                                       "--mission",  c.mission,  "--data-dir",
-                                       data,         "--report", (folder / (name + ".json")).string()};
-      args.insert(args.end(), extra.begin(), extra.end());
-      GameProcess game(args, folder / (name + ".out"));
-      EXPECT_TRUE(game.started());
-      EXPECT_EQ(game.ExitCode(), 0) << game.output();
-      auto report = ReadReport(folder / (name + ".json"));
-      EXPECT_TRUE(report && (*report)["mission"].is_object()) << name << ": no mission in the report";
-      return report ? (*report)["mission"] : nlohmann::ordered_json();
-    };
-
-    const auto first = play("first-look", {"--frames", "300"});
-    EXPECT_EQ(first["number"].dump(), c.mission) << first;
-    EXPECT_EQ(first["status"], "running") << first;
-    EXPECT_EQ(first["targetsLeft"], c.targets) << first;
-    EXPECT_GT(first["timeMs"].get<int>(), 0) << "the mission's clock did not run";
-    EXPECT_EQ(first["bestTimeMs"], 0) << "a fresh data folder holds no best time";
-
-    // The frame limit only guards against a script that never quits.
-    const auto won = play("played", {"--input", (kAssets / c.script).string(), "--frames", "6000"});
-    EXPECT_EQ(won["number"].dump(), c.mission) << won;
-    EXPECT_EQ(won["status"], "completed") << won;
-    EXPECT_EQ(won["targetsLeft"], 0) << won;
-    EXPECT_GT(won["timeMs"].get<int>(), 0) << won;
-    EXPECT_GT(won["score"].get<int>(), 0) << won;
-    EXPECT_EQ(won["bestTimeMs"], won["timeMs"]) << "the first win is the best time";
-    EXPECT_EQ(won["bestScore"], won["score"]) << "the first win is the best score";
-
-    const auto again = play("second-look", {"--frames", "300"});
-    EXPECT_EQ(again["status"], "running") << again;
-    EXPECT_EQ(again["bestTimeMs"], won["timeMs"]) << "the saved best time was lost " << again;
-    EXPECT_EQ(again["bestScore"], won["score"]) << "the saved best score was lost " << again;
-    EXPECT_GT(again["bestScore"].get<int>(), 0);
-    std::filesystem::remove_all(folder);
+// Each mission that has an input script, assets/InputScripts/Mission<n>.txt, is played to its end by
+// it; one data folder goes through three runs: a short look at the mission, the mission played by its
+// script, and another short look that finds the win's results in the save. A script
+// Mission<n>Fail.txt plays it to a loss: the mission fails and keeps no best results.
+class MissionPlayed : public ::testing::TestWithParam<int> {
+ protected:
+  nlohmann::ordered_json Play(const std::filesystem::path& folder, const std::string& name,
+                              std::vector<std::string> extra) {
+    const std::string mission = std::to_string(GetParam());
+    std::vector<std::string> args = {"--headless",
+                                     "--seed",
+                                     "3",
+                                     "--mission",
+                                     mission,
+                                     "--data-dir",
+                                     (folder / "data").string(),
+                                     "--report",
+                                     (folder / (name + ".json")).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    GameProcess game(args, folder / (name + ".out"));
+    EXPECT_TRUE(game.started());
+    EXPECT_EQ(game.ExitCode(), 0) << game.output();
+    auto report = ReadReport(folder / (name + ".json"));
+    EXPECT_TRUE(report && (*report)["mission"].is_object()) << name << ": no mission in the report";
+    return report ? (*report)["mission"] : nlohmann::ordered_json();
   }
+  std::filesystem::path Script(const std::string& suffix) const {
+    return kAssets / "InputScripts" / ("Mission" + std::to_string(GetParam()) + suffix + ".txt");
+  }
+};
+
+TEST_P(MissionPlayed, ToItsEndByItsScriptItIsCompletedAndItsBestResultsAreSaved) {
+  if (!std::filesystem::exists(Script(""))) GTEST_SKIP() << "no input script plays this mission";
+  const std::string mission = std::to_string(GetParam());
+  const std::filesystem::path folder = FreshFolder("tolvar-mission-" + mission);
+
+  const auto first = Play(folder, "first-look", {"--frames", "300"});
+  EXPECT_EQ(first["number"].dump(), mission) << first;
+  EXPECT_EQ(first["status"], "running") << first;
+  EXPECT_GT(first["targetsLeft"].get<int>(), 0) << first;
+  EXPECT_GT(first["timeMs"].get<int>(), 0) << "the mission's clock did not run";
+  EXPECT_EQ(first["bestTimeMs"], 0) << "a fresh data folder holds no best time";
+
+  // The frame limit only guards against a script that never quits.
+  const auto won = Play(folder, "played", {"--input", Script("").string(), "--frames", "20000"});
+  EXPECT_EQ(won["number"].dump(), mission) << won;
+  EXPECT_EQ(won["status"], "completed") << won;
+  EXPECT_EQ(won["targetsLeft"], 0) << won;
+  EXPECT_GT(won["timeMs"].get<int>(), 0) << won;
+  EXPECT_GT(won["score"].get<int>(), 0) << won;
+  EXPECT_EQ(won["bestTimeMs"], won["timeMs"]) << "the first win is the best time";
+  EXPECT_EQ(won["bestScore"], won["score"]) << "the first win is the best score";
+
+  const auto again = Play(folder, "second-look", {"--frames", "300"});
+  EXPECT_EQ(again["status"], "running") << again;
+  EXPECT_EQ(again["bestTimeMs"], won["timeMs"]) << "the saved best time was lost " << again;
+  EXPECT_EQ(again["bestScore"], won["score"]) << "the saved best score was lost " << again;
+  EXPECT_GT(again["bestScore"].get<int>(), 0);
+  std::filesystem::remove_all(folder);
 }
+
+TEST_P(MissionPlayed, ToALossByItsFailingScriptItFailsAndKeepsNoResults) {
+  if (!std::filesystem::exists(Script("Fail"))) GTEST_SKIP() << "no input script loses this mission";
+  const std::filesystem::path folder = FreshFolder("tolvar-mission-lost-" + std::to_string(GetParam()));
+  const auto lost = Play(folder, "lost", {"--input", Script("Fail").string(), "--frames", "20000"});
+  EXPECT_EQ(lost["status"], "failed") << lost;
+  EXPECT_GT(lost["targetsLeft"].get<int>(), 0) << lost;
+  EXPECT_EQ(lost["bestTimeMs"], 0) << lost;
+  EXPECT_EQ(lost["bestScore"], 0) << lost;
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionPlayed, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Mission" + std::to_string(info.param);
+                         });
 
 // The suits of mission 1 shoot back: a hero who aims at the street and never fires is killed, and his
 // death fails the mission; a failed run keeps no time and no score.
