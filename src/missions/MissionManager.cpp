@@ -30,7 +30,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
-#include "ui/GamePanel.h"
 #include "vehicles/VehicleData.h"
 #include "vehicles/VehicleManager.h"
 
@@ -153,7 +152,7 @@ void MissionManager::SetupMission(int mission) {
   status = Status::Setup;
 
   InitializeManagers();
-  GamePanel::Initialize();
+  initializeGamePanel();
   BuildUser();
   initializeShopItems();
   BuildMissionContent(mission);
@@ -279,7 +278,7 @@ void MissionManager::ProcessTarget(const std::string& target, int score) {
   MissionData& data = *missionData;
   data.score += score;
   // The HUD's notification credits the score once more.
-  GamePanel::PickUp("Score", score);
+  PickUpManager::gamePanelPickUp("Score", score);
 
   if (target.find("Enemy") != std::string::npos) {
     if (TolvarHooks::Get().gadgetOwned("CashForKills")) GameData::cash += score;

@@ -60,6 +60,8 @@ class MissionManager {
   // Advances a medal by that much; a medal already obtained does not move.
   inline static Seam<void(int medal, int amount)> progressMedal{"MedalsManager.ProgressMedal"};
   inline static Seam<void()> addKillStreakKill{"GamePanel.AddKillStreakKill"};
+  // The HUD's crediting starts afresh for the mission being set up.
+  inline static Seam<void()> initializeGamePanel{"GamePanel.Initialize"};
   // The interface hub's hand-over to the results and game-over screens.
   inline static Seam<void()> results{"InterfaceScript.Results"};
   inline static Seam<void()> gameOver{"InterfaceScript.GameOver"};

@@ -15,7 +15,6 @@
 #include "missions/MissionManager.h"
 #include "missions/OpenWorld.h"
 #include "platform/scene/TypeRegistry.h"
-#include "ui/GamePanel.h"
 #include "vehicles/Vehicle.h"
 
 namespace tolvar {
@@ -59,16 +58,7 @@ void InstallMissionManager(eng::TypeRegistry& registry) {
   Vehicle::processTarget = processTarget;
   DestructibleManager::processTarget = processTarget;
   SpawnerManager::processTarget = processTarget;
-  // What the HUD credits outside a running mission counts for none.
-  GamePanel::addMissionScore = [](int score) {
-    if (MissionManager::missionInProgress && MissionManager::missionData) MissionManager::missionData->score += score;
-  };
   PickUpManager::treasureCollected = [] { MissionManager::CollectTreasure(); };
-  GamePanel::foundHiddenPackage = [] {
-    if (MissionManager::missionInProgress && MissionManager::missionData) {
-      MissionManager::missionData->hiddenPackage = true;
-    }
-  };
   // Until missions can be chosen in the menus, the level is the open world or the mission chosen on
   // the command line; it starts once it is set up, as the HUD's opening sequence will start it.
   FlowHooks::Get().setupMission = [](int) {

@@ -10,6 +10,7 @@
 #include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
 #include "economy/ShopItemManager.h"
+#include "missions/MissionManager.h"
 #include "platform/base/Log.h"
 
 namespace tolvar {
@@ -88,6 +89,16 @@ void GamePanel::AddExplosiveLoad() {
 void GamePanel::Install() {
   PickUpManager::gamePanelPickUp = [](const std::string& name, int value) { PickUp(name, value); };
   addExplosiveAmmo = [] { AddExplosiveLoad(); };
+  MissionManager::initializeGamePanel = [] { Initialize(); };
+  // What the HUD credits outside a running mission counts for none.
+  addMissionScore = [](int score) {
+    if (MissionManager::missionInProgress && MissionManager::missionData) MissionManager::missionData->score += score;
+  };
+  foundHiddenPackage = [] {
+    if (MissionManager::missionInProgress && MissionManager::missionData) {
+      MissionManager::missionData->hiddenPackage = true;
+    }
+  };
 }
 
 }  // namespace tolvar

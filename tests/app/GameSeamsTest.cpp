@@ -83,8 +83,9 @@ const std::map<std::string, std::string>& Installers() {
       {"MissionGetter.SetMissionData", ""},                               // the mission triggers
       {"GamePanel.UpdateMissionGetter", ""},                              // the HUD
       {"GamePanel.UpdateDynamitePlaceButton", ""},                        // the HUD
-      {"GamePanel.addMissionScore", "InstallMissionManager"},             //
-      {"GamePanel.foundHiddenPackage", "InstallMissionManager"},          //
+      {"GamePanel.addMissionScore", "GamePanel::Install"},                //
+      {"GamePanel.foundHiddenPackage", "GamePanel::Install"},             //
+      {"GamePanel.Initialize", "GamePanel::Install"},                     //
       {"MissionManager.TreasureCollected", "InstallMissionManager"},      //
       {"AnalyticsMain.MissionStarted", ""},                               // analytics
       {"AnalyticsMain.MissionEnded", ""},                                 // analytics
