@@ -14,6 +14,7 @@
 #include "app/LevelStarter.h"
 #include "app/Options.h"
 #include "app/PlayReport.h"
+#include "app/Recording.h"
 #include "app/demos/FigureDemo.h"
 #include "app/demos/FreeFlyCamera.h"
 #include "app/demos/InterfaceDemo.h"
@@ -131,11 +132,19 @@ std::string MissingMission(const std::filesystem::path& assets, int mission) {
          shared.string() + " (its \"Missions\" hold " + (known.empty() ? std::string("none") : known) + ")";
 }
 
-int RunGame(const AppOptions& options) {
-  std::filesystem::path assets = AssetsFolder(options);
+int RunGame(const AppOptions& given) {
+  std::filesystem::path assets = AssetsFolder(given);
   if (!std::filesystem::is_directory(assets)) {
     std::fprintf(stderr, "error: the game's content folder %s does not exist (see --assets)\n", assets.c_str());
     return 1;
+  }
+  AppOptions options = given;
+  try {
+    ApplyRecordingHeader(options, assets);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error: %s: the recording's header cannot be read (%s)\n", options.inputScript.c_str(),
+                 e.what());
+    return 2;
   }
   if (options.mission > 0) {
     if (const std::string missing = MissingMission(assets, options.mission); !missing.empty()) {
@@ -181,6 +190,10 @@ int RunGame(const AppOptions& options) {
     EnableEngineSystems(engine);
     if (!options.report.empty()) WatchHeroForReport(engine);
     if (!options.inputScript.empty()) eng::LoadInputScript(*engine.GetSystem<eng::InputSystem>(), options.inputScript);
+    if (!options.record.empty()) {
+      engine.GetSystem<eng::InputSystem>()->StartRecording(options.record,
+                                                           RecordingHeader(options, assets, engineOptions.headless));
+    }
     if (!options.demo.empty()) {
       if (!StartDemo(engine, options.demo)) return 2;
     } else if (engine.scenes().CanStreamedLevelBeLoaded(0)) {
@@ -230,6 +243,7 @@ int RunGame(const AppOptions& options) {
       engine.Run(headless, frames);
     }
     if (screenshotAtEnd) engine.GetSystem<eng::RenderSystem>()->SaveScreenshot(options.screenshot);
+    if (auto* input = engine.GetSystem<eng::InputSystem>()) input->StopRecording();
     eng::UrlOpener::Get().SetHeadless(true);
     status = StartUpStatus(engine);
   } catch (const std::exception& e) {

@@ -33,7 +33,10 @@ std::string HelpText() {
          "  --screenshot FILE   write a PNG picture of the last frame (of --frames, or of an --input run)\n"
          "  --demo NAME         open a demo instead of the game (city, figure, interface, navigation, touch)\n"
          "  --input FILE        play a file of timed input (keys, buttons, axes, quit), in a window\n"
-         "                      or headless\n"
+         "                      or headless; a recording's seed, frame time and mission apply\n"
+         "                      unless given here\n"
+         "  --record FILE       write the run's input (keys, mouse, pads) to FILE in the --input\n"
+         "                      format, with the seed, frame time, mission and data at its top\n"
          "  --report FILE       write the play-state report (JSON) to FILE when the game exits\n"
          "  --save-every N      save the game every N frames once start-up has restored it, as a\n"
          "                      purchase or a finished mission does (for testing saves)\n"
@@ -78,6 +81,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--frame-time needs a positive number of seconds, got '" + *v + "'";
         return std::nullopt;
       }
+      o.frameTimeGiven = true;
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (!v) return std::nullopt;
@@ -85,6 +89,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
         return std::nullopt;
       }
+      o.seedGiven = true;
     } else if (a == "--data-dir") {
       const std::string* v = value("a folder");
       if (!v) return std::nullopt;
@@ -116,6 +121,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       const std::string* v = value("a file");
       if (!v) return std::nullopt;
       o.inputScript = *v;
+    } else if (a == "--record") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      o.record = *v;
     } else if (a == "--report") {
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -135,6 +136,60 @@ void WatchHeroForReport(eng::Engine& engine) {
   if (!engine.GetSystem<HeroWatch>()) engine.AddSystem<HeroWatch>();
 }
 
+// FNV-1a over the bits of what is mixed in, in the order the scene holds it.
+class StateHasher {
+ public:
+  void Mix(const void* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+      hash_ ^= static_cast<const unsigned char*>(bytes)[i];
+      hash_ *= 1099511628211ull;
+    }
+  }
+  void Mix(int v) { Mix(&v, sizeof v); }
+  void Mix(const std::string& text) { Mix(text.data(), text.size()); }
+  void Mix(eng::Vector3 v) {
+    for (float f : {v.x, v.y, v.z}) Mix(&f, sizeof f);
+  }
+  void Mix(eng::Quaternion q) {
+    for (float f : {q.x, q.y, q.z, q.w}) Mix(&f, sizeof f);
+  }
+  // An object's name, place, turn and (with a body) velocity.
+  void MixObject(const eng::GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    Mix(object.name());
+    Mix(object.transform().position());
+    Mix(object.transform().rotation());
+    if (const auto* body = object.GetComponent<eng::Rigidbody>()) Mix(body->velocity());
+  }
+  void MixChildren(const eng::GameObject* holder) {
+    if (!holder) return;
+    for (const eng::Transform* child : holder->transform().children()) MixObject(child->gameObject());
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+    return text;
+  }
+
+ private:
+  uint64_t hash_ = 1469598103934665603ull;
+};
+
+std::string StateHash(const eng::Engine& engine, const MissionReport& mission) {
+  StateHasher h;
+  h.MixChildren(CharacterManager::characterHolder.get());
+  for (const auto& held : VehicleManager::vehicles) {
+    if (const eng::GameObject* vehicle = held.get()) h.MixObject(*vehicle);
+  }
+  h.MixChildren(engine.Find("Projectiles"));
+  h.Mix(mission.number);
+  h.Mix(mission.status);
+  h.Mix(mission.targetsLeft);
+  h.Mix(mission.timeMs);
+  h.Mix(mission.score);
+  return h.Hex();
+}
+
 PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
   PlayState state;
   state.frames = engine.time().frameCount();
@@ -173,6 +228,7 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
       state.mission.bestScore = stored->totalScore;
     }
   }
+  state.stateHash = StateHash(engine, state.mission);
   return state;
 }
 
@@ -240,6 +296,7 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
       {"number", mission.number},         {"status", mission.status},      {"targetsLeft", mission.targetsLeft},
       {"timeMs", mission.timeMs},         {"score", mission.score},        {"hiddenPackage", mission.hiddenPackage},
       {"bestTimeMs", mission.bestTimeMs}, {"bestScore", mission.bestScore}};
+  report["stateHash"] = state.stateHash;
   return report;
 }
 

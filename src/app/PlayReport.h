@@ -79,6 +79,9 @@ struct PlayState {
   int vehiclesDestroyed = 0;
   double distanceDriven = 0;  // metres the hero drove
   MissionReport mission;
+  // A fingerprint (hex) of where every live figure, vehicle and projectile is and how it moves, and
+  // of the mission's counters: two runs that played out the same have the same one.
+  std::string stateHash;
 };
 
 // Keeps the hero's last state alive each frame, so a report written after his death still says

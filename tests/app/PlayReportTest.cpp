@@ -81,6 +81,8 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
   }
   EXPECT_TRUE(report["mission"]["status"].is_string());
   EXPECT_TRUE(report["mission"]["hiddenPackage"].is_boolean());
+  ASSERT_TRUE(report["stateHash"].is_string());
+  EXPECT_EQ(report["stateHash"].get<std::string>().find_first_not_of("0123456789abcdef"), std::string::npos);
   if (report["hero"].is_null()) {
     EXPECT_TRUE(report["power"].is_null());
     return;
@@ -150,7 +152,8 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
                                                         "vehicle",
                                                         "vehiclesDestroyed",
                                                         "distanceDriven",
-                                                        "mission"}));
+                                                        "mission",
+                                                        "stateHash"}));
     EXPECT_TRUE(report["hero"].is_null());
     EXPECT_EQ(report["mission"]["status"], "none") << "before any mission";
     EXPECT_TRUE(report["vehicle"].is_null()) << "on foot";

@@ -221,6 +221,16 @@ std::optional<PadButton> FindPadButton(std::string_view name) {
   return static_cast<PadButton>(b);
 }
 
+std::string PadAxisName(PadAxis axis) {
+  const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
+  return name ? name : "";
+}
+
+std::string PadButtonName(PadButton button) {
+  const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+  return name ? name : "";
+}
+
 InputBindings InputBindings::Parse(std::string_view jsonText, const std::string& source) {
   json root;
   try {

@@ -62,6 +62,9 @@ enum class PadButton {
 };
 std::optional<PadAxis> FindPadAxis(std::string_view name);
 std::optional<PadButton> FindPadButton(std::string_view name);
+// The names FindPadAxis and FindPadButton read ("leftx", "a").
+std::string PadAxisName(PadAxis axis);
+std::string PadButtonName(PadButton button);
 
 enum class MouseAxis { X, Y, Wheel };
 

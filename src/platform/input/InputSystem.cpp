@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -304,22 +305,68 @@ void InputSystem::UnregisterButton(std::string_view name) {
 
 // ---- devices -----------------------------------------------------------------------------------
 
+namespace {
+
+// Numbers as a recording writes them: exact for the floats devices report.
+std::string Number(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+  return text;
+}
+
+}  // namespace
+
+void InputSystem::KeyDown(KeyCode key) {
+  Record("key down " + KeyName(key));
+  SetRaw(KeySlot(key), true);
+}
+
+void InputSystem::KeyUp(KeyCode key) {
+  Record("key up " + KeyName(key));
+  SetRaw(KeySlot(key), false);
+}
+
 void InputSystem::MouseButtonDown(int button) {
-  if (button >= 0 && button < kMouseButtons) SetRaw(kMouseSlot0 + button, true);
+  if (button < 0 || button >= kMouseButtons) return;
+  Record("mouse down " + std::to_string(button));
+  SetRaw(kMouseSlot0 + button, true);
 }
 
 void InputSystem::MouseButtonUp(int button) {
-  if (button >= 0 && button < kMouseButtons) SetRaw(kMouseSlot0 + button, false);
+  if (button < 0 || button >= kMouseButtons) return;
+  Record("mouse up " + std::to_string(button));
+  SetRaw(kMouseSlot0 + button, false);
 }
 
 void InputSystem::MoveMouse(float dx, float dy) {
+  Record("mouse move " + Number(dx) + " " + Number(dy));
   pendingDelta_.x += dx;
   pendingDelta_.y += dy;
 }
 
-void InputSystem::ScrollWheel(float notches) { pendingWheel_ += notches; }
+void InputSystem::ScrollWheel(float notches) {
+  Record("mouse wheel " + Number(notches));
+  pendingWheel_ += notches;
+}
 
-void InputSystem::SetPointerPosition(float x, float y) { pointer_ = Vector2(x, y); }
+void InputSystem::SetPointerPosition(float x, float y) {
+  Record("pointer " + Number(x) + " " + Number(y));
+  pointer_ = Vector2(x, y);
+}
+
+void InputSystem::PadButtonDown(int pad, PadButton button) { SetPadButton(pad, button, true); }
+void InputSystem::PadButtonUp(int pad, PadButton button) { SetPadButton(pad, button, false); }
+
+void InputSystem::StartRecording(const std::filesystem::path& path, const std::vector<std::string>& header) {
+  recorder_ = std::make_unique<InputRecorder>(path, header);
+  Log::Info("[Input] recording to " + path.string());
+}
+
+void InputSystem::StopRecording() {
+  if (!recorder_) return;
+  recorder_->Finish();
+  recorder_.reset();
+}
 
 void InputSystem::SetScreenSize(int width, int height) {
   screenWidth_ = width;
@@ -338,6 +385,7 @@ InputSystem::Pad& InputSystem::PadById(int id) {
 void InputSystem::SetPadButton(int pad, PadButton button, bool held) {
   const auto index = static_cast<size_t>(button);
   if (index >= static_cast<size_t>(PadButton::Count)) return;
+  Record(std::string("pad ") + (held ? "down " : "up ") + PadButtonName(button));
   PadById(pad).buttons[index] = held;
   bool any = std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.buttons[index]; });
   SetRaw(kPadSlot0 + static_cast<int>(index), any);
@@ -346,6 +394,7 @@ void InputSystem::SetPadButton(int pad, PadButton button, bool held) {
 void InputSystem::SetPadAxis(int pad, PadAxis axis, float value) {
   const auto index = static_cast<size_t>(axis);
   if (index >= static_cast<size_t>(PadAxis::Count)) return;
+  Record("pad axis " + PadAxisName(axis) + " " + Number(value));
   PadById(pad).axes[index] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
@@ -535,6 +584,9 @@ void InputSystem::BeginFrame(Engine& engine) {
       ApplyScriptEvent(engine, script_[scriptNext_++]);
     }
   }
+
+  // What the devices did before this frame (and the script's lines of it) is what it reads.
+  if (recorder_) recorder_->BeginFrame(frameStartTime_);
 
   mouseDelta_ = pendingDelta_;
   pendingDelta_ = Vector2();

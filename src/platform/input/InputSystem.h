@@ -24,6 +24,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/TouchInput.h"
@@ -105,16 +106,16 @@ class InputSystem : public EngineSystem {
   void UnregisterButton(std::string_view name);
 
   // ---- devices (the desktop's input source, scripts and tests) ----
-  void KeyDown(KeyCode key) { SetRaw(KeySlot(key), true); }
-  void KeyUp(KeyCode key) { SetRaw(KeySlot(key), false); }
+  void KeyDown(KeyCode key);
+  void KeyUp(KeyCode key);
   void MouseButtonDown(int button);
   void MouseButtonUp(int button);
   void MoveMouse(float dx, float dy);
   void ScrollWheel(float notches);
   void SetPointerPosition(float x, float y);
   // A pad is known by the device's id for it; events from an id seen first create it.
-  void PadButtonDown(int pad, PadButton button) { SetPadButton(pad, button, true); }
-  void PadButtonUp(int pad, PadButton button) { SetPadButton(pad, button, false); }
+  void PadButtonDown(int pad, PadButton button);
+  void PadButtonUp(int pad, PadButton button);
   // −1..1 as the device reports it (stick y down-positive, triggers 0..1).
   void SetPadAxis(int pad, PadAxis axis, float value);
   // A pad plugged in (named for GetJoystickNames; logged).
@@ -139,6 +140,12 @@ class InputSystem : public EngineSystem {
   // The game marks a moment a script can wait for ("sync <name>"), such as the start of a mission,
   // whose time in frames a script cannot know. A signal waits until a sync takes it.
   void RaiseSignal(std::string_view name);
+  // Records the devices' events (keys, mouse, wheel, pointer, pads; scripted ones too) to the file
+  // from the next frame on, in the script format with the header lines at its top; throws
+  // std::runtime_error when the file cannot be written. StopRecording ends the file with a "quit" in
+  // the frame that began last.
+  void StartRecording(const std::filesystem::path& path, const std::vector<std::string>& header);
+  void StopRecording();
 
   // ---- frame hooks ----
   void BeginFrame(Engine& engine) override;
@@ -223,6 +230,10 @@ class InputSystem : public EngineSystem {
   size_t scriptNext_ = 0;
   bool scriptStarted_ = false;
   double scriptStart_ = 0;
+  void Record(std::string command) {
+    if (recorder_) recorder_->Add(std::move(command));
+  }
+  std::unique_ptr<InputRecorder> recorder_;
   double frameStartTime_ = 0;                           // unscaled time at the start of this frame
   std::map<std::string, double, std::less<>> signals_;  // raised and not yet taken: unscaled time
   std::set<int> scriptHeld_;  // key and mouse-button slots the script pressed and has not released

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "InputFixture.h"
@@ -122,6 +123,89 @@ TEST_F(Scripted, ASyncWaitsForItsSignalAndTheLinesAfterItCountFromTheFrameItCame
   EXPECT_EQ(jumpAt, 1);
   EXPECT_EQ(fireAt, 9);
   EXPECT_EQ(useAt, 11);
+}
+
+// An engine of its own with the input system and a probe, for runs compared with each other.
+struct Rig {
+  Rig() {
+    inputtest::RegisterProbe();
+    probe = &engine.CreateObject("Probe").AddComponent<inputtest::Probe>();
+    input.SetBindings(inputtest::Bindings(kBindings));
+  }
+  static constexpr const char* kBindings = R"({
+      "axes": [{"name": "Horizontal", "pad": "leftx", "deadZone": 0.2}],
+      "buttons": [{"name": "Use", "inputs": ["E", "Pad x"]}, {"name": "Fire1", "inputs": ["Mouse Left"]}]})";
+  eng::Engine engine;
+  eng::InputSystem& input = engine.AddSystem<eng::InputSystem>();
+  inputtest::Probe* probe = nullptr;
+};
+
+TEST(InputRecording, HoldsWhatTheDevicesDidFrameByFrameAndReplaysToTheSameFrames) {
+  const std::string path = ::testing::TempDir() + "/input_recording_test.txt";
+  struct Seen {
+    std::vector<int> fire, use;
+    std::vector<float> horizontal, mouseX;
+    int frames = 0;
+  };
+  auto watch = [](Rig& rig, Seen& seen) {
+    rig.probe->onUpdate = [&rig, &seen] {
+      if (Input::GetButtonDown("Fire1")) seen.fire.push_back(seen.frames);
+      if (Input::GetButtonDown("Use")) seen.use.push_back(seen.frames);
+      seen.horizontal.push_back(Input::GetAxis("Horizontal"));
+      seen.mouseX.push_back(rig.input.mouseDelta().x);
+      ++seen.frames;
+    };
+  };
+  // The devices as a desktop reports them before frames 2, 3 and 5 of 0.1 s (the recording's zero is
+  // its first frame): the mouse, a key, and a pad's button and stick.
+  Seen live;
+  {
+    Rig rig;
+    watch(rig, live);
+    rig.input.StartRecording(path, {"seed 7", "frame-time 0.1"});
+    for (int f = 0; f < 8; ++f) {
+      if (f == 2) {
+        rig.input.MouseButtonDown(0);
+        rig.input.MoveMouse(3.5f, -1.25f);
+      }
+      if (f == 3) {
+        rig.input.MouseButtonUp(0);
+        rig.input.KeyDown(KeyCode::E);
+      }
+      if (f == 5) {
+        rig.input.KeyUp(KeyCode::E);
+        rig.input.PadButtonDown(12, PadButton::X);
+        rig.input.SetPadAxis(12, PadAxis::LeftX, -0.75f);
+      }
+      rig.engine.RunFrame(0.1);
+    }
+    rig.input.StopRecording();
+  }
+  ASSERT_EQ(live.fire, std::vector<int>{2});
+  ASSERT_EQ(live.use, (std::vector<int>{3, 5}));
+
+  std::ifstream file(path);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("# seed 7\n# frame-time 0.1\n", 0), 0u) << text;
+  const InputScript recorded = InputScript::Parse(text, path);
+  ASSERT_FALSE(recorded.events().empty());
+  EXPECT_NEAR(recorded.events().front().time, 0.2, 1e-6);
+  EXPECT_EQ(recorded.events().back().kind, InputScriptEvent::Kind::Quit);
+  EXPECT_NEAR(recorded.events().back().time, 0.7, 1e-6) << "the quit comes in the last frame";
+
+  Seen replayed;
+  {
+    Rig rig;
+    watch(rig, replayed);
+    rig.input.PlayScript(recorded);
+    HeadlessBackend backend(0.1);
+    rig.engine.Run(backend, 20);
+  }
+  EXPECT_EQ(replayed.fire, live.fire);
+  EXPECT_EQ(replayed.use, live.use);
+  EXPECT_EQ(replayed.horizontal, live.horizontal);
+  EXPECT_EQ(replayed.mouseX, live.mouseX);
+  EXPECT_EQ(replayed.frames, live.frames) << "the replay ends after the recording's last frame";
 }
 
 TEST_F(Scripted, MouseMotionAndPointerAndLoadingFromAFile) {
