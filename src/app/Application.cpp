@@ -10,8 +10,8 @@
 #include <iterator>
 #include <memory>
 
+#include "app/GameSceneInterface.h"
 #include "app/GameTypes.h"
-#include "app/LevelStarter.h"
 #include "app/Options.h"
 #include "app/PlayReport.h"
 #include "app/Recording.h"
@@ -197,7 +197,7 @@ int RunGame(const AppOptions& given) {
     if (!options.demo.empty()) {
       if (!StartDemo(engine, options.demo)) return 2;
     } else if (engine.scenes().CanStreamedLevelBeLoaded(0)) {
-      engine.AddSystem<LevelStarter>();
+      engine.AddSystem<GameSceneInterface>();
       engine.scenes().LoadScene(0);
     } else {
       eng::Log::Warning("No start-up scene (build number 0) in " + (assets / "Scenes/BuildList.json").string());

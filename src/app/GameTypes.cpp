@@ -2,6 +2,7 @@
 
 #include "actors/spawners/SpawnerTypes.h"
 #include "app/DataCommands.h"
+#include "app/InterfaceHubWiring.h"
 #include "app/demos/DemoTypes.h"
 #include "combat/cameras/CameraTypes.h"
 #include "combat/characters/CharacterTypes.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   InstallOpenWorld(registry);
   InstallMissionManager(registry);
   GamePanel::Install();
+  InstallInterfaceHub(registry);
   InstallAudioServices();
   InstallFlowServices();
   TouchDevice::InstallHooks();

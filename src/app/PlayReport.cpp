@@ -25,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineSystem.h"
+#include "ui/InterfaceScript.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleManager.h"
 
@@ -228,6 +229,7 @@ PlayState ReadPlayState(const eng::Engine& engine, uint32_t seed) {
       state.mission.bestScore = stored->totalScore;
     }
   }
+  if (const InterfaceScript* hub = Scripts::interfaceScript.get()) state.interfaceState.panel = hub->ShownPanel();
   state.stateHash = StateHash(engine, state.mission);
   return state;
 }
@@ -296,6 +298,7 @@ nlohmann::ordered_json PlayReportJson(const PlayState& state) {
       {"number", mission.number},         {"status", mission.status},      {"targetsLeft", mission.targetsLeft},
       {"timeMs", mission.timeMs},         {"score", mission.score},        {"hiddenPackage", mission.hiddenPackage},
       {"bestTimeMs", mission.bestTimeMs}, {"bestScore", mission.bestScore}};
+  report["interface"] = {{"panel", state.interfaceState.panel}};
   report["stateHash"] = state.stateHash;
   return report;
 }

@@ -55,6 +55,12 @@ struct MissionReport {
   int bestScore = 0;
 };
 
+// The interface: the panel on top ("Game" for the HUD, "Pause", "Confirmation", "Results",
+// "GameOver"...), "None" when nothing shows or there is no interface.
+struct InterfaceReport {
+  std::string panel = "None";
+};
+
 struct PlayState {
   uint64_t frames = 0;
   uint32_t seed = 0;
@@ -79,6 +85,7 @@ struct PlayState {
   int vehiclesDestroyed = 0;
   double distanceDriven = 0;  // metres the hero drove
   MissionReport mission;
+  InterfaceReport interfaceState;
   // A fingerprint (hex) of where every live figure, vehicle and projectile is and how it moves, and
   // of the mission's counters: two runs that played out the same have the same one.
   std::string stateHash;

@@ -21,9 +21,13 @@ namespace tolvar {
 
 namespace {
 int gLevelMission = 0;
+bool gLevelMissionSetUp = false;
 }  // namespace
 
-void ChooseLevelMission(int mission) { gLevelMission = mission; }
+void ChooseLevelMission(int mission) {
+  gLevelMission = mission;
+  gLevelMissionSetUp = false;
+}
 
 void InstallMissionManager(eng::TypeRegistry& registry) {
   registry.RegisterRecord<MissionData>("MissionData", [](eng::ClassBuilder<MissionData>& b) {
@@ -62,7 +66,11 @@ void InstallMissionManager(eng::TypeRegistry& registry) {
   // Until missions can be chosen in the menus, the level is the open world or the mission chosen on
   // the command line; it starts once it is set up, as the HUD's opening sequence will start it.
   FlowHooks::Get().setupMission = [](int) {
-    if (gLevelMission > 0) GameData::mission = gLevelMission;
+    // The command line names the first mission; continuing and retrying go on from there.
+    if (gLevelMission > 0 && !gLevelMissionSetUp) {
+      GameData::mission = gLevelMission;
+      gLevelMissionSetUp = true;
+    }
     MissionManager::SetupMission(gLevelMission > 0 ? GameData::mission : MissionManager::kOpenWorldMission);
     MissionManager::StartMission();
   };

@@ -10,8 +10,9 @@ namespace tolvar {
 
 void InstallMissionManager(eng::TypeRegistry& registry);
 
-// The mission each start of the level sets up and starts (it becomes GameData::mission); 0, the
-// default: the open world, whatever mission the progress has selected.
+// The mission the first start of the level sets up and starts (it becomes GameData::mission); later
+// starts (continuing after a win, retrying) play GameData::mission. 0, the default: the open world at
+// every start, whatever mission the progress has selected.
 void ChooseLevelMission(int mission);
 
 }  // namespace tolvar

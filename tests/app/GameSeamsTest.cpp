@@ -20,6 +20,7 @@
 #include "missions/MissionManager.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/GamePanel.h"
+#include "ui/InterfaceScript.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleManager.h"
 
@@ -30,14 +31,14 @@ namespace {
 // it is not built yet; when it is, its row names the installer and the game must install it.
 const std::map<std::string, std::string>& Installers() {
   static const std::map<std::string, std::string> installers = {
-      {"FlowHooks.setupMission", "InstallMissionManager"},                //
-      {"FlowHooks.initializeCameras", "RegisterCameraTypes"},             //
-      {"FlowHooks.menuLoaded", ""},                                       // analytics
-      {"FlowHooks.inputStep", "InstallFlowServices"},                     //
-      {"FlowHooks.cheatStep", ""},                                        // the cheat manager
-      {"FlowHooks.setCursor", ""},                                        // the cursor manager
-      {"FlowHooks.interfacePause", ""},                                   // the interface hub
-      {"FlowHooks.interfaceUnPause", ""},                                 // the interface hub
+      {"FlowHooks.setupMission", "InstallMissionManager"},     //
+      {"FlowHooks.initializeCameras", "RegisterCameraTypes"},  //
+      {"FlowHooks.menuLoaded", ""},                            // analytics
+      {"FlowHooks.inputStep", "InstallFlowServices"},          //
+      {"FlowHooks.cheatStep", ""},                             // the cheat manager
+      {"FlowHooks.setCursor", ""},                             // the cursor manager
+      {"FlowHooks.interfacePause", "InstallInterfaceHub"},
+      {"FlowHooks.interfaceUnPause", "InstallInterfaceHub"},
       {"FlowHooks.setSelectedMission", ""},                               // mission select
       {"FlowHooks.setCutScene", "RegisterCharacterTypes"},                //
       {"FlowHooks.loadMission", ""},                                      // mission select
@@ -79,23 +80,34 @@ const std::map<std::string, std::string>& Installers() {
       {"GamePanel.PickUp", "GamePanel::Install"},                         //
       {"Explosive.AddAmmo", "GamePanel::Install"},                        //
       {"MissionManager.FailMission", "InstallMissionManager"},            //
-      {"InterfaceScript.Fade", ""},                                       // the interface hub
-      {"MissionGetter.SetMissionData", ""},                               // the mission triggers
-      {"GamePanel.UpdateMissionGetter", ""},                              // the HUD
-      {"GamePanel.UpdateDynamitePlaceButton", ""},                        // the HUD
-      {"GamePanel.addMissionScore", "GamePanel::Install"},                //
-      {"GamePanel.foundHiddenPackage", "GamePanel::Install"},             //
-      {"GamePanel.Initialize", "GamePanel::Install"},                     //
-      {"MissionManager.TreasureCollected", "InstallMissionManager"},      //
-      {"AnalyticsMain.MissionStarted", ""},                               // analytics
-      {"AnalyticsMain.MissionEnded", ""},                                 // analytics
-      {"ShopItemManager.InitializeShopItems", ""},                        // the shop items
-      {"Advertising.ShowInterstitial", ""},                               // advertising
-      {"CashShop.ResetBonusReward", ""},                                  // the cash shop
-      {"MedalsManager.ProgressMedal", ""},                                // medals
-      {"GamePanel.AddKillStreakKill", ""},                                // the HUD
-      {"InterfaceScript.Results", ""},                                    // the interface hub
-      {"InterfaceScript.GameOver", ""},                                   // the interface hub
+      {"InterfaceScript.Fade", "InstallInterfaceHub"},
+      {"MissionGetter.SetMissionData", ""},                           // the mission triggers
+      {"GamePanel.UpdateMissionGetter", ""},                          // the HUD
+      {"GamePanel.UpdateDynamitePlaceButton", ""},                    // the HUD
+      {"GamePanel.addMissionScore", "GamePanel::Install"},            //
+      {"GamePanel.foundHiddenPackage", "GamePanel::Install"},         //
+      {"GamePanel.Initialize", "GamePanel::Install"},                 //
+      {"MissionManager.TreasureCollected", "InstallMissionManager"},  //
+      {"AnalyticsMain.MissionStarted", ""},                           // analytics
+      {"AnalyticsMain.MissionEnded", ""},                             // analytics
+      {"ShopItemManager.InitializeShopItems", ""},                    // the shop items
+      {"Advertising.ShowInterstitial", ""},                           // advertising
+      {"CashShop.ResetBonusReward", ""},                              // the cash shop
+      {"MedalsManager.ProgressMedal", ""},                            // medals
+      {"GamePanel.AddKillStreakKill", ""},                            // the HUD
+      {"InterfaceScript.Results", "InstallInterfaceHub"},
+      {"InterfaceScript.GameOver", "InstallInterfaceHub"},
+      {"FlowHooks.pauseKeyTaken", "InstallInterfaceHub"},
+      {"InterfaceScript.OnButton", "InstallInterfaceHub"},
+      {"InterfaceScript.missionSummary", "InstallInterfaceHub"},
+      {"MissionManager.AbortMission", "InstallInterfaceHub"},
+      {"SettingsPanel.OnButton", ""},           // the settings panel
+      {"MissionSelectPanel.OnButton", ""},      // mission select
+      {"ShopPanel.OnButton", ""},               // the shop
+      {"CashShop.OnButton", ""},                // the cash shop
+      {"CashShopInGame.OnButton", ""},          // the in-game cash shop
+      {"MenuPanel.SkipMenuPanelSequence", ""},  // the menu
+      {"Notifications.Schedule", ""},           // local notifications
   };
   return installers;
 }
@@ -118,6 +130,7 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   (void)VehicleManager::createMapIcon.installed();
   (void)MissionManager::results.installed();
   (void)PickUpManager::treasureCollected.installed();
+  (void)InterfaceScript::missionSummary.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "app/GameSceneInterface.h"
 #include "app/GameTypes.h"
-#include "app/LevelStarter.h"
 #include "combat/cameras/CameraManager.h"
 #include "combat/destructibles/Destructible.h"
 #include "combat/destructibles/DestructibleManager.h"
@@ -78,7 +78,7 @@ class OpenWorldStartTest : public ::testing::Test {
     engine_ = std::make_unique<eng::Engine>(options);
     engine_->scenes().LoadBuildList();
     EnableEngineSystems(*engine_);
-    engine_->AddSystem<LevelStarter>();
+    engine_->AddSystem<GameSceneInterface>();
     engine_->scenes().LoadScene(0);
   }
   void TearDown() override {

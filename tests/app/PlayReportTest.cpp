@@ -81,6 +81,9 @@ void ExpectReportLayout(const nlohmann::ordered_json& report) {
   }
   EXPECT_TRUE(report["mission"]["status"].is_string());
   EXPECT_TRUE(report["mission"]["hiddenPackage"].is_boolean());
+  ASSERT_TRUE(report["interface"].is_object());
+  EXPECT_EQ(KeysOf(report["interface"]), (std::vector<std::string>{"panel"}));
+  EXPECT_TRUE(report["interface"]["panel"].is_string());
   ASSERT_TRUE(report["stateHash"].is_string());
   EXPECT_EQ(report["stateHash"].get<std::string>().find_first_not_of("0123456789abcdef"), std::string::npos);
   if (report["hero"].is_null()) {
@@ -153,9 +156,11 @@ TEST(PlayReport, WritesTheDocumentedKeysWithAndWithoutAHero) {
                                                         "vehiclesDestroyed",
                                                         "distanceDriven",
                                                         "mission",
+                                                        "interface",
                                                         "stateHash"}));
     EXPECT_TRUE(report["hero"].is_null());
     EXPECT_EQ(report["mission"]["status"], "none") << "before any mission";
+    EXPECT_EQ(report["interface"]["panel"], "None") << "no interface";
     EXPECT_TRUE(report["vehicle"].is_null()) << "on foot";
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["seed"], 7);

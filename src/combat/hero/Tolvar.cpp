@@ -479,8 +479,8 @@ void Tolvar::Update() {
       state = State::InVehicle;
     }
   } else if (input->use && currentDynamite) {
-    // Until the interface dispatches the HUD's buttons, the use key presses the place button.
-    Dynamite::PressPlaceButton();
+    // The use key stands for the HUD's place button, through the interface's button table.
+    TolvarHooks::Get().pressButton(Dynamite::kPlaceButton);
   }
 }
 

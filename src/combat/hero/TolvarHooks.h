@@ -31,6 +31,8 @@ struct TolvarHooks {
   Seam<void()> failMission{"MissionManager.FailMission"};
   // InterfaceScript.Fade(name) ("FadeWhiteFlash").
   Seam<void(std::string_view fade)> fade{"InterfaceScript.Fade"};
+  // InterfaceScript.OnButton(name): the use key presses the HUD's button of that name.
+  Seam<void(const std::string& button)> pressButton{"InterfaceScript.OnButton"};
   // The mission getter's SetMissionData() on the object whose volume the hero entered.
   Seam<void(eng::GameObject& missionGetter)> setMissionData{"MissionGetter.SetMissionData"};
   // GamePanel.UpdateMissionGetter(shown) and GamePanel.UpdateDynamitePlaceButton(enabled).

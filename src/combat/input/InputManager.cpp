@@ -17,6 +17,7 @@ void InputManager::Update() {
   if (!released) return;
   LevelScript* level = Scripts::levelScript.get();
   if (!level) return;
+  if (Data::pause && FlowHooks::Get().pauseKeyTaken()) return;
   if (Data::pause) {
     level->UnPauseGame();
   } else {

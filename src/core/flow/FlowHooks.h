@@ -24,6 +24,9 @@ struct FlowHooks {
   // InterfaceScript.PauseGame() and UnPauseGame().
   Seam<void()> interfacePause{"FlowHooks.interfacePause"};
   Seam<void()> interfaceUnPause{"FlowHooks.interfaceUnPause"};
+  // The interface takes the pause key for itself (a panel over the pause screen goes back to it);
+  // true when it did, and the key then neither pauses nor resumes.
+  Seam<bool()> pauseKeyTaken{"FlowHooks.pauseKeyTaken"};
   // MissionSelectPanel.selectedMission = n.
   Seam<void(int)> setSelectedMission{"FlowHooks.setSelectedMission"};
   // CharacterMissionData.cutSceneName and cutSceneAvalivable.

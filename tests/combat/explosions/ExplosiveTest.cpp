@@ -2,6 +2,9 @@
 // effect, sound and camera shake.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -126,6 +129,13 @@ TEST_F(ExplosiveTest, TheUseKeyInsideASpotArmsItOnceAndLeavesVehiclesToTheUseKey
   Tolvar& hero = Hero();
   int buttonOn = 0, buttonOff = 0, placed = 0;
   TolvarHooks::Get().updateDynamitePlaceButton = [&](bool on) { ++(on ? buttonOn : buttonOff); };
+  // The use key presses the HUD's place button through the interface's button table, which places
+  // the charge of the spot the hero stands in.
+  std::vector<std::string> pressed;
+  TolvarHooks::Get().pressButton = [&](const std::string& button) {
+    pressed.push_back(button);
+    if (button == Dynamite::kPlaceButton) Dynamite::PressPlaceButton();
+  };
   auto told = Dynamite::placed.Subscribe([&](Dynamite& d) {
     EXPECT_EQ(&d, &spot);
     ++placed;
@@ -143,6 +153,7 @@ TEST_F(ExplosiveTest, TheUseKeyInsideASpotArmsItOnceAndLeavesVehiclesToTheUseKey
   Frames(2);
   input_->SetButtonUp("Use");
   Frames(1);
+  EXPECT_EQ(pressed, std::vector<std::string>{Dynamite::kPlaceButton}) << "one press of the place button";
   EXPECT_TRUE(spot.armed());
   EXPECT_EQ(placed, 1);
   EXPECT_EQ(Dynamite::armedCount, 1);
