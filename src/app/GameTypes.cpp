@@ -18,6 +18,7 @@
 #include "core/flow/FlowHooks.h"
 #include "core/startup/StartUpCode.h"
 #include "missions/MissionTypes.h"
+#include "missions/triggers/TriggerTypes.h"
 #include "missions/OpenWorld.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimationTypes.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes(eng::TypeRegistry& registry) {
   RegisterSpawnerTypes(registry);
   InstallOpenWorld(registry);
   InstallMissionManager(registry);
+  RegisterTriggerTypes(registry);
   GamePanel::Install();
   InstallInterfaceHub(registry);
   InstallAudioServices();

@@ -18,6 +18,7 @@
 #include "core/utilities/ObjectExtensions.h"
 #include "core/utilities/Seam.h"
 #include "missions/MissionManager.h"
+#include "missions/triggers/TriggerVolumes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/GamePanel.h"
 #include "ui/InterfaceScript.h"
@@ -81,7 +82,9 @@ const std::map<std::string, std::string>& Installers() {
       {"Explosive.AddAmmo", "GamePanel::Install"},                        //
       {"MissionManager.FailMission", "InstallMissionManager"},            //
       {"InterfaceScript.Fade", "InstallInterfaceHub"},
-      {"MissionGetter.SetMissionData", ""},                           // the mission triggers
+      {"MissionGetter.SetMissionData", "RegisterTriggerTypes"},
+      {"InterfaceScript.Trigger", ""},                                // the cinematic shots
+      {"Boss.Activate", ""},                                          // the boss
       {"GamePanel.UpdateMissionGetter", ""},                          // the HUD
       {"GamePanel.UpdateDynamitePlaceButton", ""},                    // the HUD
       {"GamePanel.addMissionScore", "GamePanel::Install"},            //
@@ -130,6 +133,8 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   (void)VehicleManager::createMapIcon.installed();
   (void)MissionManager::results.installed();
   (void)PickUpManager::treasureCollected.installed();
+  (void)TriggerInterface::trigger.installed();
+  (void)BossActivationTrigger::activateBoss.installed();
   (void)InterfaceScript::missionSummary.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
