@@ -22,6 +22,7 @@
 #include "core/startup/Scripts.h"
 #include "missions/MissionManager.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/Fingerprint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineSystem.h"
@@ -137,22 +138,16 @@ void WatchHeroForReport(eng::Engine& engine) {
   if (!engine.GetSystem<HeroWatch>()) engine.AddSystem<HeroWatch>();
 }
 
-// FNV-1a over the bits of what is mixed in, in the order the scene holds it.
+// The bits of what is mixed in, in the order the scene holds it.
 class StateHasher {
  public:
-  void Mix(const void* bytes, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-      hash_ ^= static_cast<const unsigned char*>(bytes)[i];
-      hash_ *= 1099511628211ull;
-    }
-  }
-  void Mix(int v) { Mix(&v, sizeof v); }
-  void Mix(const std::string& text) { Mix(text.data(), text.size()); }
+  void Mix(int v) { print_.Value(v); }
+  void Mix(const std::string& text) { print_.Text(text); }
   void Mix(eng::Vector3 v) {
-    for (float f : {v.x, v.y, v.z}) Mix(&f, sizeof f);
+    for (float f : {v.x, v.y, v.z}) print_.Value(f);
   }
   void Mix(eng::Quaternion q) {
-    for (float f : {q.x, q.y, q.z, q.w}) Mix(&f, sizeof f);
+    for (float f : {q.x, q.y, q.z, q.w}) print_.Value(f);
   }
   // An object's name, place, turn and (with a body) velocity.
   void MixObject(const eng::GameObject& object) {
@@ -166,14 +161,10 @@ class StateHasher {
     if (!holder) return;
     for (const eng::Transform* child : holder->transform().children()) MixObject(child->gameObject());
   }
-  std::string Hex() const {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
-    return text;
-  }
+  std::string Hex() const { return print_.Hex(); }
 
  private:
-  uint64_t hash_ = 1469598103934665603ull;
+  eng::Fingerprint print_;
 };
 
 std::string StateHash(const eng::Engine& engine, const MissionReport& mission) {

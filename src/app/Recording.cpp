@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/Fingerprint.h"
 #include "platform/base/Log.h"
 
 namespace tolvar {
@@ -13,12 +14,6 @@ namespace tolvar {
 namespace {
 
 constexpr const char* kTitle = "Tolvar input recording: replay with tolvar --input <this file>";
-
-std::string Hex(uint64_t v) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-  return text;
-}
 
 }  // namespace
 
@@ -29,21 +24,15 @@ std::string DataVersion(const std::filesystem::path& assets) {
     if (entry.is_regular_file()) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a over each file's name and bytes, in name order
-  auto mix = [&](const std::string& bytes) {
-    for (unsigned char c : bytes) {
-      hash ^= c;
-      hash *= 1099511628211ull;
-    }
-  };
+  eng::Fingerprint print;  // each file's name and bytes, in name order
   for (const auto& file : files) {
-    mix(file.filename().string());
+    print.Text(file.filename().string());
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    mix(text.str());
+    print.Text(text.str());
   }
-  return Hex(hash);
+  return print.Hex();
 }
 
 std::vector<std::string> RecordingHeader(const AppOptions& options, const std::filesystem::path& assets,

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/base/Fingerprint.h"
 #include "platform/base/Log.h"
 #include "platform/navigation/NavMeshImpl.h"
 
@@ -19,24 +20,6 @@ constexpr char kMagic[4] = {'T', 'N', 'A', 'V'};
 constexpr uint32_t kFormatVersion = 1;
 // Bump when the builder starts producing different meshes from the same input.
 constexpr uint32_t kBuilderVersion = 2;
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-struct Fnv {
-  uint64_t h = kFnvOffset;
-  void Bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      h ^= p[i];
-      h *= kFnvPrime;
-    }
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof(T));
-  }
-};
-
 class Writer {
  public:
   template <typename T>
@@ -74,9 +57,9 @@ class Reader {
 };
 
 uint64_t Checksum(const char* data, size_t size) {
-  Fnv f;
+  Fingerprint f;
   f.Bytes(data, size);
-  return f.h;
+  return f.value();
 }
 
 void WarnDamaged(const std::filesystem::path& file, const std::string& why) {
@@ -86,7 +69,7 @@ void WarnDamaged(const std::filesystem::path& file, const std::string& why) {
 }  // namespace
 
 uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavMeshSettings& s) {
-  Fnv f;
+  Fingerprint f;
   f.Value(kBuilderVersion);
   f.Value(static_cast<uint64_t>(geometry.Vertices().size()));
   f.Bytes(geometry.Vertices().data(), geometry.Vertices().size() * sizeof(float));
@@ -124,7 +107,7 @@ uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavMeshSettings& s
     f.Value(v);
   }
   f.Value(s.tileSize);
-  return f.h;
+  return f.value();
 }
 
 bool NavMeshCache::Save(const NavMesh& mesh, uint64_t key, const std::filesystem::path& file) {
