@@ -64,7 +64,7 @@ void InstallMissionManager(eng::TypeRegistry& registry) {
   SpawnerManager::processTarget = processTarget;
   PickUpManager::treasureCollected = [] { MissionManager::CollectTreasure(); };
   // Until missions can be chosen in the menus, the level is the open world or the mission chosen on
-  // the command line; it starts once it is set up, as the HUD's opening sequence will start it.
+  // the command line. The HUD's opening sequence starts it.
   FlowHooks::Get().setupMission = [](int) {
     // The command line names the first mission; continuing and retrying go on from there.
     if (gLevelMission > 0 && !gLevelMissionSetUp) {
@@ -72,7 +72,6 @@ void InstallMissionManager(eng::TypeRegistry& registry) {
       gLevelMissionSetUp = true;
     }
     MissionManager::SetupMission(gLevelMission > 0 ? GameData::mission : MissionManager::kOpenWorldMission);
-    MissionManager::StartMission();
   };
   // The hero's death fails the mission, except in free roam.
   TolvarHooks::Get().failMission = [] {

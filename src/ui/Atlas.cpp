@@ -21,10 +21,15 @@ Atlas::Atlas(eng::Engine& engine, std::string_view spritesheet) {
   for (const auto& sprite : sprites) names.push_back(sprite->name);
 }
 
-std::shared_ptr<eng::Sprite> Atlas::Get(std::string_view name) const {
+std::shared_ptr<eng::Sprite> Atlas::Find(std::string_view name) const {
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i] == name) return sprites[i];
   }
+  return nullptr;
+}
+
+std::shared_ptr<eng::Sprite> Atlas::Get(std::string_view name) const {
+  if (auto sprite = Find(name)) return sprite;
   eng::Log::Warning("[AtAtlas failed to get: " + std::string(name) + ", returning NULL.");
   return nullptr;
 }

@@ -23,6 +23,8 @@ class Atlas {
 
   // The sprite of that name (the first one when names repeat), or none with a warning.
   std::shared_ptr<eng::Sprite> Get(std::string_view name) const;
+  // The same without a warning, for names that may be missing.
+  std::shared_ptr<eng::Sprite> Find(std::string_view name) const;
 
   std::vector<std::shared_ptr<eng::Sprite>> sprites;
   std::vector<std::string> names;  // the name of each sprite, index for index

@@ -24,12 +24,12 @@ TEST(DrivePlay, TheHeroDrivesTheParkedCarUpTheStreetAndGetsOut) {
   struct Run {
     std::string name;
     std::string script;
-    int frames;  // 600: in the car half way; 3000: only a guard against a script that never quits
+    int frames;  // 750: in the car half way (play starts after the opening sequence); 3000: a guard only
     std::filesystem::path report;
     std::unique_ptr<GameProcess> game;
   };
   std::vector<Run> runs;
-  for (auto [name, script, frames] : {std::tuple{"keys-halfway", "DriveAlongStreet.txt", 600},
+  for (auto [name, script, frames] : {std::tuple{"keys-halfway", "DriveAlongStreet.txt", 750},
                                       {"keys", "DriveAlongStreet.txt", 3000},
                                       {"pad", "DriveAlongStreetPad.txt", 3000}}) {
     Run run{name, (std::filesystem::path(TOLVAR_TEST_ASSETS) / "InputScripts" / script).string(), frames,
@@ -48,8 +48,8 @@ TEST(DrivePlay, TheHeroDrivesTheParkedCarUpTheStreetAndGetsOut) {
     ASSERT_TRUE(report);
     const auto& r = *report;
     ASSERT_TRUE(r["hero"].is_object());
-    if (run.frames == 600) {
-      ASSERT_TRUE(r["vehicle"].is_object()) << "not in a car at 10 s: " << r["hero"];
+    if (run.frames == 750) {
+      ASSERT_TRUE(r["vehicle"].is_object()) << "not in a car at 12.5 s: " << r["hero"];
       EXPECT_EQ(r["vehicle"]["key"], "SportsCar");
       EXPECT_GT(r["vehicle"]["speed"].get<double>(), 15.0) << "under way up the street";
       EXPECT_EQ(r["hero"]["state"], "inVehicle");

@@ -97,7 +97,8 @@ const std::map<std::string, std::string>& Installers() {
       {"Advertising.ShowInterstitial", ""},                           // advertising
       {"CashShop.ResetBonusReward", ""},                              // the cash shop
       {"MedalsManager.ProgressMedal", ""},                            // medals
-      {"GamePanel.AddKillStreakKill", ""},                            // the HUD
+      {"GamePanel.AddKillStreakKill", "GamePanel::Install"},          //
+      {"AutofireController.AutofireEnabled", ""},                     // the auto-fire controller
       {"InterfaceScript.Results", "InstallInterfaceHub"},
       {"InterfaceScript.GameOver", "InstallInterfaceHub"},
       {"FlowHooks.pauseKeyTaken", "InstallInterfaceHub"},

@@ -74,7 +74,8 @@ TEST_P(MissionPlayed, ToItsEndByItsScriptItIsCompletedAndItsBestResultsAreSaved)
   const std::string mission = std::to_string(GetParam());
   const std::filesystem::path folder = FreshFolder("tolvar-mission-" + mission);
 
-  const auto first = Play(folder, "first-look", {"--frames", "300"});
+  // A look past the opening sequence, which starts the mission.
+  const auto first = Play(folder, "first-look", {"--frames", "600"});
   EXPECT_EQ(first["number"].dump(), mission) << first;
   EXPECT_EQ(first["status"], "running") << first;
   EXPECT_GT(first["targetsLeft"].get<int>(), 0) << first;
@@ -91,7 +92,7 @@ TEST_P(MissionPlayed, ToItsEndByItsScriptItIsCompletedAndItsBestResultsAreSaved)
   EXPECT_EQ(won["bestTimeMs"], won["timeMs"]) << "the first win is the best time";
   EXPECT_EQ(won["bestScore"], won["score"]) << "the first win is the best score";
 
-  const auto again = Play(folder, "second-look", {"--frames", "300"});
+  const auto again = Play(folder, "second-look", {"--frames", "600"});
   EXPECT_EQ(again["status"], "running") << again;
   EXPECT_EQ(again["bestTimeMs"], won["timeMs"]) << "the saved best time was lost " << again;
   EXPECT_EQ(again["bestScore"], won["score"]) << "the saved best score was lost " << again;

@@ -90,8 +90,11 @@ class OpenWorldStartTest : public ::testing::Test {
     std::filesystem::remove_all(data_, ignored);
   }
 
-  Tolvar* RunUntilHero(int limit = 300) {
-    for (int i = 0; i < limit && !Scripts::tolvar; ++i) engine_->RunFrame(kFrame);
+  // Until the hero stands in the city and the HUD's opening sequence has started free roam.
+  Tolvar* RunUntilHero(int limit = 600) {
+    for (int i = 0; i < limit && (!Scripts::tolvar || !MissionManager::missionInProgress); ++i) {
+      engine_->RunFrame(kFrame);
+    }
     return Scripts::tolvar.get();
   }
   void Seconds(double seconds) {

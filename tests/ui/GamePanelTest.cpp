@@ -45,14 +45,22 @@ struct CreditCase {
 
 TEST_F(GamePanelFixture, EachAnnouncementCreditsWhatItCarries) {
   const CreditCase cases[] = {
-      {"CashSmall", 10, 10, 0, false, 0, "PickUpCash"},  {"CashBriefcase", 250, 250, 0, false, 0, "PickUpCash"},
-      {"Silver", 50, 50, 0, false, 0, "PickUpValuable"}, {"Gold", 100, 100, 0, false, 0, "PickUpValuable"},
-      {"Ruby", 200, 200, 0, false, 0, "PickUpValuable"}, {"Diamond", 500, 500, 0, false, 0, "PickUpValuable"},
+      {"CashSmall", 10, 10, 0, false, 0, "PickUpCash"},
+      {"CashBriefcase", 250, 250, 0, false, 0, "PickUpCash"},
+      {"Silver", 50, 50, 0, false, 0, "PickUpValuable"},
+      {"Gold", 100, 100, 0, false, 0, "PickUpValuable"},
+      {"Ruby", 200, 200, 0, false, 0, "PickUpValuable"},
+      {"Diamond", 500, 500, 0, false, 0, "PickUpValuable"},
       {"Score", 75, 0, 75, false, 0, "ScoreLarge"},  // the caller's score, not the entry's
-      {"Explosive", 50, 0, 50, false, 1, "PickUpAmmo"},  {"HiddenPackage", 0, 0, 0, true, 0, "PickUpPackage"},
-      {"Magnet", 250, 0, 250, false, 0, "PickUpGadget"}, {"GadgetBonus", 500, 0, 500, false, 0, "PickUpGadget"},
-      {"AK47", 150, 0, 150, false, 0, "PickUpWeapon"},   {"DoubleKill", 100, 0, 100, false, 0, "ScoreLarge"},
+      {"Explosive", 50, 0, 50, false, 1, "PickUpAmmo"},
+      {"HiddenPackage", 0, 0, 0, true, 0, "PickUpPackage"},
+      {"Magnet", 250, 0, 250, false, 0, "PickUpGadget"},
+      {"GadgetBonus", 500, 0, 500, false, 0, "PickUpGadget"},
+      {"AK47", 150, 0, 150, false, 0, "PickUpWeapon"},
+      {"DoubleKill", 100, 0, 100, false, 0, "ScoreLarge"},
       {"HealthBig", 0, 0, 0, false, 0, "PickUpHealth"},
+      // A gadget whose name holds "Kill": its value counts once as a gadget and once as a kill.
+      {"CashForKills", 0, 0, 500, false, 0, "PickUpGadget"},
   };
   for (const CreditCase& c : cases) {
     SCOPED_TRACE(c.name);
