@@ -162,10 +162,20 @@ void GamePanel::Install() {
       MissionManager::missionData->hiddenPackage = true;
     }
   };
-  eng::TypeRegistry::Get().RegisterComponent<GamePanel>("GamePanel", [](eng::ClassBuilder<GamePanel>& b) {
+  RegisterGamePanelType(eng::TypeRegistry::Get());
+}
+
+void GamePanel::RegisterGamePanelType(eng::TypeRegistry& registry) {
+  registry.RegisterComponent<GamePanel>("GamePanel", [](eng::ClassBuilder<GamePanel>& b) {
     b.Method("ActivateHit", static_cast<void (GamePanel::*)()>(&GamePanel::ActivateHit));
   });
 }
+
+namespace {
+// The HUD's template names the component, and whoever loads the template (the interface hub, a test
+// of it) may not have installed the HUD: the class is known from the start of the program.
+const bool kGamePanelRegistered = (GamePanel::RegisterGamePanelType(eng::TypeRegistry::Get()), true);
+}  // namespace
 
 // ---------------------------------------------------------------- the component
 
@@ -298,6 +308,10 @@ void GamePanel::FinishSequence() {
 }
 
 eng::Routine GamePanel::GamePanelSequence() {
+  // The sequence opens the mission the level has set up; it waits for one.
+  if (MissionManager::status != MissionManager::Status::Setup) {
+    co_await eng::WaitUntil([] { return MissionManager::status == MissionManager::Status::Setup; });
+  }
   gamePanelSequenceInProgress = true;
   FlowHooks::Get().setCursor(false);
   Data::pausingAllowed = false;

@@ -23,6 +23,7 @@ class AudioSource;
 class Engine;
 class GameObject;
 class Text;
+class TypeRegistry;
 class UiImage;
 }  // namespace eng
 
@@ -59,6 +60,7 @@ class GamePanel : public eng::Component {
   // Installs PickUp into the pick-ups' seam, AddExplosiveLoad into addExplosiveAmmo, the mission's
   // seams of the HUD, and registers the component.
   static void Install();
+  static void RegisterGamePanelType(eng::TypeRegistry& registry);
 
   // The player's auto-fire setting, kept in the preferences as "AUTO" (on when nothing is stored).
   static bool AutoFire();
