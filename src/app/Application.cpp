@@ -188,6 +188,8 @@ int RunGame(const AppOptions& given) {
   try {
     engine.scenes().LoadBuildList();
     EnableEngineSystems(engine);
+    // The picture's size without a window; a window gives the display its own.
+    engine.GetSystem<eng::RenderSystem>()->display().SetResolution(options.width, options.height, false);
     if (!options.report.empty()) WatchHeroForReport(engine);
     if (!options.inputScript.empty()) eng::LoadInputScript(*engine.GetSystem<eng::InputSystem>(), options.inputScript);
     if (!options.record.empty()) {
@@ -218,7 +220,10 @@ int RunGame(const AppOptions& given) {
     }
     std::unique_ptr<eng::DesktopBackend> desktop;
     if (!engineOptions.headless) {
-      desktop = std::make_unique<eng::DesktopBackend>(eng::DesktopBackend::Options{});
+      eng::DesktopBackend::Options window;
+      window.width = options.width;
+      window.height = options.height;
+      desktop = std::make_unique<eng::DesktopBackend>(window);
       std::string error;
       if (desktop->Open(&error)) {
         desktop->Attach(engine);

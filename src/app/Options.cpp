@@ -42,6 +42,7 @@ std::string HelpText() {
          "                      purchase or a finished mission does (for testing saves)\n"
          "  --mission N         play mission N straight away (one of the shared data's \"Missions\";\n"
          "                      default: the open world)\n"
+         "  --size WxH          the window's size, or the headless picture's, in pixels (default 1280x720)\n"
          "  --launch-address URL  the address the game was started from (links without \"BasePath\"\n"
          "                      are relative to it; default: none)\n"
          "  --help              show this text\n"
@@ -111,6 +112,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       if (!v) return std::nullopt;
       if (!ParseNumber(*v, o.mission) || o.mission < 1) {
         error = "--mission needs a mission number from 1, got '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--size") {
+      const std::string* v = value("a size such as 800x450");
+      if (!v) return std::nullopt;
+      const size_t x = v->find('x');
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) ||
+          !ParseNumber(v->substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 8192 ||
+          o.height > 8192) {
+        error = "--size needs a width and a height from 64 to 8192 pixels, such as 800x450, got '" + *v + "'";
         return std::nullopt;
       }
     } else if (a == "--launch-address") {

@@ -22,8 +22,9 @@ struct AppOptions {
   std::string record;                              // the run's input written as a file of timed input; empty: none
   std::string report;                              // the play-state report written at exit; empty: none
   uint64_t saveEvery = 0;                          // save the game every this many frames once it is restored; 0: never
-  std::string launchAddress;  // the address the game was started from; empty: none (a desktop start)
-  int mission = 0;            // the mission played straight away; 0: the open world
+  std::string launchAddress;       // the address the game was started from; empty: none (a desktop start)
+  int mission = 0;                 // the mission played straight away; 0: the open world
+  int width = 1280, height = 720;  // the window, or the headless picture, in pixels
 };
 
 // Parses argv (without the program name). Returns the options, or sets `error` to a message for the

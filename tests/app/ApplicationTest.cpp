@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "app/Application.h"
 #include "app/Options.h"
@@ -45,6 +47,11 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
       {{"--mission", "one"}, "--mission needs a mission number from 1, got 'one'"},
       {{"--mission", "3x"}, "--mission needs a mission number from 1, got '3x'"},
       {{"--mission", "99999999999"}, "--mission needs a mission number from 1, got '99999999999'"},
+      {{"--size"}, "--size needs a size such as 800x450"},
+      {{"--size", "800"}, "--size needs a width and a height from 64 to 8192 pixels, such as 800x450, got '800'"},
+      {{"--size", "800x"}, "--size needs a width and a height"},
+      {{"--size", "32x32"}, "--size needs a width and a height"},
+      {{"--size", "800x450x2"}, "--size needs a width and a height"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -71,8 +78,17 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->mission, mission);
   }
+  // The picture's size, 1280x720 unless given.
+  for (const auto& [args, width, height] :
+       {std::tuple<std::vector<std::string>, int, int>{{}, 1280, 720}, {{"--size", "800x450"}, 800, 450}}) {
+    std::string error;
+    auto options = ParseOptions(args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->width, width);
+    EXPECT_EQ(options->height, height);
+  }
   for (const char* option : {"--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot", "--demo",
-                             "--save-every", "--input", "--report", "--mission"}) {
+                             "--save-every", "--input", "--report", "--mission", "--size"}) {
     EXPECT_NE(HelpText().find(option), std::string::npos) << option;
   }
 }

@@ -375,5 +375,33 @@ TEST_F(InterfaceScriptTest, ThePlaceButtonPlacesTheChargeOfTheSpotTheHeroStandsA
   Dynamite::armedCount = 0;
 }
 
+TEST_F(InterfaceScriptTest, RetryOnTheResultsPlaysTheMissionJustWonAndContinueTheNextOne) {
+  summary.mission = 1;
+  summary.completed = true;
+  struct Case {
+    const char* button;
+    int missionPlayed;
+    bool retried;
+  };
+  for (const Case c : {Case{"RetryButton", 1, true}, Case{"ContinueButton", 2, false}}) {
+    SCOPED_TRACE(c.button);
+    InterfaceScript& hub = Boot();
+    GameData::mission = 2;  // the win moved the game on
+    hub.Results();
+    Seconds(2.1);
+    ASSERT_TRUE(Shown(hub.resultsPanel));
+    Click(c.button);
+    EXPECT_FALSE(Shown(hub.resultsPanel));
+    EXPECT_EQ(GameData::mission, c.missionPlayed);
+    EXPECT_EQ(Data::scene, "Level");
+    Data::retried = !c.retried;
+    Seconds(1.0);
+    EXPECT_EQ(Data::retried, c.retried) << "the level script reloads the level after the fade";
+    root_->SetActive(false);
+    engine_->Destroy(*root_);
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace tolvar
