@@ -17,6 +17,7 @@
 #include "core/progress/UserData.h"
 #include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
+#include "missions/MissionManager.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -187,7 +188,7 @@ struct InterfaceButtons {
         {"ConfirmationYesButton",
          [](InterfaceScript& hub) {
            Show(hub.confirmationPanel, false);
-           InterfaceScript::abortMission();
+           MissionManager::AbortMission();
            hub.EndGame();
            Sound("Interface/Quit");
          }},

@@ -20,6 +20,7 @@
 #include "core/startup/Scripts.h"
 #include "core/tweens/XTweener.h"
 #include "core/utilities/GenericFunctionsScript.h"
+#include "missions/MissionManager.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -480,7 +481,7 @@ void InterfaceScript::Results() {
   SetGamePanelActive(false);
   if (Scripts::audioManager) Scripts::audioManager->StopAllMusic();
   PlaySound("Interface/VictoryJingle");
-  ended_ = missionSummary();
+  ended_ = SummaryOfMission();
   retryMission_ = ended_.mission;
   Invoke("ResultsInvoke", kEndScreenDelay);
 }
@@ -500,7 +501,7 @@ void InterfaceScript::GameOver() {
   SetGamePanelActive(false);
   if (Scripts::audioManager) Scripts::audioManager->StopAllMusic();
   PlaySound("Interface/DeathJingle");
-  ended_ = missionSummary();
+  ended_ = SummaryOfMission();
   retryMission_ = ended_.mission;
   Invoke("GameOverInvoke", kEndScreenDelay);
 }
@@ -514,6 +515,29 @@ void InterfaceScript::GameOverInvoke() {
   Show(gameOverPanel.get(), true);
   FlowHooks::Get().setCursor(true);
   SetSelectedObject("RetryButton");
+}
+
+MissionSummary InterfaceScript::SummaryOfMission() {
+  MissionSummary summary;
+  const MissionData* data = MissionManager::missionData.get();
+  if (!data) return summary;
+  summary.mission = data->mission;
+  summary.completed = MissionManager::status == MissionManager::Status::Completed;
+  summary.failed = MissionManager::status == MissionManager::Status::Failed;
+  summary.targetAmount = data->targetAmount;
+  summary.targetsLeft = data->targetsLeft;
+  summary.timeMs = data->time;
+  summary.score = data->score;
+  summary.targetTimeMs = data->targetTime;
+  summary.targetScore = data->targetScore;
+  summary.hiddenPackage = data->hiddenPackage;
+  summary.openWorld = data->mission == MissionManager::kOpenWorldMission;
+  if (const MissionData* stored = MissionManager::GetMissionByID(data->mission)) {
+    summary.bestTimeMs = stored->completed ? stored->totalTime : 0;
+    summary.bestScore = stored->completed ? stored->totalScore : 0;
+    summary.hiddenPackage = summary.hiddenPackage || stored->hiddenPackage;
+  }
+  return summary;
 }
 
 void InterfaceScript::FillResults(const MissionSummary& s) {

@@ -73,10 +73,6 @@ class InterfaceScript : public eng::Component {
   static constexpr float kEndScreenDelay = 2.0f;
 
   // ---- the parts of the game the hub reaches that install themselves ----
-  // The mission that is running or just ended, for the end screens.
-  inline static Seam<MissionSummary()> missionSummary{"InterfaceScript.missionSummary"};
-  // MissionManager.AbortMission() (the quit confirmed on the pause screen).
-  inline static Seam<void()> abortMission{"MissionManager.AbortMission"};
   // Panels of later parts that hear the names no case of the table handles, in this order.
   inline static Seam<void(const std::string&)> settingsPanelButton{"SettingsPanel.OnButton"};
   inline static Seam<void(const std::string&)> missionSelectPanelButton{"MissionSelectPanel.OnButton"};
@@ -153,6 +149,8 @@ class InterfaceScript : public eng::Component {
   std::string ShownPanel() const;
   // The object at the path below the panel: its first name anywhere below it, the rest from there.
   static eng::GameObject* FindBelow(eng::GameObject* panel, std::string_view path);
+  // The mission that is running or just ended, as the end screens tell of it.
+  static MissionSummary SummaryOfMission();
   // The mission the last end screen was filled for.
   const MissionSummary& endedMission() const { return ended_; }
 

@@ -103,8 +103,6 @@ const std::map<std::string, std::string>& Installers() {
       {"InterfaceScript.GameOver", "InstallInterfaceHub"},
       {"FlowHooks.pauseKeyTaken", "InstallInterfaceHub"},
       {"InterfaceScript.OnButton", "InstallInterfaceHub"},
-      {"InterfaceScript.missionSummary", "InstallInterfaceHub"},
-      {"MissionManager.AbortMission", "InstallInterfaceHub"},
       {"SettingsPanel.OnButton", ""},           // the settings panel
       {"MissionSelectPanel.OnButton", ""},      // mission select
       {"ShopPanel.OnButton", ""},               // the shop
@@ -136,7 +134,7 @@ TEST(GameSeams, TheGamesRegistrationInstallsEverySeamWhosePartIsBuilt) {
   (void)PickUpManager::treasureCollected.installed();
   (void)TriggerInterface::trigger.installed();
   (void)BossActivationTrigger::activateBoss.installed();
-  (void)InterfaceScript::missionSummary.installed();
+  (void)InterfaceScript::settingsPanelButton.installed();
 
   RegisterGameTypes(eng::TypeRegistry::Get());
 

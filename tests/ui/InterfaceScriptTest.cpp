@@ -22,6 +22,7 @@
 #include "core/progress/GameData.h"
 #include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
+#include "missions/MissionManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
@@ -55,6 +56,7 @@ class InterfaceScriptTest : public ::testing::Test {
     RegisterExplosionTypes(registry);
     eng::Engine::Options options;
     options.assets = kAssets;
+    options.dataFolder = data_.path();
     engine_ = std::make_unique<eng::Engine>(options);
     input_ = &engine_->AddSystem<eng::InputSystem>();
     input_->LoadBindingsFile(kAssets / "Settings/Input.json");
@@ -71,16 +73,17 @@ class InterfaceScriptTest : public ::testing::Test {
     flow.interfacePause = [] { Scripts::interfaceScript->PauseGame(); };
     flow.interfaceUnPause = [] { Scripts::interfaceScript->UnPauseGame(); };
     flow.pauseKeyTaken = [] { return Scripts::interfaceScript->TakePauseKey(); };
-    InterfaceScript::abortMission = [this] { ++aborted; };
-    InterfaceScript::missionSummary = [this] { return summary; };
+    MissionManager::ResetState();
+    MissionManager::missionData = mission_;
+    MissionManager::missionInProgress = true;
+    MissionManager::status = MissionManager::Status::Running;
     Data::scene = "Level";
     Data::pause = false;
   }
   ~InterfaceScriptTest() override {
     engine_.reset();
     FlowHooks::Get() = FlowHooks{};
-    InterfaceScript::abortMission = nullptr;
-    InterfaceScript::missionSummary = nullptr;
+    MissionManager::ResetState();
     Data::ResetState();
     GameData::ResetState();
   }
@@ -128,9 +131,10 @@ class InterfaceScriptTest : public ::testing::Test {
   std::unique_ptr<eng::Engine> engine_;
   eng::InputSystem* input_ = nullptr;
   eng::GameObject* root_ = nullptr;
-  MissionSummary summary;
+  testing::TempFolder data_;
+  // The mission being played: mission 1, three suits.
+  std::shared_ptr<MissionData> mission_ = std::make_shared<MissionData>();
   int levelsStarted = 0;
-  int aborted = 0;
 };
 
 TEST_F(InterfaceScriptTest, WithoutTheStartUpObjectTheHubSwitchesItselfOffAndStartsNothing) {
@@ -211,24 +215,28 @@ TEST_F(InterfaceScriptTest, QuittingFromThePauseScreenAsksFirstAndThePauseKeyGoe
   Click("PauseQuitButton");
   Click("ConfirmationNoButton");
   EXPECT_TRUE(Shown(hub.pausePanel));
-  EXPECT_EQ(aborted, 0);
+  EXPECT_EQ(MissionManager::status, MissionManager::Status::Running);
 
   Click("PauseQuitButton");
   Click("ConfirmationYesButton");
-  EXPECT_EQ(aborted, 1) << "the mission is aborted before the level is left";
+  EXPECT_EQ(MissionManager::status, MissionManager::Status::Aborted) << "aborted before the level is left";
   EXPECT_EQ(Data::scene, "Menu");
   EXPECT_FALSE(Data::pause) << "leaving the level resumes first";
 }
 
 TEST_F(InterfaceScriptTest, TheEndScreensOpenTwoSecondsAfterTheMissionEndsAndSayWhatHappened) {
-  summary.mission = 1;
-  summary.targetAmount = 3;
-  summary.timeMs = 21400;
-  summary.score = 1250;
-  summary.targetTimeMs = 25000;
-  summary.targetScore = 700;
-  summary.bestTimeMs = 21400;
-  summary.bestScore = 1250;
+  MissionData& played = *mission_;
+  played.mission = 1;
+  played.targetAmount = 3;
+  played.time = 21400;
+  played.score = 1250;
+  played.targetTime = 25000;
+  played.targetScore = 700;
+  MissionData best = played;
+  best.completed = true;
+  best.totalTime = 21400;
+  best.totalScore = 1250;
+  MissionManager::missionProgress = {best};
   struct Case {
     const char* name;
     void (InterfaceScript::*end)();
@@ -266,7 +274,7 @@ TEST_F(InterfaceScriptTest, TheEndScreensOpenTwoSecondsAfterTheMissionEndsAndSay
     SCOPED_TRACE(c.name);
     hub.resultsPanel->SetActive(false);
     hub.gameOverPanel->SetActive(false);
-    summary.targetsLeft = c.end == &InterfaceScript::GameOver ? 2 : 0;
+    played.targetsLeft = c.end == &InterfaceScript::GameOver ? 2 : 0;
     (hub.*c.end)();
     EXPECT_EQ(hub.ShownPanel(), "None") << "the HUD goes at once";
     Seconds(1.9);
@@ -376,8 +384,7 @@ TEST_F(InterfaceScriptTest, ThePlaceButtonPlacesTheChargeOfTheSpotTheHeroStandsA
 }
 
 TEST_F(InterfaceScriptTest, RetryOnTheResultsPlaysTheMissionJustWonAndContinueTheNextOne) {
-  summary.mission = 1;
-  summary.completed = true;
+  mission_->mission = 1;
   struct Case {
     const char* button;
     int missionPlayed;
