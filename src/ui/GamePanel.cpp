@@ -616,7 +616,7 @@ void GamePanel::UpdateHealth() {
   if (!hero) return;
   const float h = hero->characterData.health * hero->characterData.healthBarMultiplier;
   eng::GameObject* element = health.get();
-  eng::UiImage* fill = ImageOf(element, "BarFill");
+  eng::UiImage* fill = ImageOf(element, "BarFrame/BarFill");
   if (fill) {
     eng::Vector3 scale = fill->transform().localScale();
     scale.x = std::max(0.0f, std::min(1.0f, h));
@@ -712,7 +712,7 @@ void GamePanel::UpdateTouchButtons(bool onFoot) {
 void GamePanel::UpdateBulletTime() {
   Tolvar* hero = Scripts::tolvar.get();
   if (!hero) return;
-  eng::UiImage* fill = ImageOf(bulletTime.get(), "BarFill");
+  eng::UiImage* fill = ImageOf(bulletTime.get(), "BarFrame/BarFill");
   if (fill) {
     eng::Vector3 scale = fill->transform().localScale();
     scale.x = std::max(0.0f, std::min(1.0f, hero->characterData.bulletTimeAsPercentage));
@@ -845,6 +845,14 @@ void GamePanel::ShowPickUp(const std::string& pickUpName, int value) {
   };
   fill("Header", header, style.header, style.headerShadow);
   fill("Description", description, hud::colours::kWhite, style.descriptionShadow);
+  // Without a header the description takes its line, so that no gap opens under the icon.
+  eng::Transform* headerPart = note.transform().Find("Header");
+  eng::Transform* descriptionPart = note.transform().Find("Description");
+  if (headerPart && descriptionPart && !headerPart->gameObject().activeSelf()) {
+    auto* from = headerPart->gameObject().GetComponent<eng::RectTransform>();
+    auto* to = descriptionPart->gameObject().GetComponent<eng::RectTransform>();
+    if (from && to) to->SetAnchoredPosition(from->anchoredPosition());
+  }
   note.SetActive(true);
   Restart(&note);
 }
