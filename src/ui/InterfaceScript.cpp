@@ -146,11 +146,18 @@ void InterfaceScript::Update() {
   selectedGUIObject = events ? events->currentSelectedGameObject() : nullptr;
   // Buttons that appear later (the HUD's, notifications, panels of other parts) are wired as they come.
   SetUpButtonsInHierarchy(gameObject());
-  if (Data::controllerUseDetected) {
-    eng::GameObject* selected = selectedGUIObject.get();
-    const bool useless = !selected || !selected->activeInHierarchy() || !selected->GetComponent<eng::Button>() ||
-                         (selected->name() == "PlayButton" && !Showing(menuPanel.get()));
-    if (useless) SelectAnyButtonObject();
+  eng::GameObject* selected = selectedGUIObject.get();
+  const bool useless = !selected || !selected->activeInHierarchy() || !selected->GetComponent<eng::Button>() ||
+                       (selected->name() == "PlayButton" && !Showing(menuPanel.get()));
+  if (useless) {
+    // A click beside the buttons of a screen leaves nothing selected: Enter and the pad's A would do
+    // nothing. The screen's own button comes back.
+    if (const char* own = DefaultButtonShowing()) {
+      SetSelectedObject(own);
+    } else if (Data::controllerUseDetected && (GameData::mobile || !Showing(gamePanel.get()))) {
+      // Not while a desktop HUD shows: the pad's A jumps, it must not press the HUD's buttons too.
+      SelectAnyButtonObject();
+    }
   }
   if (eng::Input::GetKeyUp(eng::KeyCode::Escape)) HandleEscape();
 }
@@ -189,6 +196,14 @@ void InterfaceScript::HandleEscape() {
     return;
   }
   escapeFrame_ = engine().time().frameCount();
+}
+
+const char* InterfaceScript::DefaultButtonShowing() const {
+  if (Showing(confirmationPanel.get())) return "ConfirmationNoButton";
+  if (Showing(pausePanel.get())) return "PauseResumeButton";
+  if (Showing(resultsPanel.get())) return "ContinueButton";
+  if (Showing(gameOverPanel.get())) return "RetryButton";
+  return nullptr;
 }
 
 bool InterfaceScript::TakePauseKey() {

@@ -17,15 +17,18 @@ using testsupport::ReadReport;
 
 namespace {
 
+const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
+
 // Mission 1 played by `script` (times from the mission's start); the report's mission and interface.
 struct Played {
   nlohmann::ordered_json mission;
   std::string panel;
 };
 
-Played PlayMissionOne(const std::filesystem::path& folder, const std::string& name, const std::string& script) {
+Played PlayMissionOne(const std::filesystem::path& folder, const std::string& name, const std::string& script,
+                      bool synced = false) {
   const std::filesystem::path input = folder / (name + ".txt");
-  std::ofstream(input) << "0 sync MissionStart\n" << script;
+  std::ofstream(input) << (synced ? "" : "0 sync MissionStart\n") << script;
   const std::filesystem::path report = folder / (name + ".json");
   GameProcess game({"--headless", "--seed", "3", "--mission", "1", "--data-dir", (folder / name).string(), "--input",
                     input.string(), "--frames", "9000", "--report", report.string()},
@@ -74,6 +77,22 @@ TEST(InterfacePlay, AHeroKilledGetsTheGameOverScreenAndItsRetryPlaysTheMissionAg
   EXPECT_EQ(retried.mission["status"], "running") << retried.mission;
   EXPECT_LT(retried.mission["timeMs"].get<int>(), 16000) << "the clock started again after the retry";
   EXPECT_NE(retried.panel, "GameOver");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(InterfacePlay, ContinueOnTheResultsOfMissionOnePlaysMissionTwo) {
+  const std::filesystem::path folder = FreshFolder("tolvar-interface-continue");
+  // Mission 1's own script wins it; instead of its quit, Enter on the selected continue button.
+  std::ifstream in(kAssets / "InputScripts/Mission1.txt");
+  std::string script, line;
+  while (std::getline(in, line)) {
+    if (line.find("quit") == std::string::npos) script += line + "\n";
+  }
+  const Played next =
+      PlayMissionOne(folder, "continued", script + "34.0 key down Return\n34.1 key up Return\n50.0 quit\n", true);
+  EXPECT_EQ(next.mission["number"], 2) << next.mission;
+  EXPECT_EQ(next.mission["status"], "running") << next.mission;
+  EXPECT_NE(next.panel, "Results");
   std::filesystem::remove_all(folder);
 }
 

@@ -186,6 +186,10 @@ TEST_F(InterfaceScriptTest, PauseShowsThePauseScreenAndItsResumeButtonResumesByM
     EXPECT_TRUE(Shown(hub.pausePanel));
     EXPECT_EQ(hub.ShownPanel(), "Pause");
     EXPECT_EQ(Selected(), "PauseResumeButton") << "Enter and the pad's A act on the resume button";
+    // A click beside the buttons selects nothing; the screen's button comes back for Enter.
+    eng::EventSystem::current()->SetSelectedGameObject(nullptr);
+    Frames(1);
+    EXPECT_EQ(Selected(), "PauseResumeButton");
     EXPECT_FALSE(Shown(hub.gamePanel)) << "the HUD hides under the pause screen";
     way.press();
     Frames(1);
