@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/PlayReport.h"
 #include "app/Recording.h"
+#include "app/bot/Bot.h"
 #include "app/demos/FigureDemo.h"
 #include "app/demos/FreeFlyCamera.h"
 #include "app/demos/InterfaceDemo.h"
@@ -196,6 +197,8 @@ int RunGame(const AppOptions& given) {
       engine.GetSystem<eng::InputSystem>()->StartRecording(options.record,
                                                            RecordingHeader(options, assets, engineOptions.headless));
     }
+    // After the recorder: the bot's input is recorded as a player's would be.
+    if (options.bot) engine.AddSystem<Bot>(*engine.GetSystem<eng::InputSystem>(), options.botLose);
     if (!options.demo.empty()) {
       if (!StartDemo(engine, options.demo)) return 2;
     } else if (engine.scenes().CanStreamedLevelBeLoaded(0)) {
@@ -210,9 +213,9 @@ int RunGame(const AppOptions& given) {
     engine.AddSystem<InterruptWatcher>();
     if (options.saveEvery > 0) engine.AddSystem<PeriodicSave>(options.saveEvery);
     uint64_t frames = options.frames;
-    // A scripted run without --frames ends on its script's quit: its picture is the last frame drawn
+    // A scripted (or bot) run without --frames ends on its quit: its picture is the last frame drawn
     // then. Otherwise the picture is of the last of the frames asked for (30 when none are).
-    const bool scripted = !options.inputScript.empty();
+    const bool scripted = !options.inputScript.empty() || options.bot;
     const bool screenshotAtEnd = !options.screenshot.empty() && scripted && frames == 0;
     if (!options.screenshot.empty() && !screenshotAtEnd) {
       if (frames == 0) frames = 30;

@@ -43,6 +43,9 @@ std::string HelpText() {
          "  --mission N         play mission N straight away (one of the shared data's \"Missions\";\n"
          "                      default: the open world)\n"
          "  --size WxH          the window's size, or the headless picture's, in pixels (default 1280x720)\n"
+         "  --bot               the bot plays the --mission to its end with the keyboard and mouse, as\n"
+         "                      a player would, and quits a few seconds after it is won or lost\n"
+         "  --bot-lose          the bot plays the --mission to lose it (stands in the enemies' fire)\n"
          "  --launch-address URL  the address the game was started from (links without \"BasePath\"\n"
          "                      are relative to it; default: none)\n"
          "  --help              show this text\n"
@@ -124,6 +127,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--size needs a width and a height from 64 to 8192 pixels, such as 800x450, got '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--bot-lose") {
+      o.bot = o.botLose = true;
     } else if (a == "--launch-address") {
       const std::string* v = value("an address");
       if (!v) return std::nullopt;
@@ -151,6 +158,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       error = "unknown option '" + a + "' (see tolvar --help)";
       return std::nullopt;
     }
+  }
+  if (o.bot && o.mission == 0) {
+    error = std::string(o.botLose ? "--bot-lose" : "--bot") + " needs a mission to play (--mission N)";
+    return std::nullopt;
+  }
+  if (o.bot && !o.inputScript.empty()) {
+    error = "--bot and --input both drive the game: give one of them";
+    return std::nullopt;
   }
   return o;
 }

@@ -25,6 +25,8 @@ struct AppOptions {
   std::string launchAddress;       // the address the game was started from; empty: none (a desktop start)
   int mission = 0;                 // the mission played straight away; 0: the open world
   int width = 1280, height = 720;  // the window, or the headless picture, in pixels
+  bool bot = false;                // the bot plays the mission through the input devices
+  bool botLose = false;            // the bot plays to lose it
 };
 
 // Parses argv (without the program name). Returns the options, or sets `error` to a message for the

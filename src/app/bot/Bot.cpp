@@ -1,0 +1,378 @@
+#include "app/bot/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/cameras/CameraManager.h"
+#include "combat/cameras/CameraScript.h"
+#include "combat/hero/Tolvar.h"
+#include "core/progress/GameData.h"
+#include "missions/MissionManager.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/Engine.h"
+
+namespace tolvar {
+
+namespace {
+
+using eng::KeyCode;
+using eng::Vector3;
+
+constexpr float kSightRange = 45;        // enemies this near and in plain sight are fought
+constexpr float kCloseRange = 14;        // enemies this near are fought, seen or not
+constexpr float kShotRange = 24;         // the hero walks this near to what he shoots at
+constexpr float kBlastClearance = 9.5f;  // kept from an explosive target: its blast reaches 8 m
+constexpr float kTurnGain = 9;           // share of the aim error turned each second
+constexpr float kMaxTurnSpeed = 420;     // degrees a second, a quick flick of the wrist
+constexpr float kMaxPitchSpeed = 160;
+constexpr float kOnTarget = 4;      // degrees: close enough to fire
+constexpr double kReaction = 0.25;  // seconds before the first shot at a newly chosen foe
+constexpr double kGrenadeEvery = 3.0;
+constexpr float kLevelPitch = -4;  // degrees: the view while walking, a little down the street
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
+
+// Degrees per pixel of the named mouse axis in the player's bindings.
+float MouseSensitivity(const eng::InputSystem& input, const char* axis) {
+  for (const eng::AxisBinding& binding : input.bindings().axes) {
+    if (binding.name == axis && binding.kind == eng::AxisBinding::Kind::Mouse) return binding.sensitivity;
+  }
+  return 0.1f;
+}
+
+eng::GameObject* ViewOf(const Tolvar& hero) {
+  if (eng::GameObject* camera = hero.cameraObject.get()) return camera;
+  return CameraManager::activeCamera.get();
+}
+
+bool MissionOver() {
+  using Status = MissionManager::Status;
+  return MissionManager::status == Status::Completed || MissionManager::status == Status::Failed ||
+         MissionManager::status == Status::Aborted;
+}
+
+}  // namespace
+
+void Bot::EndFrame(eng::Engine& engine) {
+  const float dt = engine.time().unscaledDeltaTime();
+  clock_ += dt;
+  if (MissionOver()) {
+    hands_.ReleaseAll();
+    if (endedAt_ < 0) endedAt_ = clock_;
+    if (clock_ - endedAt_ >= kQuitDelay) engine.Quit();
+    return;
+  }
+  if (!MissionManager::missionInProgress || !MissionManager::missionData) {
+    hands_.ReleaseAll();
+    return;
+  }
+  sight_.Look(engine, MissionManager::missionData->target);
+  if (!sight_.hero || Tolvar::state != Tolvar::State::OnFoot) {
+    hands_.ReleaseAll();
+    return;
+  }
+  if (lose_) {
+    PlayToLose(engine, dt);
+  } else {
+    Play(engine, dt);
+  }
+}
+
+void Bot::Play(eng::Engine& engine, float dt) {
+  const auto* navigation = engine.GetSystem<eng::NavigationSystem>();
+  const eng::NavMesh* mesh = navigation ? navigation->mesh() : nullptr;
+  const BotThing* foe = ChooseFoe(mesh);
+  int foesNear = 0;
+  for (const BotThing& enemy : sight_.enemies) {
+    if (FlatDistance(enemy.position, sight_.heroPosition) < 30) ++foesNear;
+  }
+  BulletTime(foesNear);
+
+  const BotThing* pickUp = ChoosePickUp(foe && FlatDistance(foe->position, sight_.heroPosition) < kCloseRange);
+  if (pickUp && (!foe || pickUp->type.rfind("Health", 0) == 0)) {
+    ThrowGrenade(false);
+    Fire(false);
+    GoTo(mesh, pickUp->position, 0.5f, dt);
+    return;
+  }
+  if (foe) {
+    Attack(mesh, *foe, dt);
+    return;
+  }
+  if (const BotThing* target = ChooseTarget()) {
+    if (target->kind == BotThing::Kind::PickUp) {
+      ThrowGrenade(false);
+      Fire(false);
+      GoTo(mesh, target->position, 0.3f, dt);
+    } else {
+      Attack(mesh, *target, dt);
+    }
+    return;
+  }
+  ThrowGrenade(false);
+  Fire(false);
+  if (const BotThing* spawner = ChooseSpawner()) {
+    // Near enough for it to release, not on top of where its figures appear.
+    if (GoTo(mesh, spawner->position, std::max(4.0f, spawner->range * 0.6f), dt)) StandStill();
+    return;
+  }
+  StandStill();
+}
+
+void Bot::PlayToLose(eng::Engine& engine, float dt) {
+  const auto* navigation = engine.GetSystem<eng::NavigationSystem>();
+  const eng::NavMesh* mesh = navigation ? navigation->mesh() : nullptr;
+  ThrowGrenade(false);
+  const BotThing* nearest = nullptr;
+  for (const BotThing& enemy : sight_.enemies) {
+    if (!nearest ||
+        FlatDistance(enemy.position, sight_.heroPosition) < FlatDistance(nearest->position, sight_.heroPosition)) {
+      nearest = &enemy;
+    }
+  }
+  if (nearest) {
+    Fire(false);
+    GoTo(mesh, nearest->position, 1.5f, dt);
+    return;
+  }
+  for (const BotThing& target : sight_.targets) {
+    if (!target.explosive) continue;
+    if (GoTo(mesh, target.position, 2.5f, dt)) {
+      StandStill();
+      const float off = AimAt(target.aimPoint, dt);
+      Fire(off < kOnTarget || AimOn(target.object));
+    } else {
+      Fire(false);
+    }
+    return;
+  }
+  if (const BotThing* spawner = ChooseSpawner()) {
+    Fire(false);
+    GoTo(mesh, spawner->position, 2, dt);
+    return;
+  }
+  Fire(false);
+  StandStill();
+}
+
+const BotThing* Bot::ChooseFoe(const eng::NavMesh* mesh) {
+  const BotThing* best = nullptr;
+  float bestDistance = 0;
+  const BotThing* kept = nullptr;
+  for (const BotThing& enemy : sight_.enemies) {
+    const float distance = FlatDistance(enemy.position, sight_.heroPosition);
+    const bool inReach = distance < kCloseRange ||
+                         (distance < kSightRange && BotRoute::ClearLine(mesh, sight_.heroPosition, enemy.position));
+    if (!inReach) continue;
+    if (enemy.object == foe_) kept = &enemy;
+    if (!best || distance < bestDistance) {
+      best = &enemy;
+      bestDistance = distance;
+    }
+  }
+  // The foe being fought is kept unless another is much nearer: no flicking between two.
+  if (kept && best != kept && bestDistance > 0.6f * FlatDistance(kept->position, sight_.heroPosition)) {
+    best = kept;
+  }
+  if (best && best->object != foe_) foeSince_ = clock_;
+  foe_ = best ? best->object : nullptr;
+  return best;
+}
+
+const BotThing* Bot::ChooseTarget() const {
+  const BotThing* best = nullptr;
+  for (const BotThing& target : sight_.targets) {
+    if (!best ||
+        FlatDistance(target.position, sight_.heroPosition) < FlatDistance(best->position, sight_.heroPosition)) {
+      best = &target;
+    }
+  }
+  return best;
+}
+
+const BotThing* Bot::ChoosePickUp(bool foeNear) const {
+  const Tolvar& hero = *sight_.hero;
+  const float health = hero.characterData.health / std::max(1.0f, hero.characterData.maxHealth);
+  const BotThing* best = nullptr;
+  float bestDistance = 0;
+  for (const BotThing& pickUp : sight_.pickUps) {
+    if (pickUp.target) continue;
+    const float distance = FlatDistance(pickUp.position, sight_.heroPosition);
+    const bool healing = pickUp.type.rfind("Health", 0) == 0;
+    const bool arming = pickUp.type == "Weapon" || pickUp.type == "Explosive";
+    const bool wanted = (healing && health < 0.6f && distance < 40) || (arming && !foeNear && distance < 25);
+    if (wanted && (!best || distance < bestDistance)) {
+      best = &pickUp;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+const BotThing* Bot::ChooseSpawner() const {
+  const std::string& target = MissionManager::missionData->target;
+  const BotThing* best = nullptr;
+  for (const BotThing& spawner : sight_.spawners) {
+    const bool wanted = BotSight::CountsFor(target, BotThing::Kind::Enemy, spawner.type) ||
+                        BotSight::CountsFor(target, BotThing::Kind::Vehicle, spawner.type) ||
+                        BotSight::CountsFor(target, BotThing::Kind::PickUp, spawner.type);
+    if (!wanted) continue;
+    if (!best ||
+        FlatDistance(spawner.position, sight_.heroPosition) < FlatDistance(best->position, sight_.heroPosition)) {
+      best = &spawner;
+    }
+  }
+  return best;
+}
+
+void Bot::Attack(const eng::NavMesh* mesh, const BotThing& thing, float dt) {
+  const Vector3 hero = sight_.heroPosition;
+  const float distance = FlatDistance(thing.position, hero);
+  const bool inSight = BotRoute::ClearLine(mesh, hero, thing.position);
+  if (thing.explosive && distance < kBlastClearance) {
+    // Too near to set it off: back away from it first.
+    Fire(false);
+    ThrowGrenade(false);
+    const Vector3 away = Flat(hero - thing.position).Normalized();
+    GoTo(mesh, thing.position + away * (kBlastClearance + 2), 0.5f, dt);
+    return;
+  }
+  if (!inSight || distance > kShotRange) {
+    // On the way the aim stays on it once it is in sight, as a player keeps his eye on a foe.
+    route_.Plan(mesh, hero, thing.position, clock_);
+    const Vector3 way = route_.Direction(hero);
+    if (inSight && distance < kSightRange) {
+      const float off = AimAt(thing.aimPoint, dt);
+      Walk(way);
+      Fire(clock_ - foeSince_ > kReaction && (AimOn(thing.object) || off < kOnTarget * 0.5f));
+    } else {
+      Fire(false);
+      LookAlong(way, dt);
+      Walk(way);
+    }
+    if (route_.Stuck(hero, clock_)) hands_.Key(KeyCode::Space, true);
+    return;
+  }
+  route_.Rest(hero, clock_);
+  hands_.Key(KeyCode::Space, false);
+  Walk({});
+  const float off = AimAt(thing.aimPoint, dt);
+  const bool ready = thing.kind != BotThing::Kind::Enemy || clock_ - foeSince_ > kReaction;
+  Fire(ready && (AimOn(thing.object) || off < kOnTarget));
+  // A grenade for a group of enemies, or for a vehicle, thrown from outside its blast.
+  int group = 0;
+  for (const BotThing& enemy : sight_.enemies) {
+    if (FlatDistance(enemy.position, thing.position) < 5) ++group;
+  }
+  const bool worthIt = (thing.kind == BotThing::Kind::Enemy && group >= 2) || thing.kind == BotThing::Kind::Vehicle;
+  ThrowGrenade(worthIt && distance > 9 && distance < 22 && off < kOnTarget);
+}
+
+bool Bot::GoTo(const eng::NavMesh* mesh, Vector3 goal, float near, float dt) {
+  const Vector3 hero = sight_.heroPosition;
+  if (FlatDistance(goal, hero) <= near) {
+    StandStill();
+    return true;
+  }
+  route_.Plan(mesh, hero, goal, clock_);
+  const Vector3 way = route_.Direction(hero);
+  if (way == Vector3::Zero()) {
+    StandStill();
+    return true;
+  }
+  LookAlong(way, dt);
+  Walk(way);
+  hands_.Key(KeyCode::Space, route_.Stuck(hero, clock_));
+  return false;
+}
+
+void Bot::StandStill() {
+  Walk({});
+  hands_.Key(KeyCode::Space, false);
+  if (sight_.hero) route_.Rest(sight_.heroPosition, clock_);
+}
+
+float Bot::AimAt(Vector3 point, float dt) {
+  const Tolvar& hero = *sight_.hero;
+  const eng::GameObject* view = ViewOf(hero);
+  if (!view) return 180;
+  const Vector3 origin = view->transform().position();
+  const Vector3 forward = view->transform().forward();
+  const Vector3 wanted = (point - origin).Normalized();
+  const float yawError = Vector3::SignedAngle(Flat(forward), Flat(wanted), Vector3::Up());
+  const float pitchError =
+      (std::asin(std::clamp(wanted.y, -1.0f, 1.0f)) - std::asin(std::clamp(forward.y, -1.0f, 1.0f))) * 57.29578f;
+  const float share = std::min(1.0f, kTurnGain * dt);
+  const float yawStep = std::clamp(yawError * share, -kMaxTurnSpeed * dt, kMaxTurnSpeed * dt);
+  const float pitchStep = std::clamp(pitchError * share, -kMaxPitchSpeed * dt, kMaxPitchSpeed * dt);
+  // The hero turns mobileSensitivity x 10 degrees per unit of "Mouse X"; the view tilts by the look
+  // preset's multiplier per unit of "Mouse Y" (up positive, pixels down positive).
+  const float yawPerPixel = MouseSensitivity(input_, "Mouse X") * GameData::mobileSensitivity * 10;
+  float pitchPerPixel = MouseSensitivity(input_, "Mouse Y") * GameData::mobileSensitivity;
+  if (const CameraScript* camera = CameraManager::activeCameraScript.get()) {
+    pitchPerPixel *= camera->mouseSettings.mouseSensitivity.y;
+    if (camera->mouseSettings.invertMouse) pitchPerPixel = -pitchPerPixel;
+  }
+  const float dx = yawPerPixel != 0 ? yawStep / yawPerPixel : 0;
+  const float dy = pitchPerPixel != 0 ? -pitchStep / pitchPerPixel : 0;
+  hands_.MoveMouse(dx, dy);
+  return std::sqrt(yawError * yawError + pitchError * pitchError);
+}
+
+void Bot::LookAlong(Vector3 direction, float dt) {
+  if (direction == Vector3::Zero()) return;
+  const eng::GameObject* view = ViewOf(*sight_.hero);
+  if (!view) return;
+  const Vector3 origin = view->transform().position();
+  const float rise = std::tan(kLevelPitch / 57.29578f) * 10;
+  AimAt(origin + direction * 10 + Vector3(0, rise, 0), dt);
+}
+
+void Bot::Walk(Vector3 direction) {
+  const Tolvar& hero = *sight_.hero;
+  const Vector3 forward = Flat(hero.transform().forward()).Normalized();
+  const Vector3 right = Flat(hero.transform().right()).Normalized();
+  const float ahead = Vector3::Dot(direction, forward), aside = Vector3::Dot(direction, right);
+  // Eight ways, as four keys give them; a direction well off the hero's facing is walked sideways.
+  constexpr float kPress = 0.38f;
+  hands_.Key(KeyCode::W, ahead > kPress);
+  hands_.Key(KeyCode::S, ahead < -kPress);
+  hands_.Key(KeyCode::D, aside > kPress);
+  hands_.Key(KeyCode::A, aside < -kPress);
+}
+
+void Bot::Fire(bool wanted) { hands_.MouseButton(0, wanted); }
+
+void Bot::ThrowGrenade(bool wanted) {
+  // One press, one throw: let go the frame after, and wait before the next.
+  if (grenadeHeld_) {
+    hands_.MouseButton(1, false);
+    grenadeHeld_ = false;
+    return;
+  }
+  const Tolvar& hero = *sight_.hero;
+  const bool armed =
+      hero.explosive && (hero.explosive->explosiveData.ammo > 0 || hero.explosive->explosiveData.unlimitedAmmo);
+  if (!wanted || !armed || clock_ - grenadeAt_ < kGrenadeEvery) return;
+  hands_.MouseButton(1, true);
+  grenadeHeld_ = true;
+  grenadeAt_ = clock_;
+}
+
+void Bot::BulletTime(int foesNear) {
+  const Tolvar& hero = *sight_.hero;
+  const bool on = hands_.held(KeyCode::LeftShift);
+  const float meter = hero.characterData.bulletTimeAsPercentage;
+  // Outnumbered: three or more close by. Held until the odds are even again or the meter is spent.
+  const bool wanted = on ? foesNear >= 2 && meter > 0.02f : foesNear >= 3 && meter > 0.3f;
+  hands_.Key(KeyCode::LeftShift, wanted);
+}
+
+bool Bot::AimOn(const eng::GameObject* object) const {
+  const eng::GameObject* hit = sight_.hero->aimHit().gameObject.get();
+  return object && hit && hit->transform().IsChildOf(object->transform());
+}
+
+}  // namespace tolvar

@@ -1,0 +1,78 @@
+#pragma once
+// A player for the game's missions: `tolvar --bot --mission N`. Once the mission has started it finds
+// what the mission counts, walks there along the navigation mesh, turns the hero with the mouse,
+// fires at enemies and targets, throws grenades at groups and vehicles, takes health and arms lying
+// near, and slows time when outnumbered; a few seconds after the mission ends it quits the game.
+// It reads the game's state to decide but acts only through the input system's device calls, as a
+// player's keyboard and mouse do, at the end of each frame (so its input counts for the next frame,
+// as events pumped before a frame do). It draws no random numbers, so a headless run with a fixed
+// seed and frame time plays the same every time, and a recording of it replays without the bot.
+//
+// The losing kind (`--bot-lose`) walks into the enemies without firing, or up to an explosive target
+// and shoots it at arm's length; with neither about it stands still.
+#include <string>
+
+#include "app/bot/BotHands.h"
+#include "app/bot/BotRoute.h"
+#include "app/bot/BotSight.h"
+#include "platform/scene/EngineSystem.h"
+
+namespace tolvar {
+
+class Bot : public eng::EngineSystem {
+ public:
+  Bot(eng::InputSystem& input, bool lose) : hands_(input), input_(input), lose_(lose) {}
+
+  void EndFrame(eng::Engine& engine) override;
+
+  // Seconds the bot waits after the mission's end before it quits.
+  static constexpr double kQuitDelay = 3.0;
+
+ private:
+  void Play(eng::Engine& engine, float dt);
+  void PlayToLose(eng::Engine& engine, float dt);
+  // The enemy to fight now, kept while it stays in reach; nullptr when none is.
+  const BotThing* ChooseFoe(const eng::NavMesh* mesh);
+  // The mission's target to go for: the nearest; nullptr when none is left.
+  const BotThing* ChooseTarget() const;
+  // A pick-up worth a detour now (health when hurt, arms when near); nullptr when none is.
+  const BotThing* ChoosePickUp(bool foeNear) const;
+  // A spawner that releases what the mission wants; nullptr when none is.
+  const BotThing* ChooseSpawner() const;
+
+  // Shoots at the thing from where the hero can: walks into range and sight first, keeps out of its
+  // blast when it is explosive.
+  void Attack(const eng::NavMesh* mesh, const BotThing& thing, float dt);
+  // Walks there along the mesh, looking where he goes; true once within `near` metres.
+  bool GoTo(const eng::NavMesh* mesh, eng::Vector3 goal, float near, float dt);
+  void StandStill();
+
+  // Turns the hero (mouse x) and tilts the view (mouse y) towards the point, at a hand's pace.
+  // Returns the angle in degrees still between the aim and the point.
+  float AimAt(eng::Vector3 point, float dt);
+  // Turns towards a flat direction with a level view.
+  void LookAlong(eng::Vector3 direction, float dt);
+  // Presses the movement keys for a flat direction, relative to where the hero faces.
+  void Walk(eng::Vector3 direction);
+  // Holds or lets go of the fire button; held only when the aim is on something worth a shot.
+  void Fire(bool wanted);
+  void ThrowGrenade(bool wanted);
+  void BulletTime(int foesNear);
+  // Whether the hero's aim ray ends on that object (or a part of it).
+  bool AimOn(const eng::GameObject* object) const;
+
+  BotHands hands_;
+  eng::InputSystem& input_;
+  bool lose_;
+  BotSight sight_;
+  BotRoute route_;
+  double clock_ = 0;                      // unscaled seconds the bot has played
+  double endedAt_ = -1;                   // when the mission was seen over
+  double grenadeAt_ = -10;                // last throw
+  double foeSince_ = 0;                   // when the foe now fought was first chosen
+  const eng::GameObject* foe_ = nullptr;  // compared only, never followed
+  float yawCarry_ = 0, pitchCarry_ = 0;   // turning speed kept between frames (degrees a second)
+  bool grenadeHeld_ = false;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,44 @@
+#pragma once
+// The bot's way to a goal over the navigation mesh: the corners of the straight path, planned again
+// when the goal moves or every so often, and the direction to walk in now. A hero that makes no
+// headway for a while is told so, to try another way round.
+#include <vector>
+
+#include "platform/base/Math.h"
+
+namespace eng {
+class NavMesh;
+}
+
+namespace tolvar {
+
+class BotRoute {
+ public:
+  // Plans from `from` to `goal` when there is no plan, the goal moved or the plan is old; `now` is
+  // the bot's clock in seconds. Without a mesh (or a path) the way is the straight line.
+  void Plan(const eng::NavMesh* mesh, eng::Vector3 from, eng::Vector3 goal, double now);
+  // The flat unit direction towards the next corner not yet reached; zero at the goal.
+  eng::Vector3 Direction(eng::Vector3 from);
+  // The distance along the rest of the path.
+  float Remaining(eng::Vector3 from) const;
+  // True when the hero has wanted to walk for `seconds` and stayed within a metre.
+  bool Stuck(eng::Vector3 from, double now, double seconds = 1.5);
+  // The hero stands still by choice: no headway is expected of him from here.
+  void Rest(eng::Vector3 from, double now) {
+    progressAt_ = from;
+    progressTime_ = now;
+  }
+  void Clear() { corners_.clear(); }
+  // Whether a straight walk from `from` to `to` keeps to the mesh (nothing such as a building between).
+  static bool ClearLine(const eng::NavMesh* mesh, eng::Vector3 from, eng::Vector3 to);
+
+ private:
+  std::vector<eng::Vector3> corners_;
+  size_t next_ = 0;
+  eng::Vector3 goal_;
+  double plannedAt_ = -1;
+  eng::Vector3 progressAt_;
+  double progressTime_ = 0;
+};
+
+}  // namespace tolvar

@@ -1,0 +1,129 @@
+// The bot plays the game program itself, headless, through the same input devices a player uses:
+// with a fixed seed and frame time it wins every mission the data hold within three times the
+// mission's target time, its losing kind loses, and a recording of a bot run replays without it to
+// the same play-state report every time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameProcess.h"
+#include "core/data/Dictionary.h"
+#include "core/data/TextLoader.h"
+
+using testsupport::FreshFolder;
+using testsupport::GameProcess;
+using testsupport::ReadReport;
+
+namespace {
+
+const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
+const char* const kFrameTime = "0.016666666666666666";
+
+// The mission's target time in milliseconds from the shared data, or nothing when the data hold no
+// such mission.
+std::optional<int> TargetTime(int mission) {
+  std::ifstream in(kAssets / "Data/Shared.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tolvar::Dictionary data;
+  tolvar::TextLoader::LoadText(text, data);
+  const tolvar::DicEntry* missions = data.Find("Missions");
+  if (!missions) return std::nullopt;
+  const tolvar::DicEntry* entry = missions->d().Find("Mission" + std::to_string(mission));
+  if (!entry) return std::nullopt;
+  const tolvar::DicEntry* time = entry->d().Find("targetTime");
+  return time ? time->i() : 999999;
+}
+
+nlohmann::ordered_json Play(const std::filesystem::path& folder, const std::string& name,
+                            std::vector<std::string> args) {
+  // Each run has a data folder of its own: a finished mission's saved results must not change the next.
+  args.insert(args.end(), {"--headless", "--data-dir", (folder / ("data-" + name)).string(), "--report",
+                           (folder / (name + ".json")).string()});
+  GameProcess game(args, folder / (name + ".out"));
+  EXPECT_TRUE(game.started());
+  EXPECT_EQ(game.ExitCode(), 0) << game.output();
+  auto report = ReadReport(folder / (name + ".json"));
+  return report ? *report : nlohmann::ordered_json();
+}
+
+}  // namespace
+
+class BotPlays : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotPlays, TheMissionAndWinsItWithinThreeTimesItsTargetTime) {
+  const int mission = GetParam();
+  const std::optional<int> targetTime = TargetTime(mission);
+  if (!targetTime) GTEST_SKIP() << "the shared data hold no mission " << mission;
+  const std::filesystem::path folder = FreshFolder("tolvar-bot-" + std::to_string(mission));
+  const auto report =
+      Play(folder, "won", {"--bot", "--mission", std::to_string(mission), "--seed", "3", "--frame-time", kFrameTime});
+  const auto& played = report["mission"];
+  ASSERT_TRUE(played.is_object()) << report;
+  EXPECT_EQ(played["number"], mission);
+  EXPECT_EQ(played["status"], "completed") << report;
+  EXPECT_LE(played["timeMs"].get<int>(), *targetTime * 3) << report;
+  // It quits on its own a few seconds after the win, its report naming the winning run.
+  EXPECT_EQ(played["bestTimeMs"], played["timeMs"]) << report;
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, BotPlays, ::testing::Range(1, 11), [](const ::testing::TestParamInfo<int>& info) {
+  return "Mission" + std::to_string(info.param);
+});
+
+// The losing kind: mission 1 walks into the suits' fire, mission 2 sets off a barrel at arm's length.
+TEST(Bot, ItsLosingKindFailsTheMissionWithTheHeroDead) {
+  const std::filesystem::path folder = FreshFolder("tolvar-bot-lose");
+  for (const char* mission : {"1", "2"}) {
+    SCOPED_TRACE(mission);
+    const auto report = Play(folder, std::string("lost-") + mission,
+                             {"--bot-lose", "--mission", mission, "--seed", "3", "--frame-time", kFrameTime});
+    EXPECT_EQ(report["mission"]["status"], "failed") << report;
+    EXPECT_EQ(report["hero"]["state"], "dead") << report;
+    EXPECT_EQ(report["mission"]["bestTimeMs"], 0) << report;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Bot, ARecordedBotRunReplaysWithoutTheBotToTheSameReportTwice) {
+  const std::filesystem::path folder = FreshFolder("tolvar-bot-replay");
+  const std::string recording = (folder / "bot.txt").string();
+  const auto played = Play(folder, "played", {"--bot", "--mission", "1", "--seed", "3", "--record", recording});
+  ASSERT_EQ(played["mission"]["status"], "completed") << played;
+  for (const char* name : {"replay-1", "replay-2"}) {
+    SCOPED_TRACE(name);
+    const auto replayed = Play(folder, name, {"--input", recording});
+    EXPECT_EQ(replayed["stateHash"], played["stateHash"]);
+    EXPECT_EQ(replayed.dump(2), played.dump(2));
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Bot, ItIsRefusedWithoutAMissionOrBesideAnInputScript) {
+  const std::filesystem::path folder = FreshFolder("tolvar-bot-refused");
+  const std::string script = (kAssets / "InputScripts/Mission1.txt").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--bot"}, "--bot needs a mission to play (--mission N)"},
+      {{"--bot-lose"}, "--bot-lose needs a mission to play (--mission N)"},
+      {{"--bot", "--mission", "1", "--input", script}, "--bot and --input both drive the game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--headless", "--frames", "5", "--data-dir", (folder / "data").string()});
+    GameProcess game(args, folder / "refused.out");
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.ExitCode(), 2) << game.output();
+    EXPECT_NE(game.output().find(c.message), std::string::npos) << game.output();
+  }
+  std::filesystem::remove_all(folder);
+}
