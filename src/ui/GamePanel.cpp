@@ -5,6 +5,7 @@
 #include "combat/explosions/Explosive.h"
 #include "combat/hero/Gadget.h"
 #include "combat/hero/Tolvar.h"
+#include "combat/hero/TolvarHooks.h"
 #include "combat/pickups/PickUpManager.h"
 #include "combat/weapons/Weapon.h"
 #include "core/audio/AudioManager.h"
@@ -150,6 +151,12 @@ void GamePanel::Install() {
   PickUpManager::gamePanelPickUp = [](const std::string& name, int value) { PickUp(name, value); };
   addExplosiveAmmo = [] { AddExplosiveLoad(); };
   MissionManager::initializeGamePanel = [] { Initialize(); };
+  TolvarHooks::Get().updateMissionGetter = [](bool shown) {
+    if (GamePanel* hud = Scripts::gamePanel.get()) hud->UpdateMissionGetter(shown);
+  };
+  TolvarHooks::Get().updateDynamitePlaceButton = [](bool enabled) {
+    if (GamePanel* hud = Scripts::gamePanel.get()) hud->UpdateDynamitePlaceButton(enabled);
+  };
   MissionManager::addKillStreakKill = [] {
     if (GamePanel* hud = Scripts::gamePanel.get()) hud->AddKillStreakKill();
   };
@@ -249,7 +256,7 @@ void GamePanel::OnCreate() {
   cycleWeaponButton = button("CycleWeaponButton");
   runnerMoveLeftButton = button("RunnerMoveLeftButton");
   runnerMoveRightButton = button("RunnerMoveRightButton");
-  dynamitePlaceButton = button("DynamitePlaceButton");
+  dynamitePlaceButton = Child("DynamitePlaceButton");
 
   cashMultiplier = ShopItemManager::IsBought("ShopItem7") ? 2 : 1;
   if (eng::GameObject* g = gadgets.get()) {
@@ -265,12 +272,18 @@ void GamePanel::OnCreate() {
   const auto label = [this](eng::GameObject* element, std::string_view child, const std::string& key) {
     if (eng::Text* text = TextOf(element, child)) text->SetText(XLocalization::Get(key));
   };
-  label(vehicle.get(), "VehicleEnter/Label", "VehicleEnterText");
-  label(vehicle.get(), "VehicleExit/Label", "VehicleExitText");
-  label(missionEnter.get(), "Label", "MissionEnterText");
+  // The buttons name the key that does the same on a keyboard; on touch builds they are pressed.
+  const std::string touch = GameData::mobile ? "Touch" : "";
+  label(vehicle.get(), "VehicleEnter/Label", "VehicleEnter" + touch + "Text");
+  label(vehicle.get(), "VehicleExit/Label", "VehicleExit" + touch + "Text");
+  label(missionEnter.get(), "Label", "MissionEnter" + touch + "Text");
+  label(dynamitePlaceButton.get(), "Label", "DynamitePlaceButton" + touch + "Text");
+  label(missionGetter.get(), "", "MissionGetterText");
   label(go.get(), "", "GoText");
   label(controls.get(), "Text", "ControlsText");
-  label(dynamitePlaceButton.get(), "Label", "DynamitePlaceButtonText");
+  SetActive(dynamitePlaceButton.get(), false);
+  SetActive(missionGetter.get(), false);
+  SetActive(missionEnter.get(), false);
   Scripts::gamePanel = this;
   SetActive(runnerMoveLeftButton.get(), false);
   SetActive(runnerMoveRightButton.get(), false);
@@ -728,6 +741,7 @@ void GamePanel::UpdateBulletTime() {
       tween->SetEnabled(true);
     }
     GamePanelObjectsSetActive(false);
+    SetActive(explosive.get(), false);  // it goes with the weapon: the reduced view keeps the meter
     SetActive(player.get(), true);
     SetActive(bulletTime.get(), true);
     SetActive(gadgets.get(), false);

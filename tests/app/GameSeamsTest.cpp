@@ -85,8 +85,8 @@ const std::map<std::string, std::string>& Installers() {
       {"MissionGetter.SetMissionData", "RegisterTriggerTypes"},
       {"InterfaceScript.Trigger", ""},                                // the cinematic shots
       {"Boss.Activate", ""},                                          // the boss
-      {"GamePanel.UpdateMissionGetter", ""},                          // the HUD
-      {"GamePanel.UpdateDynamitePlaceButton", ""},                    // the HUD
+      {"GamePanel.UpdateMissionGetter", "GamePanel::Install"},        //
+      {"GamePanel.UpdateDynamitePlaceButton", "GamePanel::Install"},  //
       {"GamePanel.addMissionScore", "GamePanel::Install"},            //
       {"GamePanel.foundHiddenPackage", "GamePanel::Install"},         //
       {"GamePanel.Initialize", "GamePanel::Install"},                 //

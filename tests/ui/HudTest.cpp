@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/hero/HeroFixture.h"
+#include "combat/hero/TolvarHooks.h"
 #include "combat/pickups/PickUpManager.h"
 #include "combat/weapons/Weapon.h"
 #include "core/localization/XLocalization.h"
@@ -317,6 +318,61 @@ TEST_F(HudFixture, APickUpPopsUpOneNotificationInItsColours) {
   GamePanel::PickUp("OneKill");
   Frames(1);
   EXPECT_EQ(notes().size(), 1u) << "a single kill shows nothing";
+}
+
+TEST_F(HudFixture, BulletTimeKeepsOnlyThePortraitAndTheMeterAndGivesTheViewBack) {
+  Tolvar& hero = Hero();
+  SetUpMission(1);
+  GameData::skipGetReady = true;
+  GamePanel& hud = MakeHud();
+  Frames(2);
+  input_->SetButtonDown("TolvarTime");
+  Frames(2);
+  ASSERT_TRUE(hero.isInBulletTime);
+  for (auto* element : {&hud.weapon, &hud.explosive, &hud.scoreElement, &hud.cash, &hud.time, &hud.health}) {
+    EXPECT_FALSE(Shown(*element)) << (*element)->name();
+  }
+  EXPECT_TRUE(Shown(hud.player));
+  EXPECT_TRUE(Shown(hud.bulletTime));
+  input_->SetButtonUp("TolvarTime");
+  Frames(2);
+  ASSERT_FALSE(hero.isInBulletTime);
+  for (auto* element : {&hud.weapon, &hud.scoreElement, &hud.cash, &hud.time, &hud.health, &hud.bulletTime}) {
+    EXPECT_TRUE(Shown(*element)) << (*element)->name();
+  }
+}
+
+TEST_F(HudFixture, OnATouchBuildTheHeroOnFootHasHisButtons) {
+  GameData::mobile = true;
+  Tolvar& hero = Hero();
+  Arm(hero, {0, 1}, 0);
+  MissionData& mission = SetUpMission(1);
+  mission.canJump = true;
+  GameData::skipGetReady = true;
+  GamePanel& hud = MakeHud();
+  Frames(2);
+  EXPECT_TRUE(Shown(hud.mobileButtons));
+  EXPECT_TRUE(Shown(hud.joystickLeft));
+  EXPECT_TRUE(Shown(hud.jumpButton));
+  EXPECT_TRUE(Shown(hud.tolvarTimeButton));
+  EXPECT_TRUE(Shown(hud.cycleWeaponButton)) << "two weapons to cycle";
+  EXPECT_FALSE(Shown(hud.primaryFireButton)) << "on foot the weapon icon is the fire button";
+  EXPECT_FALSE(Shown(hud.driftButton));
+  EXPECT_FALSE(Shown(hud.controls)) << "no keyboard hints on a phone";
+  EXPECT_EQ(TextBelow(hud.vehicle, "VehicleEnter/Label"), XLocalization::Get("VehicleEnterTouchText"));
+}
+
+TEST_F(HudFixture, TheDynamiteButtonShowsAtADynamiteSpot) {
+  Hero();
+  SetUpMission(1);
+  GameData::skipGetReady = true;
+  GamePanel& hud = MakeHud();
+  Frames(2);
+  EXPECT_FALSE(Shown(hud.dynamitePlaceButton));
+  TolvarHooks::Get().updateDynamitePlaceButton(true);
+  EXPECT_TRUE(Shown(hud.dynamitePlaceButton));
+  TolvarHooks::Get().updateDynamitePlaceButton(false);
+  EXPECT_FALSE(Shown(hud.dynamitePlaceButton));
 }
 
 TEST_F(HudFixture, AReportedTargetRaisesTheMissionsScoreTwice) {
