@@ -1,6 +1,7 @@
 #include "ui/InterfaceScript.h"
 
 #include "ui/AtlasManager.h"
+#include "ui/GamePanel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -117,7 +118,7 @@ void InterfaceScript::LoadGamePanel() {
   // The HUD draws under the screens the hub lays over it (pause, end screens, fades).
   hud.transform().SetAsFirstSibling();
   gamePanel = &hud;
-  gamePanelScript = hud.GetComponent("GamePanel");
+  gamePanelScript = hud.GetComponent<GamePanel>();
 }
 
 void InterfaceScript::Start() {

@@ -33,6 +33,8 @@ class TypeRegistry;
 
 namespace tolvar {
 
+class GamePanel;
+
 // What the end screens say about the mission that just ended.
 struct MissionSummary {
   int mission = 0;  // 0: no mission was played
@@ -58,8 +60,8 @@ class InterfaceScript : public eng::Component {
       cashShopInGamePanel, gamePanel, fadePanel, menuPanel, achievementPanel, pausePanel, optionsPanel, gameOverPanel,
       resultsPanel, helpPanel, settingsPanel, achievementsOverviewPanel, confirmationPanel, creditsPanel, endGamePanel,
       overlayPanel, bonusRewardedViedo;
-  // The HUD's component ("GamePanel") on `gamePanel`, none until the HUD exists.
-  eng::Handle<eng::Component> gamePanelScript;
+  // The HUD's component on `gamePanel`; other parts reach the HUD through it.
+  eng::Handle<GamePanel> gamePanelScript;
   eng::Handle<eng::GameObject> goToPanel;
   eng::Handle<eng::GameObject> inGameShopPanel;
   eng::Handle<eng::Text> creditsVersionText;

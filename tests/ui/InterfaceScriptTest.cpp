@@ -14,6 +14,7 @@
 #include "combat/hero/Tolvar.h"
 #include "combat/input/InputManager.h"
 #include "core/CoreTestSupport.h"
+#include "core/audio/AudioManager.h"
 #include "core/audio/AudioServices.h"
 #include "core/flow/FlowHooks.h"
 #include "core/flow/LevelScript.h"
@@ -23,6 +24,7 @@
 #include "core/startup/Data.h"
 #include "core/startup/Scripts.h"
 #include "missions/MissionManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
@@ -412,6 +414,43 @@ TEST_F(InterfaceScriptTest, RetryOnTheResultsPlaysTheMissionJustWonAndContinueTh
     engine_->Destroy(*root_);
     Frames(1);
   }
+}
+
+TEST_F(InterfaceScriptTest, HidingTheHudLetsGoOfWhatItsTouchButtonsHeld) {
+  InterfaceScript& hub = Boot();
+  GameData::mobile = true;
+  eng::GameObject& fire = engine_->CreateObject("PrimaryFireButton");
+  eng::GameObject& jump = engine_->CreateObject("JumpButton");
+  hub.ButtonOnPointerDown(&fire);
+  hub.ButtonOnPointerDown(&jump);
+  EXPECT_TRUE(input_->GetButton("Fire1"));
+  // The pause hides the HUD under the finger: its release never reaches the button.
+  Scripts::levelScript->PauseGame();
+  Scripts::levelScript->UnPauseGame();
+  Frames(2);  // a press reads as one for the frame it came in, however short
+  EXPECT_FALSE(input_->GetButton("Fire1")) << "the hero would keep firing after the pause";
+  EXPECT_FALSE(input_->GetButton("Jump"));
+  GameData::mobile = false;
+}
+
+TEST_F(InterfaceScriptTest, TheMusicFadesOutInNinetyNineShrinkingSteps) {
+  InterfaceScript& hub = Boot();
+  eng::AudioSource* music = Scripts::audioManager->PlayMusic("GameMusic", 1.0f, 1);
+  ASSERT_NE(music, nullptr);
+  const float start = Data::Shared["Misc"].d()["MusicVolume"].f();
+  // After step k the volume is start * 0.99 * 0.98 * ... * (1 - k / 100).
+  auto after = [&](int steps) {
+    float v = start;
+    for (int i = 99; i > 99 - steps; --i) v = v * static_cast<float>(i) * 0.01f;
+    return v * Data::musicVolume;
+  };
+  hub.MusicFadeOutSequence();
+  EXPECT_NEAR(music->volume, after(1), 1e-5f) << "the first step is at once";
+  for (int steps = 1; steps < 20; ++steps) engine_->RunFrame(0.025);
+  EXPECT_NEAR(music->volume, after(20), 1e-4f);
+  for (int steps = 20; steps < 120; ++steps) engine_->RunFrame(0.025);
+  EXPECT_NEAR(music->volume, after(99), 1e-6f);
+  EXPECT_TRUE(log_.Contains("[InterfaceScript] MusicFadeOutSequenceout ended!"));
 }
 
 }  // namespace
