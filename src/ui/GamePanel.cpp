@@ -85,7 +85,6 @@ void GamePanel::Initialize() {
 
 void GamePanel::AddCash(int amount) {
   GameData::cash += amount * cashMultiplier;
-  MissionManager::progressMedal(6, 0);
   if (GamePanel* hud = Scripts::gamePanel.get()) Restart(hud->cash.get());
 }
 
@@ -290,7 +289,16 @@ void GamePanel::OnCreate() {
   for (eng::Transform* child : transform().children()) child->gameObject().SetActive(false);
 }
 
+void GamePanel::OnDisable() {
+  // Hiding the HUD stopped its routines: the flash is no longer running.
+  hitRoutine_ = 0;
+  hitLooping = false;
+  if (eng::UiImage* image = ImageOf(hit.get(), "")) image->SetEnabled(false);
+}
+
 void GamePanel::OnEnable() {
+  // Shown again with health still low (after a pause): the endless flash goes on.
+  if (healthWarning) ActivateHit(-1);
   // Shown again in the middle of the opening sequence (which stopped when the HUD was hidden): the
   // HUD comes back whole, and the mission starts if the sequence had not got that far.
   if (!gamePanelSequenceInProgress || !sequenceStarted_) return;
@@ -620,7 +628,10 @@ void GamePanel::UpdatePlayer() {
   if (name == shownPortrait_) return;  // an unknown vehicle warns once, not every frame
   shownPortrait_ = name;
   if (eng::UiImage* icon = ImageOf(player.get(), "Icon")) {
-    if (auto sprite = targetsAtlas_->Get(name)) icon->SetSprite(sprite);
+    // A vehicle the atlas has no picture of shows as a car.
+    auto sprite = targetsAtlas_->Find(name);
+    if (!sprite && hero->vehicleData.isInVehicle) sprite = targetsAtlas_->Get("Car");
+    if (sprite) icon->SetSprite(sprite);
   }
 }
 

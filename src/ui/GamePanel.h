@@ -104,6 +104,7 @@ class GamePanel : public eng::Component {
  protected:
   void OnCreate() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;

@@ -286,6 +286,26 @@ TEST_F(HudFixture, LowHealthFlashesAndLoopsItsWarningUntilHealthIsBack) {
     EXPECT_EQ(Playing("LowHealth") != nullptr, step.warning) << "the low-health loop";
   }
   EXPECT_EQ(Played("LowHealth"), 1) << "one loop for the whole warning";
+
+  // Hidden under the pause screen and shown again with health still low, the HUD flashes on.
+  hero.characterData.health = 20;
+  Seconds(0.5);
+  ASSERT_TRUE(hud.hitLooping);
+  hud.gameObject().SetActive(false);
+  Frames(1);
+  hud.gameObject().SetActive(true);
+  eng::UiImage* flash = hud.hit->GetComponent<eng::UiImage>();
+  int changes = 0;
+  bool was = flash->enabled();
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    if (flash->enabled() != was) ++changes;
+    was = flash->enabled();
+  }
+  EXPECT_GE(changes, 2) << "the flash stopped for good behind the pause screen";
+  hero.characterData.health = 50;
+  Seconds(0.5);
+  EXPECT_FALSE(hud.hitLooping);
 }
 
 TEST_F(HudFixture, APickUpPopsUpOneNotificationInItsColours) {
