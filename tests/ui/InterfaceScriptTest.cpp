@@ -179,7 +179,15 @@ TEST_F(InterfaceScriptTest, PauseShowsThePauseScreenAndItsResumeButtonResumesByM
       {"Enter", [&] { eng::EventSystem::current()->Submit(); }},
       {"pad A", [&] { eng::EventSystem::current()->Submit(); }},
       {"P again", [&] { TapKey(eng::KeyCode::P); }},
+      {"the pad's Start",
+       [&] {
+         input_->PadButtonDown(0, eng::PadButton::Start);
+         Frames(1);
+         input_->PadButtonUp(0, eng::PadButton::Start);
+         Frames(1);
+       }},
   };
+  input_->ConnectPad(0, "Pad");
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     level.PauseGame();
