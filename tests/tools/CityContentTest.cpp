@@ -44,6 +44,26 @@ TEST(CityContent, TheCommittedLevelIsWhatTheGeneratorMakes) {
       << "assets/Scenes/City.json is out of date: rebuild it with tools/city (tolvar_city assets/Scenes/City.json)";
 }
 
+// Several missions are written side by side: what one holds must not turn or move another's props,
+// so each comes out of the whole city exactly as it does when made alone.
+TEST(CityContent, EachMissionsContentIsTheSameWhateverTheOtherMissionsHold) {
+  const city::CityOptions options;
+  const nlohmann::ordered_json made = city::GenerateCity(options);
+  const nlohmann::ordered_json* holder = nullptr;
+  for (const auto& child : made["objects"][0]["children"]) {
+    if (child["name"] == "Mission") holder = &child;
+  }
+  ASSERT_NE(holder, nullptr) << "the city has no \"Mission\" object";
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE("Mission" + std::to_string(n));
+    nlohmann::ordered_json inCity;
+    for (const auto& mission : (*holder)["children"]) {
+      if (mission["name"] == "Mission" + std::to_string(n)) inCity = mission;
+    }
+    EXPECT_TRUE(city::GenerateMission(options, n) == inCity);
+  }
+}
+
 class CityProps : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -657,36 +657,47 @@ class CityBuilder final : public CitySite {
   // ("Units", "Traffic"), its spawners' spots ("SpawnPoints") and its start, switched on only while that
   // mission is played. A mission with nothing of its own has no object.
   json Missions() {
-    using Maker = MissionContent (*)(CitySite&);
-    const Maker makers[] = {Mission1, Mission2, Mission3, Mission4, Mission5,
-                            Mission6, Mission7, Mission8, Mission9, Mission10};
     json holder = Object("Mission", 0, 0, kLayerDefault);
     json& missions = holder["children"] = json::array();
-    int n = 0;
-    for (Maker make : makers) {
-      const MissionContent content = make(*this);
-      ++n;
-      if (content.misc.empty() && content.units.empty() && content.traffic.empty() && content.spawnPoints.empty() &&
-          content.others.empty()) {
-        continue;
-      }
-      json m = Object("Mission" + std::to_string(n), 0, 0, kLayerDefault);
-      json& children = m["children"] = json::array();
-      auto group = [&](const char* name, const std::vector<json>& members) {
-        json g = Object(name, 0, 0, kLayerDefault);
-        g["children"] = members;
-        children.push_back(g);
-      };
-      group("Misc", content.misc);
-      group("Units", content.units);
-      if (!content.traffic.empty()) group("Traffic", content.traffic);
-      group("SpawnPoints", content.spawnPoints);
-      for (const json& other : content.others) children.push_back(other);
-      missions.push_back(m);
+    for (int n = 1; n <= kMissionCount; ++n) {
+      json m = MissionObject(n);
+      if (!m.is_null()) missions.push_back(m);
     }
     return holder;
   }
 
+ public:
+  static constexpr int kMissionCount = 10;
+
+  // Mission n's object (null when it has nothing of its own). Its props turn by a sequence of their
+  // own, so that what one mission holds never moves another's.
+  json MissionObject(int n) {
+    using Maker = MissionContent (*)(CitySite&);
+    static constexpr Maker kMakers[kMissionCount] = {Mission1, Mission2, Mission3, Mission4, Mission5,
+                                                     Mission6, Mission7, Mission8, Mission9, Mission10};
+    if (n < 1 || n > kMissionCount) return nullptr;
+    props_ = Rng(o_.seed + 7919 + 104729 * static_cast<uint32_t>(n));
+    const MissionContent content = kMakers[n - 1](*this);
+    if (content.misc.empty() && content.units.empty() && content.traffic.empty() && content.spawnPoints.empty() &&
+        content.others.empty()) {
+      return nullptr;
+    }
+    json m = Object("Mission" + std::to_string(n), 0, 0, kLayerDefault);
+    json& children = m["children"] = json::array();
+    auto group = [&](const char* name, const std::vector<json>& members) {
+      json g = Object(name, 0, 0, kLayerDefault);
+      g["children"] = members;
+      children.push_back(g);
+    };
+    group("Misc", content.misc);
+    group("Units", content.units);
+    if (!content.traffic.empty()) group("Traffic", content.traffic);
+    group("SpawnPoints", content.spawnPoints);
+    for (const json& other : content.others) children.push_back(other);
+    return m;
+  }
+
+ private:
   // Where people come from. Enemy posts stand in the corners of street crossings and on the open
   // ground of the two parks; civilians step out onto the pavements at the start of a waypoint route
   // round their block. Each spot is named for its entry of the shared "Spawners": the level gives it
@@ -823,6 +834,8 @@ void Write(std::ostringstream& out, const json& j, int indent) {
 }  // namespace
 
 json GenerateCity(const CityOptions& options) { return CityBuilder(options).Build(); }
+
+json GenerateMission(const CityOptions& options, int mission) { return CityBuilder(options).MissionObject(mission); }
 
 std::string WriteCompact(const json& scene) {
   std::ostringstream out;

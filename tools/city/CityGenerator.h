@@ -32,6 +32,9 @@ inline constexpr int kLayerBuildings = 13;
 inline constexpr int kLayerDestructibles = 14;
 
 nlohmann::ordered_json GenerateCity(const CityOptions& options);
+// Mission n's own content ("Mission<n>" under the city's "Mission"), made with no other mission beside
+// it; null for a mission with nothing of its own.
+nlohmann::ordered_json GenerateMission(const CityOptions& options, int mission);
 // JSON with one line per object field and box lists kept on one line each.
 std::string WriteCompact(const nlohmann::ordered_json& scene);
 
