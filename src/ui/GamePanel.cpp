@@ -26,6 +26,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchButton.h"
 #include "platform/ui/UiImage.h"
 #include "ui/AtlasManager.h"
 #include "ui/hud/HudRules.h"
@@ -280,6 +281,14 @@ void GamePanel::OnCreate() {
   label(missionGetter.get(), "", "MissionGetterText");
   label(go.get(), "", "GoText");
   label(controls.get(), "Text", "ControlsText");
+  // On foot on a touch build the weapon and explosive pictures are the fire buttons; elsewhere they
+  // take no pointer, so a click on them fires as anywhere else.
+  for (eng::GameObject* element : {weapon.get(), explosive.get()}) {
+    eng::Transform* back = element ? element->transform().Find("Back") : nullptr;
+    if (!back) continue;
+    if (auto* button = back->gameObject().GetComponent<eng::TouchButton>()) button->SetEnabled(GameData::mobile);
+    if (auto* image = back->gameObject().GetComponent<eng::UiImage>()) image->SetRaycastTarget(GameData::mobile);
+  }
   SetActive(dynamitePlaceButton.get(), false);
   SetActive(missionGetter.get(), false);
   SetActive(missionEnter.get(), false);

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchButton.h"
 #include "platform/ui/UiImage.h"
 #include "ui/AtlasManager.h"
 #include "ui/GamePanel.h"
@@ -212,6 +213,9 @@ TEST_F(HudFixture, EveryNumberFollowsPlay) {
   ASSERT_TRUE(icon->sprite());
   EXPECT_EQ(icon->sprite()->name, hero.weapon->type);
 
+  EXPECT_FALSE(hud.weapon->transform().Find("Back")->gameObject().GetComponent<eng::TouchButton>()->enabled())
+      << "a click on the weapon's picture fires as anywhere else";
+
   hero.weapon->unlimitedAmmo = true;
   Frames(1);
   EXPECT_TRUE(hud.weapon->transform().Find("InfinityIcon")->gameObject().activeSelf());
@@ -380,6 +384,12 @@ TEST_F(HudFixture, OnATouchBuildTheHeroOnFootHasHisButtons) {
   EXPECT_FALSE(Shown(hud.driftButton));
   EXPECT_FALSE(Shown(hud.controls)) << "no keyboard hints on a phone";
   EXPECT_EQ(TextBelow(hud.vehicle, "VehicleEnter/Label"), XLocalization::Get("VehicleEnterTouchText"));
+  for (auto [element, button] : {std::pair{&hud.weapon, "Fire1"}, std::pair{&hud.explosive, "Fire2"}}) {
+    auto* touch = (*element)->transform().Find("Back")->gameObject().GetComponent<eng::TouchButton>();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_TRUE(touch->enabled()) << "the picture is the fire button";
+    EXPECT_EQ(touch->buttonName(), button);
+  }
 }
 
 TEST_F(HudFixture, TheDynamiteButtonShowsAtADynamiteSpot) {
