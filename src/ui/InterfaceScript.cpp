@@ -70,6 +70,9 @@ std::string Grouped(int value) {
   return grouped;
 }
 
+constexpr eng::Color kGoalMet{1.0f, 0.82f, 0.33f, 1.0f};
+constexpr eng::Color kGoalMissed{0.6f, 0.64f, 0.72f, 1.0f};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -272,8 +275,8 @@ eng::GameObject* InterfaceScript::FindBelow(eng::GameObject* panel, std::string_
   return rest ? &rest->gameObject() : nullptr;
 }
 
-void InterfaceScript::SetChildText(eng::GameObject* panel, std::string_view path, const std::string& text) {
-  if (!panel) return;
+eng::Text* InterfaceScript::SetChildText(eng::GameObject* panel, std::string_view path, const std::string& text) {
+  if (!panel) return nullptr;
   eng::GameObject* child = FindBelow(panel, path);
   eng::Text* label = child ? child->GetComponent<eng::Text>() : nullptr;
   if (label) {
@@ -281,6 +284,7 @@ void InterfaceScript::SetChildText(eng::GameObject* panel, std::string_view path
   } else {
     eng::Log::WarningOnce("[InterfaceScript] " + panel->name() + " has no text \"" + std::string(path) + "\"");
   }
+  return label;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -566,18 +570,26 @@ void InterfaceScript::FillResults(const MissionSummary& s) {
   const bool timeBeaten = s.targetTimeMs > 0 && s.timeMs <= s.targetTimeMs;
   const bool scoreBeaten = s.targetScore > 0 && s.score >= s.targetScore;
   SetChildText(panel, "Time/Value", MinutesSeconds(s.timeMs));
-  SetChildText(panel, "Time/Goal",
-               s.targetTimeMs > 0 ? XLocalization::Get(timeBeaten ? "BeatTimeSuccesText" : "BeatTimeText") +
-                                        (timeBeaten ? "" : " " + MinutesSeconds(s.targetTimeMs))
-                                  : "");
+  // A goal met reads in gold, one missed in grey.
+  const auto goal = [](eng::Text* line, bool met) {
+    if (line) line->SetColor(met ? kGoalMet : kGoalMissed);
+  };
+  goal(SetChildText(panel, "Time/Goal",
+                    s.targetTimeMs > 0 ? XLocalization::Get(timeBeaten ? "BeatTimeSuccesText" : "BeatTimeText") +
+                                             (timeBeaten ? "" : " " + MinutesSeconds(s.targetTimeMs))
+                                       : ""),
+       timeBeaten);
   SetChildText(panel, "Score/Value", Grouped(s.score));
-  SetChildText(panel, "Score/Goal",
-               s.targetScore > 0 ? XLocalization::Get(scoreBeaten ? "BeatScoreSuccesText" : "BeatScoreText") +
-                                       (scoreBeaten ? "" : " " + Grouped(s.targetScore))
-                                 : "");
+  goal(SetChildText(panel, "Score/Goal",
+                    s.targetScore > 0 ? XLocalization::Get(scoreBeaten ? "BeatScoreSuccesText" : "BeatScoreText") +
+                                            (scoreBeaten ? "" : " " + Grouped(s.targetScore))
+                                      : ""),
+       scoreBeaten);
   SetChildText(panel, "Best/Value",
                s.bestTimeMs > 0 ? MinutesSeconds(s.bestTimeMs) + "   " + Grouped(s.bestScore) : std::string("-"));
-  SetChildText(panel, "Package", XLocalization::Get(s.hiddenPackage ? "FindPackageSuccesText" : "FindPackageText"));
+  goal(
+      SetChildText(panel, "Package", XLocalization::Get(s.hiddenPackage ? "FindPackageSuccesText" : "FindPackageText")),
+      s.hiddenPackage);
 }
 
 void InterfaceScript::FillGameOver(const MissionSummary& s) {

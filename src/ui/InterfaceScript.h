@@ -182,7 +182,8 @@ class InterfaceScript : public eng::Component {
   void RestoreCamera();
   void FillResults(const MissionSummary& summary);
   void FillGameOver(const MissionSummary& summary);
-  void SetChildText(eng::GameObject* panel, std::string_view path, const std::string& text);
+  // The text at the path below the panel takes `text`; the text, or none (logged once) without one.
+  eng::Text* SetChildText(eng::GameObject* panel, std::string_view path, const std::string& text);
   // The button selected on the level's screen that is showing (pause, confirmation, end screens).
   const char* DefaultButtonShowing() const;
   // Escape on the menu-scene panels: credits, then help, then quit from the menu.

@@ -298,6 +298,14 @@ TEST_F(InterfaceScriptTest, TheEndScreensOpenTwoSecondsAfterTheMissionEndsAndSay
     EXPECT_EQ(hub.ShownPanel(), c.shown);
     EXPECT_EQ(Selected(), c.selected);
     for (const auto& [path, text] : c.texts) EXPECT_EQ(TextOf(hub.*c.panel, path), text) << path;
+    if (c.end == &InterfaceScript::Results) {
+      // Goals met and missed read in different colours: the time and the score met, the package not.
+      auto colour = [&](const char* path) {
+        return InterfaceScript::FindBelow(hub.resultsPanel.get(), path)->GetComponent<eng::Text>()->color();
+      };
+      EXPECT_EQ(colour("Time/Goal"), colour("Score/Goal"));
+      EXPECT_NE(colour("Time/Goal"), colour("Package"));
+    }
   }
 }
 
