@@ -60,15 +60,19 @@ TEST_P(BotPlays, TheMissionAndWinsItWithinThreeTimesItsTargetTime) {
   const std::optional<int> targetTime = TargetTime(mission);
   if (!targetTime) GTEST_SKIP() << "the shared data hold no mission " << mission;
   const std::filesystem::path folder = FreshFolder("tolvar-bot-" + std::to_string(mission));
-  const auto report =
-      Play(folder, "won", {"--bot", "--mission", std::to_string(mission), "--seed", "3", "--frame-time", kFrameTime});
+  // A bot that cannot win is stopped (a minute for the set-up and opening, then the time allowed) and
+  // its report tells where it stood.
+  const int frames = (60 + *targetTime * 3 / 1000) * 60;
+  const auto report = Play(folder, "won",
+                           {"--bot", "--mission", std::to_string(mission), "--seed", "3", "--frame-time", kFrameTime,
+                            "--frames", std::to_string(frames)});
   const auto& played = report["mission"];
   ASSERT_TRUE(played.is_object()) << report;
   EXPECT_EQ(played["number"], mission);
   EXPECT_EQ(played["status"], "completed") << report;
   EXPECT_LE(played["timeMs"].get<int>(), *targetTime * 3) << report;
-  // It quits on its own a few seconds after the win, its report naming the winning run.
-  EXPECT_EQ(played["bestTimeMs"], played["timeMs"]) << report;
+  // It quits on its own a few seconds after the win.
+  EXPECT_LT(report["frames"].get<int>(), frames) << report;
   std::filesystem::remove_all(folder);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "combat/cameras/CameraManager.h"
 #include "combat/cameras/CameraScript.h"
@@ -21,6 +22,7 @@ using eng::Vector3;
 constexpr float kSightRange = 45;        // enemies this near and in plain sight are fought
 constexpr float kCloseRange = 14;        // enemies this near are fought, seen or not
 constexpr float kShotRange = 24;         // the hero walks this near to what he shoots at
+constexpr float kTooClose = 3.5f;        // nearer than this an enemy is hard to aim at over the shoulder
 constexpr float kBlastClearance = 9.5f;  // kept from an explosive target: its blast reaches 8 m
 constexpr float kTurnGain = 9;           // share of the aim error turned each second
 constexpr float kMaxTurnSpeed = 420;     // degrees a second, a quick flick of the wrist
@@ -28,7 +30,8 @@ constexpr float kMaxPitchSpeed = 160;
 constexpr float kOnTarget = 4;      // degrees: close enough to fire
 constexpr double kReaction = 0.25;  // seconds before the first shot at a newly chosen foe
 constexpr double kGrenadeEvery = 3.0;
-constexpr float kLevelPitch = -4;  // degrees: the view while walking, a little down the street
+constexpr double kBlockedAfter = 1.5;  // seconds aimed at a thing without the aim reaching it
+constexpr float kLevelPitch = -4;      // degrees: the view while walking, a little down the street
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -230,13 +233,33 @@ const BotThing* Bot::ChooseSpawner() const {
 void Bot::Attack(const eng::NavMesh* mesh, const BotThing& thing, float dt) {
   const Vector3 hero = sight_.heroPosition;
   const float distance = FlatDistance(thing.position, hero);
-  const bool inSight = BotRoute::ClearLine(mesh, hero, thing.position);
-  if (thing.explosive && distance < kBlastClearance) {
-    // Too near to set it off: back away from it first.
+  // A prop or a parked car stands in a hole of the mesh of its own; a figure walks on the mesh.
+  const float hole = thing.kind == BotThing::Kind::Enemy ? 0.0f : 2.5f;
+  if (thing.object != aimedAt_ || AimOn(thing.object)) {
+    aimedAt_ = thing.object;
+    seenAt_ = clock_;
+  }
+  // In sight when the aim is on it; when the mesh says so, until a while of shots that never reach it
+  // shows something in the way (a fence, a tree, a car), and he walks up to it instead.
+  const bool blocked = clock_ - seenAt_ > kBlockedAfter;
+  const bool inSight = AimOn(thing.object) || (!blocked && BotRoute::ClearLine(mesh, hero, thing.position, hole));
+  if (const auto clear = ClearOfBlasts(mesh)) {
+    // Too near an explosive to set it off: back away from them all, the eye kept on the target.
     Fire(false);
     ThrowGrenade(false);
-    const Vector3 away = Flat(hero - thing.position).Normalized();
-    GoTo(mesh, thing.position + away * (kBlastClearance + 2), 0.5f, dt);
+    route_.Plan(mesh, hero, *clear, clock_);
+    AimAt(thing.aimPoint, dt);
+    Walk(route_.Direction(hero));
+    return;
+  }
+  const Vector3 toward = Flat(thing.position - hero).Normalized();
+  if (blocked && distance < kTooClose * 2) {
+    // Something low stands between them at close quarters (a fence, a bench): a step aside for
+    // another line, the eye kept on it.
+    const Vector3 aside = Vector3::Cross(Vector3::Up(), toward) * (std::fmod(clock_, 4.0) < 2.0 ? 1.0f : -1.0f);
+    AimAt(thing.aimPoint, dt);
+    Walk(aside);
+    Fire(false);
     return;
   }
   if (!inSight || distance > kShotRange) {
@@ -257,7 +280,8 @@ void Bot::Attack(const eng::NavMesh* mesh, const BotThing& thing, float dt) {
   }
   route_.Rest(hero, clock_);
   hands_.Key(KeyCode::Space, false);
-  Walk({});
+  // Too near to aim over the shoulder: a step back.
+  Walk(thing.kind == BotThing::Kind::Enemy && distance < kTooClose ? -toward : Vector3::Zero());
   const float off = AimAt(thing.aimPoint, dt);
   const bool ready = thing.kind != BotThing::Kind::Enemy || clock_ - foeSince_ > kReaction;
   Fire(ready && (AimOn(thing.object) || off < kOnTarget));
@@ -268,6 +292,32 @@ void Bot::Attack(const eng::NavMesh* mesh, const BotThing& thing, float dt) {
   }
   const bool worthIt = (thing.kind == BotThing::Kind::Enemy && group >= 2) || thing.kind == BotThing::Kind::Vehicle;
   ThrowGrenade(worthIt && distance > 9 && distance < 22 && off < kOnTarget);
+}
+
+std::optional<Vector3> Bot::ClearOfBlasts(const eng::NavMesh* mesh) {
+  const Vector3 hero = sight_.heroPosition;
+  // Once backing away, he goes a little further than he must: no stepping to and fro at the edge.
+  const float clearance = backingAway_ ? kBlastClearance + 1.5f : kBlastClearance;
+  Vector3 away;
+  bool near = false;
+  for (const BotThing& target : sight_.targets) {
+    if (!target.explosive) continue;
+    const Vector3 from = Flat(hero - target.position);
+    const float distance = from.Magnitude();
+    if (distance >= clearance) continue;
+    near = true;
+    away += (distance > 0.01f ? from / distance : Vector3::Back()) * (clearance - distance + 1);
+  }
+  backingAway_ = near;
+  if (!near) return std::nullopt;
+  if (away.Magnitude() < 0.01f) away = Flat(-sight_.hero->transform().forward());
+  // The first of a fan of ways round the straight one that stays on the ground.
+  const Vector3 ahead = away.Normalized() * 4;
+  for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f}) {
+    const Vector3 goal = hero + eng::Quaternion::AngleAxis(turn, Vector3::Up()) * ahead;
+    if (!mesh || BotRoute::ClearLine(mesh, hero, goal)) return goal;
+  }
+  return hero + ahead;
 }
 
 bool Bot::GoTo(const eng::NavMesh* mesh, Vector3 goal, float near, float dt) {

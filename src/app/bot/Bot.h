@@ -10,6 +10,7 @@
 //
 // The losing kind (`--bot-lose`) walks into the enemies without firing, or up to an explosive target
 // and shoots it at arm's length; with neither about it stands still.
+#include <optional>
 #include <string>
 
 #include "app/bot/BotHands.h"
@@ -44,6 +45,9 @@ class Bot : public eng::EngineSystem {
   // blast when it is explosive.
   void Attack(const eng::NavMesh* mesh, const BotThing& thing, float dt);
   // Walks there along the mesh, looking where he goes; true once within `near` metres.
+  // A spot to back away to when the hero stands within the blast of an explosive target; nothing
+  // when he is clear of them all.
+  std::optional<eng::Vector3> ClearOfBlasts(const eng::NavMesh* mesh);
   bool GoTo(const eng::NavMesh* mesh, eng::Vector3 goal, float near, float dt);
   void StandStill();
 
@@ -66,13 +70,16 @@ class Bot : public eng::EngineSystem {
   bool lose_;
   BotSight sight_;
   BotRoute route_;
-  double clock_ = 0;                      // unscaled seconds the bot has played
-  double endedAt_ = -1;                   // when the mission was seen over
-  double grenadeAt_ = -10;                // last throw
-  double foeSince_ = 0;                   // when the foe now fought was first chosen
-  const eng::GameObject* foe_ = nullptr;  // compared only, never followed
-  float yawCarry_ = 0, pitchCarry_ = 0;   // turning speed kept between frames (degrees a second)
+  double clock_ = 0;                          // unscaled seconds the bot has played
+  double endedAt_ = -1;                       // when the mission was seen over
+  double grenadeAt_ = -10;                    // last throw
+  double foeSince_ = 0;                       // when the foe now fought was first chosen
+  const eng::GameObject* foe_ = nullptr;      // compared only, never followed
+  const eng::GameObject* aimedAt_ = nullptr;  // compared only: the thing last attacked
+  double seenAt_ = 0;                         // when the aim last reached it
+  float yawCarry_ = 0, pitchCarry_ = 0;       // turning speed kept between frames (degrees a second)
   bool grenadeHeld_ = false;
+  bool backingAway_ = false;
 };
 
 }  // namespace tolvar

@@ -28,7 +28,8 @@ void BotHands::MouseButton(int button, bool down) {
 void BotHands::MoveMouse(float dx, float dy) {
   carryX_ += dx;
   carryY_ += dy;
-  const float x = std::trunc(carryX_), y = std::trunc(carryY_);
+  // Whole pixels only (and never a negative zero).
+  const float x = std::trunc(carryX_) + 0.0f, y = std::trunc(carryY_) + 0.0f;
   if (x == 0 && y == 0) return;
   carryX_ -= x;
   carryY_ -= y;

@@ -55,9 +55,11 @@ bool BotRoute::Stuck(eng::Vector3 from, double now, double seconds) {
   return true;
 }
 
-bool BotRoute::ClearLine(const eng::NavMesh* mesh, eng::Vector3 from, eng::Vector3 to) {
+bool BotRoute::ClearLine(const eng::NavMesh* mesh, eng::Vector3 from, eng::Vector3 to, float hole) {
   if (!mesh) return true;
-  return !mesh->Raycast(from, to);
+  eng::NavRaycastHit hit;
+  if (!mesh->Raycast(from, to, &hit)) return true;
+  return hit.distance >= Flat(to - from).Magnitude() - hole;
 }
 
 }  // namespace tolvar

@@ -29,8 +29,10 @@ class BotRoute {
     progressTime_ = now;
   }
   void Clear() { corners_.clear(); }
-  // Whether a straight walk from `from` to `to` keeps to the mesh (nothing such as a building between).
-  static bool ClearLine(const eng::NavMesh* mesh, eng::Vector3 from, eng::Vector3 to);
+  // Whether a straight walk from `from` to `to` keeps to the mesh (nothing such as a building between)
+  // up to the last `hole` metres, where a thing at `to` (a prop, a parked car) stands in a hole of the
+  // mesh of its own.
+  static bool ClearLine(const eng::NavMesh* mesh, eng::Vector3 from, eng::Vector3 to, float hole = 0);
 
  private:
   std::vector<eng::Vector3> corners_;
