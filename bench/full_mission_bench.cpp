@@ -9,6 +9,7 @@
 // the counts stay the same from frame to frame.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -40,6 +41,8 @@
 #include "platform/base/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
@@ -204,6 +207,18 @@ class BusyMission {
     }
     return n ? sum / n : 0;
   }
+  // The last frame's time on this thread's processor alone: on a shared machine the wall-clock time
+  // also holds the time other programs took the core.
+  double lastFrameCpuSeconds() const { return cpuSeconds_; }
+  // Renderers in the scene: the drawing's share of each physics step goes through all of them.
+  int Renderers() const { return static_cast<int>(engine_->GetSystem<eng::RenderSystem>()->renderers().size()); }
+  int MeshRenderers() const {
+    int n = 0;
+    for (const eng::Renderer* r : engine_->GetSystem<eng::RenderSystem>()->renderers()) {
+      n += dynamic_cast<const eng::MeshRenderer*>(r) != nullptr;
+    }
+    return n;
+  }
   int Flying() const {
     int bullets, rockets, grenades;
     Count(bullets, rockets, grenades);
@@ -212,9 +227,18 @@ class BusyMission {
 
  private:
   double RunFrame() {
+    const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     engine_->RunFrame(kFrame);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpuSeconds_ = ThreadSeconds() - cpuStart;
+    return seconds;
+  }
+
+  static double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
   }
 
   // On a grid over the street round the hero, none further than 10.3 m from him.
@@ -350,6 +374,7 @@ class BusyMission {
   std::vector<eng::Handle<Civilian>> civilians_;
   std::vector<eng::Handle<Car>> driven_;
   std::mt19937 rng_{3};
+  double cpuSeconds_ = 0;
 };
 
 BusyMission& World() {
@@ -359,13 +384,20 @@ BusyMission& World() {
 
 void BM_BusyMissionFrame(benchmark::State& state) {
   BusyMission& world = World();
-  for (auto _ : state) state.SetIterationTime(world.Frame());
+  double cpu = 0;
+  for (auto _ : state) {
+    state.SetIterationTime(world.Frame());
+    cpu += world.lastFrameCpuSeconds();
+  }
+  state.counters["cpuMsPerFrame"] = 1e3 * cpu / static_cast<double>(state.iterations());
   state.counters["figures"] = world.Figures();
   state.counters["shooting"] = world.Shooting();
   state.counters["civiliansWalking"] = world.CiviliansWalking();
   state.counters["vehicles"] = world.Vehicles();
   state.counters["drivenSpeed"] = world.DrivenSpeed();
   state.counters["shotsFlying"] = world.Flying();
+  state.counters["renderers"] = world.Renderers();
+  state.counters["meshRenderers"] = world.MeshRenderers();
   state.counters["missionInProgress"] = MissionManager::missionInProgress;
 }
 BENCHMARK(BM_BusyMissionFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -46,13 +46,15 @@ void FrustumPlanes(const Matrix4x4& m, float planes[6][4]) {
   }
 }
 
-template <class T>
-void EraseOne(std::vector<T*>& v, T* x) {
-  auto it = std::find(v.begin(), v.end(), x);
-  if (it != v.end()) {
-    *it = v.back();
-    v.pop_back();
+// Takes the element at `index` out by moving the last one into its place (the order is not kept);
+// `indexOf` is the moved element's record of its place.
+template <class T, class IndexOf>
+void RemoveAt(std::vector<T*>& v, size_t index, IndexOf indexOf) {
+  if (index + 1 != v.size()) {
+    v[index] = v.back();
+    indexOf(*v[index]) = index;
   }
+  v.pop_back();
 }
 }  // namespace
 
@@ -121,15 +123,21 @@ bool RenderSystem::EnsureDevice() {
 void RenderSystem::Add(Renderer& r) {
   if (r.system_ == this) return;
   r.system_ = this;
+  r.systemIndex_ = renderers_.size();
   renderers_.push_back(&r);
-  if (auto* m = dynamic_cast<MeshRenderer*>(&r)) meshRenderers_.push_back(m);
+  if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
+    r.meshIndex_ = meshRenderers_.size();
+    meshRenderers_.push_back(m);
+  }
 }
 
 void RenderSystem::Remove(Renderer& r) {
   if (r.system_ != this) return;
   r.system_ = nullptr;
-  EraseOne(renderers_, &r);
-  if (auto* m = dynamic_cast<MeshRenderer*>(&r)) EraseOne(meshRenderers_, m);
+  RemoveAt(renderers_, r.systemIndex_, [](Renderer& moved) -> size_t& { return moved.systemIndex_; });
+  if (dynamic_cast<MeshRenderer*>(&r)) {
+    RemoveAt(meshRenderers_, r.meshIndex_, [](MeshRenderer& moved) -> size_t& { return moved.meshIndex_; });
+  }
 }
 
 void RenderSystem::Add(Camera& c) {

@@ -127,6 +127,11 @@ MeshRenderer::Pose MeshRenderer::Current() const {
 }
 
 void MeshRenderer::SamplePhysicsStep() {
+  // Not moved since the last sample: the placement read now would be that one again.
+  if (sampledVersion_ != 0 && sampledVersion_ == transform().version()) {
+    previous_ = current_;
+    return;
+  }
   Pose now = Current();
   if (sampledVersion_ == 0) {
     previous_ = current_ = now;

@@ -59,6 +59,9 @@ class Renderer : public Component {
   bool ownsMaterial_ = false;
   uint64_t visibleFrame_ = 0;
   RenderSystem* system_ = nullptr;
+  // Its places in the render system's lists while it is in them, so that leaving takes no search.
+  size_t systemIndex_ = 0;
+  size_t meshIndex_ = 0;
 };
 
 class MeshRenderer : public Renderer {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 #include "RenderFixture.h"
 
@@ -135,6 +138,59 @@ TEST_F(CullingTest, InterpolationDrawsBetweenTheLastTwoPhysicsSteps) {
   box.SetInterpolate(false);
   t.SetPosition({7, 0, 0});
   EXPECT_NEAR(box.DrawMatrix(0.0f).GetPosition().x, 7.0f, 1e-5f);
+}
+
+TEST_F(CullingTest, InterpolationFollowsParentsAndComesToRest) {
+  MeshRenderer& box = MakeBox({0, 0, 0}, Color::White());
+  GameObject& holder = engine_->CreateObject("Holder");
+  MeshRenderer& child = MakeBox({0, 0, 0}, Color::White());
+  child.transform().SetParent(&holder.transform(), false);
+  render_->PhysicsStep(*engine_, 0.02f);
+  box.transform().SetPosition({2, 0, 0});
+  holder.transform().SetPosition({0, 0, 4});  // only the parent moves
+  render_->PhysicsStep(*engine_, 0.02f);
+  EXPECT_NEAR(box.DrawMatrix(0.5f).GetPosition().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(child.DrawMatrix(0.5f).GetPosition().z, 2.0f, 1e-5f);
+  // A step without a move: both stand where they came to.
+  render_->PhysicsStep(*engine_, 0.02f);
+  EXPECT_NEAR(box.DrawMatrix(0.25f).GetPosition().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(child.DrawMatrix(0.25f).GetPosition().z, 4.0f, 1e-5f);
+  holder.transform().SetLocalScale({2, 2, 2});
+  render_->PhysicsStep(*engine_, 0.02f);
+  EXPECT_NEAR(child.DrawMatrix(1.0f).MultiplyVector({1, 0, 0}).x, 2.0f, 1e-5f);
+}
+
+TEST_F(CullingTest, RenderersLeaveAndRejoinTheDrawingInAnyOrder) {
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 6; ++i) boxes.push_back(&MakeBox({static_cast<float>(i), 0, 0}, Color::White()));
+  const auto drawn = [&] {
+    std::vector<const Renderer*> out(render_->renderers().begin(), render_->renderers().end());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto expected = [&](std::initializer_list<int> indices) {
+    std::vector<const Renderer*> out;
+    for (int i : indices) out.push_back(boxes[static_cast<size_t>(i)]);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  boxes[1]->gameObject().SetActive(false);  // from the middle
+  boxes[5]->SetEnabled(false);              // the last
+  boxes[0]->gameObject().SetActive(false);  // the first
+  EXPECT_EQ(drawn(), expected({2, 3, 4}));
+  boxes[1]->gameObject().SetActive(true);
+  engine_->Destroy(*boxes[3]);
+  engine_->RunFrame(0.02f);  // the destruction takes effect
+  EXPECT_EQ(drawn(), expected({1, 2, 4}));
+  boxes[5]->SetEnabled(true);
+  boxes[0]->gameObject().SetActive(true);
+  EXPECT_EQ(drawn(), expected({0, 1, 2, 4, 5}));
+  // Every one still in the lists is sampled by the physics step: drawn halfway between two samples.
+  const std::vector<MeshRenderer*> left = {boxes[0], boxes[1], boxes[2], boxes[4], boxes[5]};
+  render_->PhysicsStep(*engine_, 0.02f);
+  for (MeshRenderer* b : left) b->transform().SetLocalPosition(b->transform().localPosition() + Vector3(0, 2, 0));
+  render_->PhysicsStep(*engine_, 0.02f);
+  for (MeshRenderer* b : left) EXPECT_NEAR(b->DrawMatrix(0.5f).GetPosition().y, 1.0f, 1e-5f) << b->name();
 }
 
 TEST_F(CullingTest, SceneRenderSectionSetsFogAmbientAndSunAndRejectsUnknownKeys) {
