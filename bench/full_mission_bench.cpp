@@ -26,8 +26,8 @@
 #include "actors/civilians/Civilian.h"
 #include "actors/civilians/Waypoint.h"
 #include "actors/spawners/SpawnerManager.h"
+#include "app/GameSceneInterface.h"
 #include "app/GameTypes.h"
-#include "app/LevelStarter.h"
 #include "combat/hero/Tolvar.h"
 #include "combat/projectiles/Grenade.h"
 #include "combat/projectiles/Projectile.h"
@@ -116,7 +116,7 @@ class BusyMission {
     engine_ = std::make_unique<eng::Engine>(options);
     engine_->scenes().LoadBuildList();
     EnableEngineSystems(*engine_);
-    engine_->AddSystem<LevelStarter>();
+    engine_->AddSystem<GameSceneInterface>();
     engine_->scenes().LoadScene(0);
     auto* nav = engine_->GetSystem<eng::NavigationSystem>();
     // The loading panel waits for the mesh (built on a worker the first time); the mission starts
