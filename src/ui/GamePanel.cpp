@@ -656,6 +656,10 @@ void GamePanel::UpdateHealth() {
     fill->transform().SetLocalScale(scale);
   }
   XTweener* tween = fill ? fill->gameObject().GetComponent<XTweener>() : nullptr;
+  // A hit that takes health flashes the screen's edge once; low health keeps it flashing.
+  const bool hurt = shownHealth_ >= 0 && h < shownHealth_;
+  shownHealth_ = h;
+  if (hurt && !healthWarning && h >= kLowHealth) ActivateHit(1);
   if (h < kLowHealth && !healthWarning) {
     healthWarning = true;
     ActivateHit(-1);

@@ -147,6 +147,7 @@ class GamePanel : public eng::Component {
   eng::RoutineId hitRoutine_ = 0;
   bool sequenceStarted_ = false;
   bool missionStarted_ = false;
+  float shownHealth_ = -1;  // the bar's fill last frame; none yet
   std::string shownCrosshair_;
   std::string shownPortrait_;
   std::string shownMessageFor_ = "-";

@@ -312,6 +312,23 @@ TEST_F(HudFixture, LowHealthFlashesAndLoopsItsWarningUntilHealthIsBack) {
   EXPECT_FALSE(hud.hitLooping);
 }
 
+TEST_F(HudFixture, AHitFlashesTheScreensEdgeOnce) {
+  Tolvar& hero = Hero();
+  SetUpMission(1);
+  GameData::skipGetReady = true;
+  GamePanel& hud = MakeHud();
+  Frames(2);
+  eng::UiImage* flash = hud.hit->GetComponent<eng::UiImage>();
+  EXPECT_FALSE(flash->enabled());
+  hero.characterData.health = 80;
+  Frames(2);
+  EXPECT_TRUE(flash->enabled());
+  EXPECT_FALSE(hud.hitLooping) << "one cycle";
+  EXPECT_EQ(Played("Hit"), 1);
+  Seconds(0.6);
+  EXPECT_FALSE(flash->enabled()) << "over after one cycle";
+}
+
 TEST_F(HudFixture, APickUpPopsUpOneNotificationInItsColours) {
   Hero();
   SetUpMission(1);
