@@ -8,9 +8,13 @@
 #include "combat/cameras/CameraScript.h"
 #include "combat/hero/Tolvar.h"
 #include "core/progress/GameData.h"
+#include "core/startup/Scripts.h"
 #include "missions/MissionManager.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/Engine.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleManager.h"
+#include "vehicles/cars/Car.h"
 
 namespace tolvar {
 
@@ -72,6 +76,10 @@ void Bot::EndFrame(eng::Engine& engine) {
     return;
   }
   sight_.Look(engine, MissionManager::missionData->target);
+  if (Tolvar::state == Tolvar::State::InVehicle && !lose_) {
+    Drive(engine);
+    return;
+  }
   if (!sight_.hero || Tolvar::state != Tolvar::State::OnFoot) {
     hands_.ReleaseAll();
     return;
@@ -104,7 +112,32 @@ void Bot::Play(eng::Engine& engine, float dt) {
     Attack(mesh, *foe, dt);
     return;
   }
-  if (const BotThing* target = ChooseTarget()) {
+  const BotThing* target = ChooseTarget();
+  const BotThing* spawner = target ? nullptr : ChooseSpawner();
+  const BotThing* far = target ? target : spawner;
+  if (far) {
+    // A long way to go: by car, when one stands near.
+    const float distance = FlatDistance(far->position, sight_.heroPosition);
+    if (const eng::GameObject* car = CarFor(distance)) {
+      ThrowGrenade(false);
+      Fire(false);
+      driveGoal_ = far->position;
+      const eng::GameObject* inReach =
+          sight_.hero->vehicleData.canEnterVehicle ? sight_.hero->vehicleData.vehicle.get() : nullptr;
+      if (inReach == car) {
+        StandStill();
+        // One press of the use key gets him in.
+        hands_.Key(KeyCode::E, !hands_.held(KeyCode::E));
+        if (hands_.held(KeyCode::E)) drove_ = true;
+      } else {
+        hands_.Key(KeyCode::E, false);
+        GoTo(mesh, car->transform().position(), 0.5f, dt);
+      }
+      return;
+    }
+  }
+  hands_.Key(KeyCode::E, false);
+  if (target) {
     if (target->kind == BotThing::Kind::PickUp) {
       ThrowGrenade(false);
       Fire(false);
@@ -116,7 +149,7 @@ void Bot::Play(eng::Engine& engine, float dt) {
   }
   ThrowGrenade(false);
   Fire(false);
-  if (const BotThing* spawner = ChooseSpawner()) {
+  if (spawner) {
     // Near enough for it to release, not on top of where its figures appear.
     if (GoTo(mesh, spawner->position, std::max(4.0f, spawner->range * 0.6f), dt)) StandStill();
     return;
@@ -158,6 +191,91 @@ void Bot::PlayToLose(eng::Engine& engine, float dt) {
   }
   Fire(false);
   StandStill();
+}
+
+const eng::GameObject* Bot::CarFor(float distance) const {
+  constexpr float kWorthDriving = 90;  // metres: nearer than this he walks
+  constexpr float kCarNear = 30;       // a car further than this from him is not worth the walk
+  if (drove_ || distance < kWorthDriving) return nullptr;
+  const std::string& target = MissionManager::missionData->target;
+  const eng::GameObject* best = nullptr;
+  for (const auto& held : VehicleManager::vehicles) {
+    const eng::GameObject* object = held.get();
+    const Vehicle* vehicle = object ? object->GetComponent<Vehicle>() : nullptr;
+    if (!vehicle || !object->activeInHierarchy() || vehicle->vehicleData.health <= 0 || vehicle->inUse()) continue;
+    if (BotSight::CountsFor(target, BotThing::Kind::Vehicle, vehicle->key)) continue;
+    if (!dynamic_cast<const Car*>(vehicle)) continue;
+    if (FlatDistance(object->transform().position(), sight_.heroPosition) > kCarNear) continue;
+    if (!best || FlatDistance(object->transform().position(), sight_.heroPosition) <
+                     FlatDistance(best->transform().position(), sight_.heroPosition)) {
+      best = object;
+    }
+  }
+  return best;
+}
+
+void Bot::Drive(eng::Engine& engine) {
+  const Tolvar* hero = Scripts::tolvar.get();
+  const Vehicle* car = nullptr;
+  for (const auto& held : VehicleManager::vehicles) {
+    const eng::GameObject* object = held.get();
+    const Vehicle* vehicle = object ? object->GetComponent<Vehicle>() : nullptr;
+    if (vehicle && hero && vehicle->inUse() && vehicle->vehicleInUseData.driver.get() == &hero->gameObject()) {
+      car = vehicle;
+    }
+  }
+  hands_.MouseButton(0, false);
+  hands_.MouseButton(1, false);
+  if (!car) {
+    hands_.ReleaseAll();
+    return;
+  }
+  const auto* navigation = engine.GetSystem<eng::NavigationSystem>();
+  const eng::NavMesh* mesh = navigation ? navigation->mesh() : nullptr;
+  const Vector3 at = car->transform().position();
+  const Vector3 heading = Flat(car->transform().forward()).Normalized();
+  const float speed = car->rigidBody ? Flat(car->rigidBody->velocity()).Magnitude() : 0.0f;
+  // He gets out short of the goal, on foot from there, out of harm's way of what waits there.
+  constexpr float kStopShort = 40;
+  route_.Plan(mesh, at, driveGoal_, clock_);
+  const float left = route_.Remaining(at);
+  const Vector3 way = route_.Direction(at);
+  // Braking from speed v takes about v^2 / 2a metres; a car brakes at some 8 m/s^2.
+  const float brakingDistance = speed * speed / 16 + 2;
+  const bool arrived = left < kStopShort || way == Vector3::Zero();
+  if (arrived || left - kStopShort < brakingDistance) {
+    hands_.Key(KeyCode::W, false);
+    hands_.Key(KeyCode::A, false);
+    hands_.Key(KeyCode::D, false);
+    hands_.Key(KeyCode::S, speed > 1.0f);
+    // Stopped: one press of the use key gets him out.
+    const bool out = speed <= 1.0f && !hands_.held(KeyCode::E);
+    hands_.Key(KeyCode::E, out);
+    return;
+  }
+  hands_.Key(KeyCode::E, false);
+  if (clock_ < reverseUntil_) {
+    // Backing out of a jam, wheels turned the other way.
+    hands_.Key(KeyCode::W, false);
+    hands_.Key(KeyCode::S, true);
+    return;
+  }
+  const float turn = Vector3::SignedAngle(heading, way, Vector3::Up());
+  // Steering held while the way is off to a side, let go near straight ahead; slower into turns.
+  hands_.Key(KeyCode::D, turn > 6);
+  hands_.Key(KeyCode::A, turn < -6);
+  const bool sharp = std::fabs(turn) > 35 && speed > 12;
+  hands_.Key(KeyCode::W, !sharp);
+  hands_.Key(KeyCode::S, sharp);
+  if (speed < 2 && !sharp) {
+    if (slowSince_ < 0) slowSince_ = clock_;
+    if (clock_ - slowSince_ > 2.0) {
+      reverseUntil_ = clock_ + 1.0;
+      slowSince_ = -1;
+    }
+  } else {
+    slowSince_ = -1;
+  }
 }
 
 const BotThing* Bot::ChooseFoe(const eng::NavMesh* mesh) {

@@ -31,6 +31,11 @@ class Bot : public eng::EngineSystem {
 
  private:
   void Play(eng::Engine& engine, float dt);
+  // At the wheel: drives along the mesh to a stop short of the goal, brakes and gets out.
+  void Drive(eng::Engine& engine);
+  // A car worth taking to a goal that far away: one standing near the hero that the mission does not
+  // count, once a mission; nullptr when none is.
+  const eng::GameObject* CarFor(float distance) const;
   void PlayToLose(eng::Engine& engine, float dt);
   // The enemy to fight now, kept while it stays in reach; nullptr when none is.
   const BotThing* ChooseFoe(const eng::NavMesh* mesh);
@@ -80,6 +85,10 @@ class Bot : public eng::EngineSystem {
   float yawCarry_ = 0, pitchCarry_ = 0;       // turning speed kept between frames (degrees a second)
   bool grenadeHeld_ = false;
   bool backingAway_ = false;
+  bool drove_ = false;        // the car is taken once a mission; out of it, he stays on foot
+  eng::Vector3 driveGoal_;    // where the drive is going
+  double slowSince_ = -1;     // when the car last came to a crawl under throttle
+  double reverseUntil_ = -1;  // backing out of a jam until then
 };
 
 }  // namespace tolvar
