@@ -7,9 +7,11 @@
 #include "combat/cameras/CameraManager.h"
 #include "combat/cameras/CameraScript.h"
 #include "combat/hero/Tolvar.h"
+#include "core/flow/LevelNavigation.h"
 #include "core/progress/GameData.h"
 #include "core/startup/Scripts.h"
 #include "missions/MissionManager.h"
+#include "platform/navigation/NavQueryFilter.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/scene/Engine.h"
 #include "vehicles/Vehicle.h"
@@ -237,9 +239,13 @@ void Bot::Drive(eng::Engine& engine) {
   const float speed = car->rigidBody ? Flat(car->rigidBody->velocity()).Magnitude() : 0.0f;
   // He gets out short of the goal, on foot from there, out of harm's way of what waits there.
   constexpr float kStopShort = 40;
-  route_.Plan(mesh, at, driveGoal_, clock_);
+  // The way for a car keeps to the streets: a metre off them costs as much as twenty on them.
+  eng::NavQueryFilter roads;
+  roads.SetAreaCost(0, 20).SetAreaCost(LevelNavigation::kKerbsideArea, 20);
+  route_.Plan(mesh, at, driveGoal_, clock_, &roads);
+  // Steered at a point some way on along the path, further the faster he goes.
+  const Vector3 way = Flat(route_.PointAhead(at, std::max(8.0f, speed * 0.9f)) - at).Normalized();
   const float left = route_.Remaining(at);
-  const Vector3 way = route_.Direction(at);
   // Braking from speed v takes about v^2 / 2a metres; a car brakes at some 8 m/s^2.
   const float brakingDistance = speed * speed / 16 + 2;
   const bool arrived = left < kStopShort || way == Vector3::Zero();
@@ -261,6 +267,8 @@ void Bot::Drive(eng::Engine& engine) {
     return;
   }
   const float turn = Vector3::SignedAngle(heading, way, Vector3::Up());
+  fprintf(stderr, "%.2f drive at %.1f %.1f speed %.1f left %.1f turn %.1f way %.2f %.2f\n", clock_, at.x, at.z, speed,
+          left, turn, way.x, way.z);
   // Steering held while the way is off to a side, let go near straight ahead; slower into turns.
   hands_.Key(KeyCode::D, turn > 6);
   hands_.Key(KeyCode::A, turn < -6);

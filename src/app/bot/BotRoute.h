@@ -8,7 +8,8 @@
 
 namespace eng {
 class NavMesh;
-}
+class NavQueryFilter;
+}  // namespace eng
 
 namespace tolvar {
 
@@ -16,9 +17,13 @@ class BotRoute {
  public:
   // Plans from `from` to `goal` when there is no plan, the goal moved or the plan is old; `now` is
   // the bot's clock in seconds. Without a mesh (or a path) the way is the straight line.
-  void Plan(const eng::NavMesh* mesh, eng::Vector3 from, eng::Vector3 goal, double now);
+  void Plan(const eng::NavMesh* mesh, eng::Vector3 from, eng::Vector3 goal, double now,
+            const eng::NavQueryFilter* filter = nullptr);
   // The flat unit direction towards the next corner not yet reached; zero at the goal.
   eng::Vector3 Direction(eng::Vector3 from);
+  // The point `ahead` metres on along the path from the point of it nearest to `from` (the goal when
+  // less is left): what a driver steers at, so that a corner passed at speed is not turned back for.
+  eng::Vector3 PointAhead(eng::Vector3 from, float ahead);
   // The distance along the rest of the path.
   float Remaining(eng::Vector3 from) const;
   // True when the hero has wanted to walk for `seconds` and stayed within a metre.
