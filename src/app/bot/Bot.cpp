@@ -13,7 +13,9 @@
 #include "missions/MissionManager.h"
 #include "platform/navigation/NavQueryFilter.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleManager.h"
 #include "vehicles/cars/Car.h"
@@ -54,6 +56,23 @@ float MouseSensitivity(const eng::InputSystem& input, const char* axis) {
 eng::GameObject* ViewOf(const Tolvar& hero) {
   if (eng::GameObject* camera = hero.cameraObject.get()) return camera;
   return CameraManager::activeCamera.get();
+}
+
+// Whether the hero sees the thing. On his own level that is a straight walk over the mesh; a thing
+// well above him (on a roof) is off the mesh, and is in sight when nothing of the street or its
+// buildings stands between his eyes and its chest.
+bool InSight(const eng::NavMesh* mesh, Vector3 hero, const BotThing& thing, float hole = 0) {
+  constexpr float kAbove = 2.5f;  // metres: a floor higher than a step or a car's roof
+  constexpr float kEyes = 1.6f;
+  if (thing.position.y - hero.y < kAbove) return BotRoute::ClearLine(mesh, hero, thing.position, hole);
+  eng::PhysicsWorld* world = eng::Engine::Current() ? eng::Engine::Current()->GetSystem<eng::PhysicsWorld>() : nullptr;
+  if (!world) return true;
+  const Vector3 eyes = hero + Vector3(0, kEyes, 0);
+  const Vector3 along = thing.aimPoint - eyes;
+  const float length = along.Magnitude();
+  if (length < 1e-3f) return true;
+  const uint32_t walls = eng::Layers::GetMask({"Default", "Buildings"});
+  return !world->Raycast(eng::RayQuery{eyes, along / length, length, walls});
 }
 
 bool MissionOver() {
@@ -292,8 +311,8 @@ const BotThing* Bot::ChooseFoe(const eng::NavMesh* mesh) {
   const BotThing* kept = nullptr;
   for (const BotThing& enemy : sight_.enemies) {
     const float distance = FlatDistance(enemy.position, sight_.heroPosition);
-    const bool inReach = distance < kCloseRange ||
-                         (distance < kSightRange && BotRoute::ClearLine(mesh, sight_.heroPosition, enemy.position));
+    const bool inReach =
+        distance < kCloseRange || (distance < kSightRange && InSight(mesh, sight_.heroPosition, enemy));
     if (!inReach) continue;
     if (enemy.object == foe_) kept = &enemy;
     if (!best || distance < bestDistance) {
@@ -368,7 +387,7 @@ void Bot::Attack(const eng::NavMesh* mesh, const BotThing& thing, float dt) {
   // In sight when the aim is on it; when the mesh says so, until a while of shots that never reach it
   // shows something in the way (a fence, a tree, a car), and he walks up to it instead.
   const bool blocked = clock_ - seenAt_ > kBlockedAfter;
-  const bool inSight = AimOn(thing.object) || (!blocked && BotRoute::ClearLine(mesh, hero, thing.position, hole));
+  const bool inSight = AimOn(thing.object) || (!blocked && InSight(mesh, hero, thing, hole));
   if (const auto clear = ClearOfBlasts(mesh)) {
     // Too near an explosive to set it off: back away from them all, the eye kept on the target.
     Fire(false);
