@@ -17,8 +17,9 @@ json OnLawn(json object) {
 // The armoured men of the south-east park. The hero starts at the foot of the park's long path, facing
 // up it; a post on the path beyond the crossing sends slow, tough men in heavy armour down it at him,
 // one after another. Beside the path where it crosses the other stand two pairs of red barrels: set off
-// as the men walk by, they soften them for the pistol; grenades finish the rest, and a box of them lies
-// beside the start. The hidden package lies in the far north-west corner of the lawn.
+// as the men walk by, they soften them for the pistol, and grenades finish the rest. An explosives
+// pick-up beside the start is worth points. The hidden package lies in the far north-west corner of the
+// lawn.
 MissionContent Mission7(CitySite& site) {
   const float x = site.BlockCentre(4), z = site.BlockCentre(1);
   const float lawnEdge = site.blockSize() * 0.5f - site.pavementWidth();  // from the park's centre
