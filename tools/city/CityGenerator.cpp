@@ -171,6 +171,13 @@ class CityBuilder final : public CitySite {
   float streetWidth() const override { return o_.streetWidth; }
   float pavementWidth() const override { return o_.pavementWidth; }
   float pavementTop() const override { return kPavementTop; }
+  float RoofHeight(float x, float z) const override {
+    float top = 0;
+    for (const BuildingBox& box : buildingBoxes_) {
+      if (x >= box.x0 && x <= box.x1 && z >= box.z0 && z <= box.z1) top = std::max(top, box.top);
+    }
+    return top;
+  }
   json Spot(const std::string& name, float x, float z, float yaw) const override {
     json spot = Object(name, x, z, kLayerDefault);
     spot["rotation"] = {0.0, R2(yaw), 0.0};
@@ -259,14 +266,20 @@ class CityBuilder final : public CitySite {
     if (park) {
       block["children"].push_back(Park());
     } else {
-      block["children"].push_back(Buildings(radial));
+      block["children"].push_back(Buildings(radial, cx, cz));
     }
     block["children"].push_back(Lamps());
     return block;
   }
 
-  json Buildings(float radial) {
+  json Buildings(float radial, float blockX, float blockZ) {
     BoxList b;
+    // Each box is remembered in the city's axes, for the roofs' heights.
+    auto stand = [&](float x, float base, float z, float sx, float sy, float sz, Rgb c) {
+      b.Stand(x, base, z, sx, sy, sz, c);
+      buildingBoxes_.push_back(
+          {blockX + x - sx * 0.5f, blockX + x + sx * 0.5f, blockZ + z - sz * 0.5f, blockZ + z + sz * 0.5f, base + sy});
+    };
     const float inner = o_.blockSize - 2 * o_.pavementWidth;  // buildable square
     // Split the block into 2–3 columns and 2–3 rows of lots with uneven widths.
     auto splits = [&](int n) {
@@ -299,14 +312,14 @@ class CityBuilder final : public CitySite {
         c = Shade(c, rng_.Range(0.94f, 1.06f));
         float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
         // Ground floor: a darker plinth slightly proud of the facade.
-        b.Stand(cx, 0.15f, cz, w + 0.3f, 3.5f, d + 0.3f, Shade(c, 0.72f));
-        b.Stand(cx, 3.65f, cz, w, h - 3.5f, d, c);
+        stand(cx, 0.15f, cz, w + 0.3f, 3.5f, d + 0.3f, Shade(c, 0.72f));
+        stand(cx, 3.65f, cz, w, h - 3.5f, d, c);
         // Roof: a parapet rim and, on some, a plant room or a set-back upper part.
         float top = 0.15f + h;
-        b.Stand(cx, top, cz, w + 0.4f, 0.6f, d + 0.4f, Shade(c, 0.8f));
+        stand(cx, top, cz, w + 0.4f, 0.6f, d + 0.4f, Shade(c, 0.8f));
         if (h > 25 && rng_.Chance(0.45f)) {
           float uh = rng_.Range(6.0f, 14.0f);
-          b.Stand(cx, top, cz, w * 0.7f, uh, d * 0.7f, Shade(c, 1.04f));
+          stand(cx, top, cz, w * 0.7f, uh, d * 0.7f, Shade(c, 1.04f));
           top += uh;
         }
         if (rng_.Chance(0.6f)) {
@@ -316,7 +329,7 @@ class CityBuilder final : public CitySite {
           const float width = rng_.Range(2.0f, 4.0f);
           const float offsetZ = rng_.Range(-d * 0.2f, d * 0.2f);
           const float offsetX = rng_.Range(-w * 0.2f, w * 0.2f);
-          b.Stand(cx + offsetX, top, cz + offsetZ, width, 2.5f, depth, {0.55f, 0.55f, 0.56f});
+          stand(cx + offsetX, top, cz + offsetZ, width, 2.5f, depth, {0.55f, 0.55f, 0.56f});
         }
       }
     }
@@ -793,6 +806,11 @@ class CityBuilder final : public CitySite {
   Rng props_;  // the props' own sequence, so the rest of the city stays as it was
   float pitch_ = 0;
   float extent_ = 0;
+  // The boxes of every building (plinths, storeys, roof slabs, plant rooms), in the city's axes.
+  struct BuildingBox {
+    float x0, x1, z0, z1, top;
+  };
+  std::vector<BuildingBox> buildingBoxes_;
 };
 
 void Write(std::ostringstream& out, const json& j, int indent) {

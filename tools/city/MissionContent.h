@@ -23,6 +23,9 @@ class CitySite {
   virtual float streetWidth() const = 0;  // kerb to kerb
   virtual float pavementWidth() const = 0;
   virtual float pavementTop() const = 0;  // height of the raised pavement
+  // The height of the highest building part at (x, z): its roof, or a plant room or upper storey on
+  // it; 0 where no building stands.
+  virtual float RoofHeight(float x, float z) const = 0;
 
   // An empty object at (x, z) on the ground, turned by `yaw` degrees (0 looks along +z): a spawner's
   // spot named for its shared "Spawners" entry, a vehicle's marker named for its "Vehicles" entry, or
