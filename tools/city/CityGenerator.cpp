@@ -689,6 +689,12 @@ class CityBuilder final : public CitySite {
     static constexpr Maker kMakers[kMissionCount] = {Mission1, Mission2, Mission3, Mission4, Mission5,
                                                      Mission6, Mission7, Mission8, Mission9, Mission10};
     if (n < 1 || n > kMissionCount) return nullptr;
+    // A mission made alone asks for roofs too: the blocks are laid out once first, as the city does.
+    if (buildingBoxes_.empty()) {
+      for (int bx = 0; bx < o_.blocksPerSide; ++bx) {
+        for (int bz = 0; bz < o_.blocksPerSide; ++bz) Block(bx, bz);
+      }
+    }
     props_ = Rng(o_.seed + 7919 + 104729 * static_cast<uint32_t>(n));
     const MissionContent content = kMakers[n - 1](*this);
     if (content.misc.empty() && content.units.empty() && content.traffic.empty() && content.spawnPoints.empty() &&
