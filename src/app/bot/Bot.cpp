@@ -118,7 +118,7 @@ void Bot::Play(eng::Engine& engine, float dt) {
   const BotThing* foe = ChooseFoe(mesh);
   int foesNear = 0;
   for (const BotThing& enemy : sight_.enemies) {
-    if (FlatDistance(enemy.position, sight_.heroPosition) < 30) ++foesNear;
+    if (FlatDistance(enemy.position, sight_.heroPosition) < kSightRange) ++foesNear;
   }
   BulletTime(foesNear);
 
@@ -435,7 +435,12 @@ void Bot::Attack(const eng::NavMesh* mesh, const BotThing& thing, float dt) {
   for (const BotThing& enemy : sight_.enemies) {
     if (FlatDistance(enemy.position, thing.position) < 5) ++group;
   }
-  const bool worthIt = (thing.kind == BotThing::Kind::Enemy && group >= 2) || thing.kind == BotThing::Kind::Vehicle;
+  // Worth a grenade: two or more together, one that takes many shots, or a vehicle; never one up on
+  // a roof, where it would roll back down.
+  constexpr float kTough = 60;
+  const bool high = thing.position.y - hero.y > 2.5f;
+  const bool worthIt = !high && ((thing.kind == BotThing::Kind::Enemy && (group >= 2 || thing.health > kTough)) ||
+                                 thing.kind == BotThing::Kind::Vehicle);
   ThrowGrenade(worthIt && distance > 9 && distance < 22 && off < kOnTarget);
 }
 
@@ -560,8 +565,10 @@ void Bot::BulletTime(int foesNear) {
   const Tolvar& hero = *sight_.hero;
   const bool on = hands_.held(KeyCode::LeftShift);
   const float meter = hero.characterData.bulletTimeAsPercentage;
-  // Outnumbered: three or more close by. Held until the odds are even again or the meter is spent.
-  const bool wanted = on ? foesNear >= 2 && meter > 0.02f : foesNear >= 3 && meter > 0.3f;
+  // Outnumbered: three or more close by, or two when he is hurt. Held until the odds are even again
+  // or the meter is spent.
+  const bool hurt = hero.characterData.health < 0.6f * hero.characterData.maxHealth;
+  const bool wanted = on ? foesNear >= 2 && meter > 0.02f : (foesNear >= 3 || (foesNear >= 2 && hurt)) && meter > 0.3f;
   hands_.Key(KeyCode::LeftShift, wanted);
 }
 

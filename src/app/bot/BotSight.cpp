@@ -61,6 +61,7 @@ void BotSight::Look(const eng::Engine& engine, const std::string& missionTarget)
       if (!enemy || enemy->IsDead() || !object.activeInHierarchy()) continue;
       BotThing thing{BotThing::Kind::Enemy, &object, enemy->type, object.transform().position(), {}, false, false, 0};
       thing.aimPoint = thing.position + eng::Vector3(0, kChestHeight, 0);
+      thing.health = enemy->characterData.health;
       thing.target = CountsFor(missionTarget, thing.kind, thing.type);
       enemies.push_back(thing);
       if (thing.target) targets.push_back(thing);

@@ -27,6 +27,7 @@ struct BotThing {
   bool target = false;     // counts for the mission
   bool explosive = false;  // blows up when broken: shoot it from afar
   float range = 0;         // a spawner's reach (it releases while the hero is within it)
+  float health = 0;        // an enemy's
 };
 
 class BotSight {
