@@ -47,12 +47,12 @@ void FrustumPlanes(const Matrix4x4& m, float planes[6][4]) {
 }
 
 // Takes the element at `index` out by moving the last one into its place (the order is not kept);
-// `indexOf` is the moved element's record of its place.
+// `indexOf` gives the moved element's record of its place.
 template <class T, class IndexOf>
-void RemoveAt(std::vector<T*>& v, size_t index, IndexOf indexOf) {
+void RemoveAt(std::vector<T>& v, size_t index, IndexOf indexOf) {
   if (index + 1 != v.size()) {
     v[index] = v.back();
-    indexOf(*v[index]) = index;
+    indexOf(v[index]) = index;
   }
   v.pop_back();
 }
@@ -126,17 +126,17 @@ void RenderSystem::Add(Renderer& r) {
   r.systemIndex_ = renderers_.size();
   renderers_.push_back(&r);
   if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
-    r.meshIndex_ = meshRenderers_.size();
-    meshRenderers_.push_back(m);
+    r.meshIndex_ = sampled_.size();
+    sampled_.push_back({m, &m->transform(), 0});
   }
 }
 
 void RenderSystem::Remove(Renderer& r) {
   if (r.system_ != this) return;
   r.system_ = nullptr;
-  RemoveAt(renderers_, r.systemIndex_, [](Renderer& moved) -> size_t& { return moved.systemIndex_; });
+  RemoveAt(renderers_, r.systemIndex_, [](Renderer* moved) -> size_t& { return moved->systemIndex_; });
   if (dynamic_cast<MeshRenderer*>(&r)) {
-    RemoveAt(meshRenderers_, r.meshIndex_, [](MeshRenderer& moved) -> size_t& { return moved.meshIndex_; });
+    RemoveAt(sampled_, r.meshIndex_, [](Sampled& moved) -> size_t& { return moved.renderer->meshIndex_; });
   }
 }
 
@@ -169,8 +169,15 @@ std::vector<Camera*> RenderSystem::SortedCameras() const {
 }
 
 void RenderSystem::PhysicsStep(Engine&, float) {
-  for (MeshRenderer* m : meshRenderers_) {
-    if (m->isActiveAndEnabled() && m->interpolate()) m->SamplePhysicsStep();
+  ++physicsSteps_;
+  for (Sampled& s : sampled_) {
+    // Not moved since its last sample: it stands where that one put it, and the renderer is not read.
+    const uint64_t version = s.transform->version();
+    if (version == s.version) continue;
+    MeshRenderer& m = *s.renderer;
+    if (!m.isActiveAndEnabled() || !m.interpolate()) continue;
+    m.SamplePhysicsStep();
+    s.version = version;
   }
 }
 

@@ -30,6 +30,7 @@ class Renderer;
 class MeshRenderer;
 class RenderSurface;
 class TypeRegistry;
+class Transform;
 
 struct RenderOptions {
   // Headless: draw every frame off-screen (benchmarks) instead of only when a picture is asked for.
@@ -64,6 +65,8 @@ class RenderSystem : public EngineSystem {
   MaterialLibrary& materials() { return materials_; }
   const RenderStats& stats() const { return stats_; }
   uint64_t renderedFrames() const { return renderedFrames_; }
+  // Physics steps seen so far: a mesh renderer not sampled in the last one stands still.
+  uint64_t physicsSteps() const { return physicsSteps_; }
   // The drawing device's name ("llvmpipe ..."), empty before one exists.
   const std::string& deviceName() const { return deviceName_; }
 
@@ -130,7 +133,15 @@ class RenderSystem : public EngineSystem {
   bool deviceFailed_ = false;
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
-  std::vector<MeshRenderer*> meshRenderers_;
+  // The mesh renderers sampled after every physics step, with the version of their placement that
+  // was sampled last: the check for a move reads only the placement's version.
+  struct Sampled {
+    MeshRenderer* renderer;
+    const Transform* transform;
+    uint64_t version;
+  };
+  std::vector<Sampled> sampled_;
+  uint64_t physicsSteps_ = 0;
   std::vector<Light*> lights_;
   bool sceneHadSettings_ = false;
   std::function<void(int, int)> overlay_;

@@ -127,11 +127,6 @@ MeshRenderer::Pose MeshRenderer::Current() const {
 }
 
 void MeshRenderer::SamplePhysicsStep() {
-  // Not moved since the last sample: the placement read now would be that one again.
-  if (sampledVersion_ != 0 && sampledVersion_ == transform().version()) {
-    previous_ = current_;
-    return;
-  }
   Pose now = Current();
   if (sampledVersion_ == 0) {
     previous_ = current_ = now;
@@ -140,6 +135,7 @@ void MeshRenderer::SamplePhysicsStep() {
     current_ = now;
   }
   sampledVersion_ = transform().version();
+  if (RenderSystem* system = renderSystem()) sampledStep_ = system->physicsSteps();
 }
 
 Matrix4x4 MeshRenderer::DrawMatrix(float alpha) {
@@ -148,6 +144,10 @@ Matrix4x4 MeshRenderer::DrawMatrix(float alpha) {
     // Moved since the last physics step (game code, a teleport): show it where it is.
     previous_ = current_ = Current();
     sampledVersion_ = transform().version();
+  } else if (RenderSystem* system = renderSystem(); system && sampledStep_ != system->physicsSteps()) {
+    // The last step found it where the sample before put it: it has come to rest there.
+    previous_ = current_;
+    sampledStep_ = system->physicsSteps();
   }
   Vector3 p = Vector3::LerpUnclamped(previous_.position, current_.position, alpha);
   Quaternion q = Quaternion::Slerp(previous_.rotation, current_.rotation, alpha);

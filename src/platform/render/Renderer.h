@@ -45,6 +45,7 @@ class Renderer : public Component {
   void OnDestroy() override;
   void OnCloned(const Component& original) override;
   void MarkVisible();
+  RenderSystem* renderSystem() const { return system_; }  // the one drawing it, while it is in one
 
   std::string materialPath_;
   Color color_ = Color::White();
@@ -112,6 +113,7 @@ class MeshRenderer : public Renderer {
   mutable std::string loadedMesh_;
   Pose previous_, current_;
   uint64_t sampledVersion_ = 0;
+  uint64_t sampledStep_ = 0;  // the render system's physics step that took current_
   float alpha_ = 1;
 };
 
