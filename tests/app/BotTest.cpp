@@ -1,7 +1,7 @@
 // The bot plays the game program itself, headless, through the same input devices a player uses:
 // with a fixed seed and frame time it wins every mission the data hold within three times the
-// mission's target time, its losing kind loses, and a recording of a bot run replays without it to
-// the same play-state report every time.
+// mission's target time, its losing kind loses every one, and a recording of a bot run replays
+// without it to the same play-state report every time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,19 +80,30 @@ INSTANTIATE_TEST_SUITE_P(Missions, BotPlays, ::testing::Range(1, 11), [](const :
   return "Mission" + std::to_string(info.param);
 });
 
-// The losing kind: mission 1 walks into the suits' fire, mission 2 sets off a barrel at arm's length.
-TEST(Bot, ItsLosingKindFailsTheMissionWithTheHeroDead) {
-  const std::filesystem::path folder = FreshFolder("tolvar-bot-lose");
-  for (const char* mission : {"1", "2"}) {
-    SCOPED_TRACE(mission);
-    const auto report = Play(folder, std::string("lost-") + mission,
-                             {"--bot-lose", "--mission", mission, "--seed", "3", "--frame-time", kFrameTime});
-    EXPECT_EQ(report["mission"]["status"], "failed") << report;
-    EXPECT_EQ(report["hero"]["state"], "dead") << report;
-    EXPECT_EQ(report["mission"]["bestTimeMs"], 0) << report;
-  }
+// The losing kind, for runs that need failures: it walks into the enemies' fire (mission 1's suits,
+// or the soldiers guarding mission 6's buses far up the street), or sets off a barrel at arm's
+// length in mission 2, which has no enemies; the hero dies and the mission fails.
+class BotLoses : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotLoses, TheMissionWithTheHeroDeadAndKeepsNoResults) {
+  const int mission = GetParam();
+  const std::optional<int> targetTime = TargetTime(mission);
+  if (!targetTime) GTEST_SKIP() << "the shared data hold no mission " << mission;
+  const std::filesystem::path folder = FreshFolder("tolvar-bot-lose-" + std::to_string(mission));
+  const int frames = (60 + *targetTime * 3 / 1000) * 60;
+  const auto report = Play(folder, "lost",
+                           {"--bot-lose", "--mission", std::to_string(mission), "--seed", "3", "--frame-time",
+                            kFrameTime, "--frames", std::to_string(frames)});
+  EXPECT_EQ(report["mission"]["status"], "failed") << report;
+  EXPECT_EQ(report["hero"]["state"], "dead") << report;
+  EXPECT_EQ(report["mission"]["bestTimeMs"], 0) << report;
+  EXPECT_LT(report["frames"].get<int>(), frames) << report;
   std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Missions, BotLoses, ::testing::Range(1, 11), [](const ::testing::TestParamInfo<int>& info) {
+  return "Mission" + std::to_string(info.param);
+});
 
 TEST(Bot, ARecordedBotRunReplaysWithoutTheBotToTheSameReportTwice) {
   const std::filesystem::path folder = FreshFolder("tolvar-bot-replay");

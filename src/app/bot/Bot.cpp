@@ -205,9 +205,19 @@ void Bot::PlayToLose(eng::Engine& engine, float dt) {
     }
     return;
   }
-  if (const BotThing* spawner = ChooseSpawner()) {
+  // Where the enemies come from, whatever the mission counts.
+  const BotThing* post = nullptr;
+  for (const BotThing& spawner : sight_.spawners) {
+    if (!BotSight::CountsFor("Enemy", BotThing::Kind::Enemy, spawner.type)) continue;
+    if (!post ||
+        FlatDistance(spawner.position, sight_.heroPosition) < FlatDistance(post->position, sight_.heroPosition)) {
+      post = &spawner;
+    }
+  }
+  if (!post) post = ChooseSpawner();
+  if (post) {
     Fire(false);
-    GoTo(mesh, spawner->position, 2, dt);
+    GoTo(mesh, post->position, 2, dt);
     return;
   }
   Fire(false);
