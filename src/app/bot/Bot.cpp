@@ -296,11 +296,12 @@ void Bot::Drive(eng::Engine& engine) {
     return;
   }
   const float turn = Vector3::SignedAngle(heading, way, Vector3::Up());
-  fprintf(stderr, "%.2f drive at %.1f %.1f speed %.1f left %.1f turn %.1f way %.2f %.2f\n", clock_, at.x, at.z, speed,
-          left, turn, way.x, way.z);
-  // Steering held while the way is off to a side, let go near straight ahead; slower into turns.
-  hands_.Key(KeyCode::D, turn > 6);
-  hands_.Key(KeyCode::A, turn < -6);
+  // Steering held while the way is off to a side, let go near straight ahead, and let go early while
+  // the car is already swinging round towards it (as a driver eases off before the wheel overshoots).
+  const float swing = car->rigidBody ? car->rigidBody->angularVelocity().y * 57.29578f : 0.0f;
+  const float ahead = turn - swing * 0.35f;
+  hands_.Key(KeyCode::D, ahead > 4);
+  hands_.Key(KeyCode::A, ahead < -4);
   const bool sharp = std::fabs(turn) > 35 && speed > 12;
   hands_.Key(KeyCode::W, !sharp);
   hands_.Key(KeyCode::S, sharp);
