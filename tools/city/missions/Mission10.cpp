@@ -4,8 +4,8 @@ namespace city {
 
 // The last stand: four posts round the crossing of streets 2 and 2, south-west of the centre, each
 // sending its own kind down the street at the hero, who holds the supply point 36 m south of it. A
-// pair of red barrels stands at the kerbs halfway. The hidden package lies on the pavement of the
-// cross street to the west, at the next crossing, past the fight.
+// pair of red barrels stands at the kerbs halfway. The hidden package lies on the corner of the
+// pavement at the next crossing to the west, past the fight.
 MissionContent Mission10(CitySite& site) {
   const int cross = 2;
   const float x = site.StreetCentre(cross), z = site.StreetCentre(cross);
@@ -23,7 +23,7 @@ MissionContent Mission10(CitySite& site) {
   m.spawnPoints.push_back(site.Spot("Mission10Health", x + 0.4f, hold + 0.5f, 0));
   m.misc.push_back(site.Barrel("ExplosiveBarrel_1", x - kerb, z - 16, true));
   m.misc.push_back(site.Barrel("ExplosiveBarrel_2", x + kerb, z - 16, true));
-  m.spawnPoints.push_back(site.Spot("HiddenPackage", site.StreetCentre(1) + 4, z + kerb, 0));
+  m.spawnPoints.push_back(site.Spot("HiddenPackage", site.StreetCentre(1) + kerb, z + kerb, 0));
   return m;
 }
 
