@@ -17,6 +17,7 @@
 
 using testsupport::FreshFolder;
 using testsupport::GameProcess;
+using testsupport::PlayHeadless;
 using testsupport::ReadReport;
 
 namespace {
@@ -39,18 +40,6 @@ std::optional<int> TargetTime(int mission) {
   return time ? time->i() : 999999;
 }
 
-nlohmann::ordered_json Play(const std::filesystem::path& folder, const std::string& name,
-                            std::vector<std::string> args) {
-  // Each run has a data folder of its own: a finished mission's saved results must not change the next.
-  args.insert(args.end(), {"--headless", "--data-dir", (folder / ("data-" + name)).string(), "--report",
-                           (folder / (name + ".json")).string()});
-  GameProcess game(args, folder / (name + ".out"));
-  EXPECT_TRUE(game.started());
-  EXPECT_EQ(game.ExitCode(), 0) << game.output();
-  auto report = ReadReport(folder / (name + ".json"));
-  return report ? *report : nlohmann::ordered_json();
-}
-
 }  // namespace
 
 class BotPlays : public ::testing::TestWithParam<int> {};
@@ -63,9 +52,9 @@ TEST_P(BotPlays, TheMissionAndWinsItWithinThreeTimesItsTargetTime) {
   // A bot that cannot win is stopped (a minute for the set-up and opening, then the time allowed) and
   // its report tells where it stood.
   const int frames = (60 + *targetTime * 3 / 1000) * 60;
-  const auto report = Play(folder, "won",
-                           {"--bot", "--mission", std::to_string(mission), "--seed", "3", "--frame-time", kFrameTime,
-                            "--frames", std::to_string(frames)});
+  const auto report = PlayHeadless(folder, "won",
+                                   {"--bot", "--mission", std::to_string(mission), "--seed", "3", "--frame-time",
+                                    kFrameTime, "--frames", std::to_string(frames)});
   const auto& played = report["mission"];
   ASSERT_TRUE(played.is_object()) << report;
   EXPECT_EQ(played["number"], mission);
@@ -91,9 +80,9 @@ TEST_P(BotLoses, TheMissionWithTheHeroDeadAndKeepsNoResults) {
   if (!targetTime) GTEST_SKIP() << "the shared data hold no mission " << mission;
   const std::filesystem::path folder = FreshFolder("tolvar-bot-lose-" + std::to_string(mission));
   const int frames = (60 + *targetTime * 3 / 1000) * 60;
-  const auto report = Play(folder, "lost",
-                           {"--bot-lose", "--mission", std::to_string(mission), "--seed", "3", "--frame-time",
-                            kFrameTime, "--frames", std::to_string(frames)});
+  const auto report = PlayHeadless(folder, "lost",
+                                   {"--bot-lose", "--mission", std::to_string(mission), "--seed", "3", "--frame-time",
+                                    kFrameTime, "--frames", std::to_string(frames)});
   EXPECT_EQ(report["mission"]["status"], "failed") << report;
   EXPECT_EQ(report["hero"]["state"], "dead") << report;
   EXPECT_EQ(report["mission"]["bestTimeMs"], 0) << report;
@@ -108,11 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Missions, BotLoses, ::testing::Range(1, 11), [](const :
 TEST(Bot, ARecordedBotRunReplaysWithoutTheBotToTheSameReportTwice) {
   const std::filesystem::path folder = FreshFolder("tolvar-bot-replay");
   const std::string recording = (folder / "bot.txt").string();
-  const auto played = Play(folder, "played", {"--bot", "--mission", "1", "--seed", "3", "--record", recording});
+  const auto played = PlayHeadless(folder, "played", {"--bot", "--mission", "1", "--seed", "3", "--record", recording});
   ASSERT_EQ(played["mission"]["status"], "completed") << played;
   for (const char* name : {"replay-1", "replay-2"}) {
     SCOPED_TRACE(name);
-    const auto replayed = Play(folder, name, {"--input", recording});
+    const auto replayed = PlayHeadless(folder, name, {"--input", recording});
     EXPECT_EQ(replayed["stateHash"], played["stateHash"]);
     EXPECT_EQ(replayed.dump(2), played.dump(2));
   }

@@ -129,4 +129,18 @@ inline std::optional<nlohmann::ordered_json> ReadReport(const std::filesystem::p
   }
 }
 
+// A headless run of the game with these arguments that must exit cleanly; its report, or an empty
+// object (and a test failure) when there is none. Each run has a data folder of its own under
+// `folder`, so that a finished mission's saved results do not change the next run.
+inline nlohmann::ordered_json PlayHeadless(const std::filesystem::path& folder, const std::string& name,
+                                           std::vector<std::string> args) {
+  args.insert(args.end(), {"--headless", "--data-dir", (folder / ("data-" + name)).string(), "--report",
+                           (folder / (name + ".json")).string()});
+  GameProcess game(args, folder / (name + ".out"));
+  EXPECT_TRUE(game.started());
+  EXPECT_EQ(game.ExitCode(), 0) << game.output();
+  auto report = ReadReport(folder / (name + ".json"));
+  return report ? *report : nlohmann::ordered_json();
+}
+
 }  // namespace testsupport

@@ -10,33 +10,21 @@
 #include "app/GameProcess.h"
 
 using testsupport::FreshFolder;
-using testsupport::GameProcess;
+using testsupport::PlayHeadless;
 using testsupport::ReadReport;
 
 namespace {
 
 const std::filesystem::path kAssets = TOLVAR_TEST_ASSETS;
 
-nlohmann::ordered_json PlayGame(const std::filesystem::path& folder, const std::string& name,
-                                std::vector<std::string> args) {
-  // Each run has a data folder of its own: a finished mission's saved results must not change the next.
-  args.insert(args.end(), {"--headless", "--data-dir", (folder / ("data-" + name)).string(), "--report",
-                           (folder / (name + ".json")).string()});
-  GameProcess game(args, folder / (name + ".out"));
-  EXPECT_TRUE(game.started());
-  EXPECT_EQ(game.ExitCode(), 0) << game.output();
-  auto report = ReadReport(folder / (name + ".json"));
-  return report ? *report : nlohmann::ordered_json();
-}
-
 }  // namespace
 
 TEST(Replay, ARecordedMissionReplaysToTheSameReportAndHashAndAnotherSeedDoesNot) {
   const std::filesystem::path folder = FreshFolder("tolvar-replay");
   const std::string recording = (folder / "mission1.txt").string();
-  const auto played = PlayGame(folder, "played",
-                               {"--seed", "3", "--mission", "1", "--input",
-                                (kAssets / "InputScripts/Mission1.txt").string(), "--record", recording});
+  const auto played = PlayHeadless(folder, "played",
+                                   {"--seed", "3", "--mission", "1", "--input",
+                                    (kAssets / "InputScripts/Mission1.txt").string(), "--record", recording});
   ASSERT_EQ(played["mission"]["status"], "completed") << played;
   ASSERT_TRUE(played["stateHash"].is_string());
   EXPECT_EQ(played["stateHash"].get<std::string>().size(), std::size_t{16});
@@ -44,13 +32,13 @@ TEST(Replay, ARecordedMissionReplaysToTheSameReportAndHashAndAnotherSeedDoesNot)
   // The recording alone: its seed, frame time and mission come from its top.
   for (const char* name : {"replay-1", "replay-2"}) {
     SCOPED_TRACE(name);
-    const auto replayed = PlayGame(folder, name, {"--input", recording});
+    const auto replayed = PlayHeadless(folder, name, {"--input", recording});
     EXPECT_EQ(replayed.dump(2), played.dump(2));
   }
 
   // Halfway through the fight, where the suits stand and fall depends on the game's random numbers.
-  const auto seed3 = PlayGame(folder, "seed-3", {"--input", recording, "--frames", "900"});
-  const auto seed4 = PlayGame(folder, "seed-4", {"--input", recording, "--frames", "900", "--seed", "4"});
+  const auto seed3 = PlayHeadless(folder, "seed-3", {"--input", recording, "--frames", "900"});
+  const auto seed4 = PlayHeadless(folder, "seed-4", {"--input", recording, "--frames", "900", "--seed", "4"});
   EXPECT_EQ(seed3["seed"], 3);
   EXPECT_EQ(seed4["seed"], 4);
   EXPECT_NE(seed3["stateHash"], seed4["stateHash"]);
