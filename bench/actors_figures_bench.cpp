@@ -34,6 +34,8 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
 
+#include "BenchGame.h"
+
 namespace {
 
 using namespace tolvar;
@@ -52,18 +54,7 @@ class FiguresInTheCity {
     eng::Layers::Load(assets / "Settings/Layers.json");
     ResetCoreState();
     RegisterGameTypes(eng::TypeRegistry::Get());
-    eng::Engine::Options options;
-    options.assets = assets;
-    options.headless = true;
-    options.seed = 11;
-    // Kept between runs: the first run builds the city's mesh, the others load it.
-    options.dataFolder = std::filesystem::temp_directory_path() / "tolvar-actors-figures-bench";
-    std::filesystem::create_directories(options.dataFolder);
-    engine_ = std::make_unique<eng::Engine>(options);
-    engine_->scenes().LoadBuildList();
-    EnableEngineSystems(*engine_);
-    engine_->AddSystem<GameSceneInterface>();
-    engine_->scenes().LoadScene(0);
+    engine_ = benchsupport::StartGame("actors-figures-bench", 11);
     auto* nav = engine_->GetSystem<eng::NavigationSystem>();
     // The loading panel waits for the mesh (built on a worker the first time).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);

@@ -26,18 +26,13 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 
+#include "BenchShots.h"
+
 namespace {
 
 using namespace tolvar;
 
 constexpr float kFrame = 1.0f / 60;
-
-struct Kind {
-  const char* name;
-  int inFlight;  // how many of the 200 fly at any time
-};
-constexpr std::array<Kind, 6> kKinds = {
-    {{"AK47", 50}, {"DesertEagle", 30}, {"EnemyBullet", 40}, {"Remington", 20}, {"RpgRocket", 30}, {"Grenade", 30}}};
 
 class ShotsOverTheCity {
  public:
@@ -77,7 +72,7 @@ class ShotsOverTheCity {
 
   // Tops every kind up to its share, then runs one frame; returns the frame's seconds.
   double Frame(bool withShots) {
-    if (withShots) TopUp();
+    if (withShots) shots_.TopUp(engine_);
     const auto start = std::chrono::steady_clock::now();
     engine_.RunFrame(kFrame);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -93,61 +88,8 @@ class ShotsOverTheCity {
     return options;
   }
 
-  static bool IsBullet(const Kind& k) { return std::string(k.name) != "RpgRocket" && std::string(k.name) != "Grenade"; }
-
-  // Shots in flight now: bullets (all four kinds share one template), rockets, grenades.
-  void Count(int& bullets, int& rockets, int& grenades) const {
-    bullets = rockets = grenades = 0;
-    for (const Projectile* p : engine_.FindObjectsOfType<Projectile>()) {
-      if (p->finished()) continue;
-      (p->projectileData.prefab == "RpgRocket" ? rockets : bullets) += 1;
-    }
-    for (const Grenade* g : engine_.FindObjectsOfType<Grenade>()) grenades += g->finished() ? 0 : 1;
-  }
-
-  void TopUp() {
-    int bullets, rockets, grenades;
-    Count(bullets, rockets, grenades);
-    int wantedBullets = 0;
-    for (const Kind& k : kKinds) {
-      if (IsBullet(k)) wantedBullets += k.inFlight;
-    }
-    for (const Kind& k : kKinds) {
-      if (IsBullet(k)) continue;
-      for (int n = std::string(k.name) == "Grenade" ? grenades : rockets; n < k.inFlight; ++n) Shoot(k.name);
-    }
-    // Bullets of the four kinds in their shares.
-    std::uniform_int_distribution<int> pick(0, wantedBullets - 1);
-    for (; bullets < wantedBullets; ++bullets) {
-      int at = pick(rng_);
-      for (const Kind& k : kKinds) {
-        if (!IsBullet(k)) continue;
-        if (at < k.inFlight) {
-          Shoot(k.name);
-          break;
-        }
-        at -= k.inFlight;
-      }
-    }
-  }
-
-  // A shot from a street crossing of the city, at a random bearing and a slight pitch.
-  void Shoot(const char* kind) {
-    std::uniform_int_distribution<int> street(-3, 3);
-    std::uniform_real_distribution<float> along(-190, 190), bearing(0, 360), pitch(-0.05f, 0.15f), height(1.2f, 3);
-    const bool northSouth = rng_() & 1;
-    const float line = static_cast<float>(street(rng_)) * 64.0f;
-    const eng::Vector3 from =
-        northSouth ? eng::Vector3(line, height(rng_), along(rng_)) : eng::Vector3(along(rng_), height(rng_), line);
-    const float a = bearing(rng_) * eng::kDeg2Rad;
-    const eng::Vector3 direction = eng::Vector3(std::sin(a), pitch(rng_), std::cos(a)).Normalized();
-    HitData aim;  // aimed at nothing in particular: everything flies
-    aim.position = from + direction * 30.0f;
-    ProjectileManager::AddProjectile(kind, from, direction, aim);
-  }
-
   eng::Engine engine_;
-  std::mt19937 rng_{3};
+  benchsupport::ShotTopUp shots_{3};
 };
 
 ShotsOverTheCity& World() {

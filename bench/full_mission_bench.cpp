@@ -51,9 +51,15 @@
 #include "vehicles/VehicleManager.h"
 #include "vehicles/cars/Car.h"
 
+#include "BenchDriver.h"
+#include "BenchGame.h"
+#include "BenchShots.h"
+
 namespace {
 
 using namespace tolvar;
+using benchsupport::BenchDriver;
+using benchsupport::ShotTopUp;
 using eng::Vector3;
 
 constexpr double kFrame = 1.0 / 60;
@@ -65,33 +71,6 @@ constexpr int kDriven = 10;
 const char* const kEnemyKinds[] = {"EnemySoldier", "EnemySuit", "EnemySwat", "EnemyArmored"};
 const char* const kCarKinds[] = {"TrafficSportsCar", "TrafficSchoolBus", "TrafficTruckGasTrailer", "SportsCar"};
 
-// The shots in flight, 200 in all, by kind. The enemies' own bullets count among the bullets.
-struct ShotKind {
-  const char* name;
-  int inFlight;
-};
-constexpr std::array<ShotKind, 6> kShots = {
-    {{"AK47", 50}, {"DesertEagle", 30}, {"EnemyBullet", 40}, {"Remington", 20}, {"RpgRocket", 30}, {"Grenade", 30}}};
-
-bool IsBullet(const ShotKind& k) { return std::string(k.name) != "RpgRocket" && std::string(k.name) != "Grenade"; }
-
-// Throttle for four seconds, then reverse for four, steering back and forth the while.
-class BenchDriver : public VehicleInputController {
- public:
-  float phase = 0;
-
- protected:
-  void Update() override {
-    clock_ += engine().time().deltaTime();
-    const float t = clock_ + phase;
-    verAxis = std::fmod(t, 8.0f) < 4 ? 1.0f : -1.0f;
-    horAxis = 0.3f * std::sin(t * 1.3f);
-  }
-
- private:
-  float clock_ = 0;
-};
-
 class BusyMission {
  public:
   BusyMission() {
@@ -101,23 +80,9 @@ class BusyMission {
     ResetCoreState();
     auto& registry = eng::TypeRegistry::Get();
     RegisterGameTypes(registry);
-    if (!registry.Find<BenchDriver>()) {
-      registry.RegisterComponent<BenchDriver>(
-          "BenchDriver", [](eng::ClassBuilder<BenchDriver>& b) { b.Base<VehicleInputController>(); });
-    }
+    BenchDriver::Register(registry);
     ChooseLevelMission(kMission);
-    eng::Engine::Options options;
-    options.assets = assets;
-    options.headless = true;
-    options.seed = 11;
-    // Kept between runs: the first run builds the city's mesh, the others load it.
-    options.dataFolder = std::filesystem::temp_directory_path() / "tolvar-full-mission-bench";
-    std::filesystem::create_directories(options.dataFolder);
-    engine_ = std::make_unique<eng::Engine>(options);
-    engine_->scenes().LoadBuildList();
-    EnableEngineSystems(*engine_);
-    engine_->AddSystem<GameSceneInterface>();
-    engine_->scenes().LoadScene(0);
+    engine_ = benchsupport::StartGame("full-mission-bench", 11);
     auto* nav = engine_->GetSystem<eng::NavigationSystem>();
     // The loading panel waits for the mesh (built on a worker the first time); the mission starts
     // once the level is set up.
@@ -162,7 +127,7 @@ class BusyMission {
 
   // Tops the shots up to 200, then runs one frame; returns the frame's seconds.
   double Frame() {
-    TopUp();
+    shots_.TopUp(*engine_);
     return RunFrame();
   }
 
@@ -219,11 +184,7 @@ class BusyMission {
     }
     return n;
   }
-  int Flying() const {
-    int bullets, rockets, grenades;
-    Count(bullets, rockets, grenades);
-    return bullets + rockets + grenades;
-  }
+  int Flying() const { return ShotTopUp::Flying(*engine_); }
 
  private:
   double RunFrame() {
@@ -319,61 +280,11 @@ class BusyMission {
     }
   }
 
-  // Shots in flight now: bullets (all four kinds share one template), rockets, grenades.
-  void Count(int& bullets, int& rockets, int& grenades) const {
-    bullets = rockets = grenades = 0;
-    for (const Projectile* p : engine_->FindObjectsOfType<Projectile>()) {
-      if (p->finished()) continue;
-      (p->projectileData.prefab == "RpgRocket" ? rockets : bullets) += 1;
-    }
-    for (const Grenade* g : engine_->FindObjectsOfType<Grenade>()) grenades += g->finished() ? 0 : 1;
-  }
-
-  void TopUp() {
-    int bullets, rockets, grenades;
-    Count(bullets, rockets, grenades);
-    int wantedBullets = 0;
-    for (const ShotKind& k : kShots) {
-      if (IsBullet(k)) wantedBullets += k.inFlight;
-    }
-    for (const ShotKind& k : kShots) {
-      if (IsBullet(k)) continue;
-      for (int n = std::string(k.name) == "Grenade" ? grenades : rockets; n < k.inFlight; ++n) Shoot(k.name);
-    }
-    std::uniform_int_distribution<int> pick(0, wantedBullets - 1);
-    for (; bullets < wantedBullets; ++bullets) {
-      int at = pick(rng_);
-      for (const ShotKind& k : kShots) {
-        if (!IsBullet(k)) continue;
-        if (at < k.inFlight) {
-          Shoot(k.name);
-          break;
-        }
-        at -= k.inFlight;
-      }
-    }
-  }
-
-  // A shot from a street of the city, at a random bearing and a slight pitch.
-  void Shoot(const char* kind) {
-    std::uniform_int_distribution<int> street(-3, 3);
-    std::uniform_real_distribution<float> along(-190, 190), bearing(0, 360), pitch(-0.05f, 0.15f), height(1.2f, 3);
-    const bool northSouth = rng_() & 1;
-    const float line = static_cast<float>(street(rng_)) * 64.0f;
-    const Vector3 from =
-        northSouth ? Vector3(line, height(rng_), along(rng_)) : Vector3(along(rng_), height(rng_), line);
-    const float a = bearing(rng_) * eng::kDeg2Rad;
-    const Vector3 direction = Vector3(std::sin(a), pitch(rng_), std::cos(a)).Normalized();
-    HitData aim;  // aimed at nothing in particular: everything flies
-    aim.position = from + direction * 30.0f;
-    ProjectileManager::AddProjectile(kind, from, direction, aim);
-  }
-
   std::unique_ptr<eng::Engine> engine_;
   std::vector<eng::Handle<Enemy>> enemies_;
   std::vector<eng::Handle<Civilian>> civilians_;
   std::vector<eng::Handle<Car>> driven_;
-  std::mt19937 rng_{3};
+  ShotTopUp shots_{3};
   double cpuSeconds_ = 0;
 };
 

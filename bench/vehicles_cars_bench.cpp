@@ -28,30 +28,16 @@
 #include "vehicles/cars/Car.h"
 #include "vehicles/cars/CarTypes.h"
 
+#include "BenchDriver.h"
+
 namespace {
 
 using namespace tolvar;
+using benchsupport::BenchDriver;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kCars = 30;
 constexpr int kDriven = 10;
-
-// Throttle for four seconds, then reverse for four, steering back and forth the while.
-class BenchDriver : public VehicleInputController {
- public:
-  float phase = 0;
-
- protected:
-  void Update() override {
-    clock_ += engine().time().deltaTime();
-    const float t = clock_ + phase;
-    verAxis = std::fmod(t, 8.0f) < 4 ? 1.0f : -1.0f;
-    horAxis = 0.3f * std::sin(t * 1.3f);
-  }
-
- private:
-  float clock_ = 0;
-};
 
 class CarsInTheCity {
  public:
@@ -64,10 +50,7 @@ class CarsInTheCity {
     RegisterCharacterTypes(registry);
     RegisterVehicleTypes(registry);
     RegisterCarTypes(registry);
-    if (!registry.Find<BenchDriver>()) {
-      registry.RegisterComponent<BenchDriver>(
-          "BenchDriver", [](eng::ClassBuilder<BenchDriver>& b) { b.Base<VehicleInputController>(); });
-    }
+    BenchDriver::Register(registry);
     eng::Layers::Load(std::string(TOLVAR_BENCH_ASSETS) + "/Settings/Layers.json");
     eng::EnablePhysics(engine_);
     engine_.scenes().RegisterScene("City", 0);
