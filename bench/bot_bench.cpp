@@ -84,7 +84,7 @@ Run PlayMission(int mission) {
     eng::Engine engine(options);
     engine.scenes().LoadBuildList();
     EnableEngineSystems(engine);
-    TimedBot& bot = engine.AddSystem<TimedBot>(*engine.GetSystem<eng::InputSystem>(), false);
+    TimedBot& bot = engine.AddSystem<TimedBot>(*engine.GetSystem<eng::InputSystem>(), Bot::Mode::Win);
     const auto start = Clock::now();
     engine.AddSystem<GameSceneInterface>();
     engine.scenes().LoadScene(0);

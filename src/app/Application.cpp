@@ -198,7 +198,10 @@ int RunGame(const AppOptions& given) {
                                                            RecordingHeader(options, assets, engineOptions.headless));
     }
     // After the recorder: the bot's input is recorded as a player's would be.
-    if (options.bot) engine.AddSystem<Bot>(*engine.GetSystem<eng::InputSystem>(), options.botLose);
+    if (options.bot) {
+      const Bot::Mode mode = options.botTour ? Bot::Mode::Tour : options.botLose ? Bot::Mode::Lose : Bot::Mode::Win;
+      engine.AddSystem<Bot>(*engine.GetSystem<eng::InputSystem>(), mode);
+    }
     if (!options.demo.empty()) {
       if (!StartDemo(engine, options.demo)) return 2;
     } else if (engine.scenes().CanStreamedLevelBeLoaded(0)) {

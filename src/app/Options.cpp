@@ -46,6 +46,8 @@ std::string HelpText() {
          "  --bot               the bot plays the --mission to its end with the keyboard and mouse, as\n"
          "                      a player would, and quits a few seconds after it is won or lost\n"
          "  --bot-lose          the bot plays the --mission to lose it (stands in the enemies' fire)\n"
+         "  --bot-tour          the bot plays on from the --mission through the next ones, continuing\n"
+         "                      after a win and retrying after a loss, and loses every third (for soaks)\n"
          "  --launch-address URL  the address the game was started from (links without \"BasePath\"\n"
          "                      are relative to it; default: none)\n"
          "  --help              show this text\n"
@@ -131,6 +133,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       o.bot = true;
     } else if (a == "--bot-lose") {
       o.bot = o.botLose = true;
+    } else if (a == "--bot-tour") {
+      o.bot = o.botTour = true;
     } else if (a == "--launch-address") {
       const std::string* v = value("an address");
       if (!v) return std::nullopt;
@@ -160,7 +164,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
   }
   if (o.bot && o.mission == 0) {
-    error = std::string(o.botLose ? "--bot-lose" : "--bot") + " needs a mission to play (--mission N)";
+    error = std::string(o.botTour   ? "--bot-tour"
+                        : o.botLose ? "--bot-lose"
+                                    : "--bot") +
+            " needs a mission to play (--mission N)";
     return std::nullopt;
   }
   if (o.bot && !o.inputScript.empty()) {

@@ -27,6 +27,7 @@ struct AppOptions {
   int width = 1280, height = 720;  // the window, or the headless picture, in pixels
   bool bot = false;                // the bot plays the mission through the input devices
   bool botLose = false;            // the bot plays to lose it
+  bool botTour = false;            // the bot plays on from mission to mission, never quitting
 };
 
 // Parses argv (without the program name). Returns the options, or sets `error` to a message for the

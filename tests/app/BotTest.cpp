@@ -108,6 +108,26 @@ TEST(Bot, ARecordedBotRunReplaysWithoutTheBotToTheSameReportTwice) {
   std::filesystem::remove_all(folder);
 }
 
+// On tour the bot plays on in one program: mission 1 won and continued to mission 2, won again, mission
+// 3 lost (every third) and retried, each start logged with the program's memory.
+TEST(Bot, OnTourItContinuesAfterAWinAndRetriesAfterALossInOneRun) {
+  const std::filesystem::path folder = FreshFolder("tolvar-bot-tour");
+  GameProcess game({"--headless", "--bot-tour", "--mission", "1", "--seed", "3", "--frames", "7000", "--data-dir",
+                    (folder / "data").string()},
+                   folder / "tour.out");
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.ExitCode(), 0) << game.output();
+  const std::string out = game.output();
+  size_t at = 0;
+  for (const char* start : {"[Bot] mission 1 starts;", "[Bot] mission 2 starts;", "[Bot] mission 3 starts (to lose);",
+                            "[MissionManager] FailMission()", "[Bot] mission 3 starts;"}) {
+    at = out.find(start, at);
+    ASSERT_NE(at, std::string::npos) << "no \"" << start << "\" in order in:\n" << out;
+  }
+  EXPECT_NE(out.find("resident memory "), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Bot, ItIsRefusedWithoutAMissionOrBesideAnInputScript) {
   const std::filesystem::path folder = FreshFolder("tolvar-bot-refused");
   const std::string script = (kAssets / "InputScripts/Mission1.txt").string();
@@ -118,6 +138,7 @@ TEST(Bot, ItIsRefusedWithoutAMissionOrBesideAnInputScript) {
   const std::vector<Case> cases = {
       {{"--bot"}, "--bot needs a mission to play (--mission N)"},
       {{"--bot-lose"}, "--bot-lose needs a mission to play (--mission N)"},
+      {{"--bot-tour"}, "--bot-tour needs a mission to play (--mission N)"},
       {{"--bot", "--mission", "1", "--input", script}, "--bot and --input both drive the game"},
   };
   for (const Case& c : cases) {

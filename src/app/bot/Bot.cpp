@@ -1,8 +1,12 @@
 #include "app/bot/Bot.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <optional>
+#include <string>
 
 #include "combat/cameras/CameraManager.h"
 #include "combat/cameras/CameraScript.h"
@@ -11,6 +15,7 @@
 #include "core/progress/GameData.h"
 #include "core/startup/Scripts.h"
 #include "missions/MissionManager.h"
+#include "platform/base/Log.h"
 #include "platform/navigation/NavQueryFilter.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -75,6 +80,14 @@ bool InSight(const eng::NavMesh* mesh, Vector3 hero, const BotThing& thing, floa
   return !world->Raycast(eng::RayQuery{eyes, along / length, length, walls});
 }
 
+// The program's resident memory in kilobytes, from the kernel's account of it; 0 where there is none.
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 bool MissionOver() {
   using Status = MissionManager::Status;
   return MissionManager::status == Status::Completed || MissionManager::status == Status::Failed ||
@@ -89,8 +102,23 @@ void Bot::EndFrame(eng::Engine& engine) {
   if (MissionOver()) {
     hands_.ReleaseAll();
     if (endedAt_ < 0) endedAt_ = clock_;
-    if (clock_ - endedAt_ >= kQuitDelay) engine.Quit();
+    if (tour_) {
+      playing_ = false;
+      Tour(engine);
+    } else if (clock_ - endedAt_ >= kQuitDelay) {
+      engine.Quit();
+    }
     return;
+  }
+  if (tour_ && !playing_ && MissionManager::missionInProgress && MissionManager::missionData) {
+    // The next mission (or the same one again) has started: every third is played to lose.
+    playing_ = true;
+    endedAt_ = -1;
+    enterPressed_ = false;
+    drove_ = false;
+    lose_ = ++toured_ % 3 == 0;
+    eng::Log::Info("[Bot] mission " + std::to_string(MissionManager::missionData->mission) + " starts" +
+                   (lose_ ? " (to lose)" : "") + "; resident memory " + std::to_string(ResidentKilobytes()) + " kB");
   }
   if (!MissionManager::missionInProgress || !MissionManager::missionData) {
     hands_.ReleaseAll();
@@ -176,6 +204,14 @@ void Bot::Play(eng::Engine& engine, float dt) {
     return;
   }
   StandStill();
+}
+
+void Bot::Tour(eng::Engine& engine) {
+  (void)engine;
+  if (enterPressed_ || clock_ - endedAt_ < kQuitDelay) return;
+  // Enter on the end screen: Continue after a win, Retry after a loss; let go in the next frame.
+  hands_.Key(eng::KeyCode::Return, true);
+  enterPressed_ = true;
 }
 
 void Bot::PlayToLose(eng::Engine& engine, float dt) {

@@ -10,6 +10,11 @@
 //
 // The losing kind (`--bot-lose`) walks into the enemies without firing, or up to an explosive target
 // and shoots it at arm's length; with neither about it stands still.
+//
+// On tour (`--bot-tour`) it never quits: at each end screen it presses Enter, which continues to the
+// next mission after a win and retries after a loss, and it plays every third mission to lose, so that
+// a long run goes through wins, losses and retries of every mission in one program. At the start of
+// each mission it logs the program's resident memory ("[Bot] mission N starts; resident memory K kB").
 #include <optional>
 #include <string>
 
@@ -22,15 +27,20 @@ namespace tolvar {
 
 class Bot : public eng::EngineSystem {
  public:
-  Bot(eng::InputSystem& input, bool lose) : hands_(input), input_(input), lose_(lose) {}
+  enum class Mode { Win, Lose, Tour };
+  Bot(eng::InputSystem& input, Mode mode)
+      : hands_(input), input_(input), lose_(mode == Mode::Lose), tour_(mode == Mode::Tour) {}
 
   void EndFrame(eng::Engine& engine) override;
 
-  // Seconds the bot waits after the mission's end before it quits.
+  // Seconds the bot waits after the mission's end before it quits, or on tour presses Enter on the
+  // end screen (which opens two seconds after the end).
   static constexpr double kQuitDelay = 3.0;
 
  private:
   void Play(eng::Engine& engine, float dt);
+  // On tour, after a mission's end: Enter on its end screen, then the next mission's set-up.
+  void Tour(eng::Engine& engine);
   // At the wheel: drives along the mesh to a stop short of the goal, brakes and gets out.
   void Drive(eng::Engine& engine);
   // A car worth taking to a goal that far away: one standing near the hero that the mission does not
@@ -73,6 +83,10 @@ class Bot : public eng::EngineSystem {
   BotHands hands_;
   eng::InputSystem& input_;
   bool lose_;
+  bool tour_;
+  int toured_ = 0;             // missions started on tour
+  bool playing_ = false;       // on tour: the mission now running has been counted
+  bool enterPressed_ = false;  // on the end screen shown now
   BotSight sight_;
   BotRoute route_;
   double clock_ = 0;                          // unscaled seconds the bot has played
