@@ -1,5 +1,6 @@
 // Input scripts (`tolvar --input FILE`): read, then played on an engine for a second and a half of
-// frames. Every time and value read is a finite number, and events due within that time have played.
+// frames. Every time and value read is a finite number, and events due within that time have played,
+// unless the script waits for a moment of the game (a sync), which no game here ever signals.
 #include <cmath>
 #include <cstdlib>
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool allDue = true;
   for (const eng::InputScriptEvent& e : script.events()) {
     if (!std::isfinite(e.time) || !std::isfinite(e.x) || !std::isfinite(e.y)) std::abort();
-    if (e.time > kPlayed - 0.25) allDue = false;
+    if (e.time > kPlayed - 0.25 || e.kind == eng::InputScriptEvent::Kind::Sync) allDue = false;
   }
   eng::Engine engine;
   eng::InputSystem& input = engine.AddSystem<eng::InputSystem>();
