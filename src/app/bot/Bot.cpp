@@ -117,12 +117,20 @@ void Bot::EndFrame(eng::Engine& engine) {
     enterPressed_ = false;
     drove_ = false;
     lose_ = ++toured_ % 3 == 0;
+    stallTold_ = false;
     eng::Log::Info("[Bot] mission " + std::to_string(MissionManager::missionData->mission) + " starts" +
                    (lose_ ? " (to lose)" : "") + "; resident memory " + std::to_string(ResidentKilobytes()) + " kB");
   }
   if (!MissionManager::missionInProgress || !MissionManager::missionData) {
     hands_.ReleaseAll();
     return;
+  }
+  if (tour_ && !stallTold_ &&
+      MissionManager::missionData->time > kStallTimes * MissionManager::missionData->targetTime) {
+    // A tour that stops moving on is a fault worth a line: the soak looks for it.
+    stallTold_ = true;
+    eng::Log::Warning("[Bot] mission " + std::to_string(MissionManager::missionData->mission) + " has run " +
+                      std::to_string(MissionManager::missionData->time / 1000) + " s without an end");
   }
   sight_.Look(engine, MissionManager::missionData->target);
   if (Tolvar::state == Tolvar::State::InVehicle && !lose_) {

@@ -87,6 +87,9 @@ class Bot : public eng::EngineSystem {
   int toured_ = 0;             // missions started on tour
   bool playing_ = false;       // on tour: the mission now running has been counted
   bool enterPressed_ = false;  // on the end screen shown now
+  bool stallTold_ = false;     // the mission now running has been said to run too long
+  // On tour, a mission still running after this many times its target time is logged as stalled.
+  static constexpr int kStallTimes = 10;
   BotSight sight_;
   BotRoute route_;
   double clock_ = 0;                          // unscaled seconds the bot has played
