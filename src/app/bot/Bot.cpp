@@ -118,6 +118,7 @@ void Bot::EndFrame(eng::Engine& engine) {
     drove_ = false;
     lose_ = ++toured_ % 3 == 0;
     stallTold_ = false;
+    startedAt_ = clock_;
     eng::Log::Info("[Bot] mission " + std::to_string(MissionManager::missionData->mission) + " starts" +
                    (lose_ ? " (to lose)" : "") + "; resident memory " + std::to_string(ResidentKilobytes()) + " kB");
   }
@@ -125,12 +126,13 @@ void Bot::EndFrame(eng::Engine& engine) {
     hands_.ReleaseAll();
     return;
   }
-  if (tour_ && !stallTold_ &&
-      MissionManager::missionData->time > kStallTimes * MissionManager::missionData->targetTime) {
+  // On the program's own clock, not the mission's: a mission whose clock stopped stalls the tour too.
+  if (tour_ && !stallTold_ && clock_ - startedAt_ > kStallTimes * MissionManager::missionData->targetTime / 1000.0) {
     // A tour that stops moving on is a fault worth a line: the soak looks for it.
     stallTold_ = true;
     eng::Log::Warning("[Bot] mission " + std::to_string(MissionManager::missionData->mission) + " has run " +
-                      std::to_string(MissionManager::missionData->time / 1000) + " s without an end");
+                      std::to_string(static_cast<int>(clock_ - startedAt_)) + " s without an end (its clock at " +
+                      std::to_string(MissionManager::missionData->time / 1000) + " s)");
   }
   sight_.Look(engine, MissionManager::missionData->target);
   if (Tolvar::state == Tolvar::State::InVehicle && !lose_) {

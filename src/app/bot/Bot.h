@@ -88,6 +88,7 @@ class Bot : public eng::EngineSystem {
   bool playing_ = false;       // on tour: the mission now running has been counted
   bool enterPressed_ = false;  // on the end screen shown now
   bool stallTold_ = false;     // the mission now running has been said to run too long
+  double startedAt_ = 0;       // on tour: when the mission now running started (bot clock)
   // On tour, a mission still running after this many times its target time is logged as stalled.
   static constexpr int kStallTimes = 10;
   BotSight sight_;
