@@ -122,17 +122,19 @@ void Bot::EndFrame(eng::Engine& engine) {
     eng::Log::Info("[Bot] mission " + std::to_string(MissionManager::missionData->mission) + " starts" +
                    (lose_ ? " (to lose)" : "") + "; resident memory " + std::to_string(ResidentKilobytes()) + " kB");
   }
-  if (!MissionManager::missionInProgress || !MissionManager::missionData) {
-    hands_.ReleaseAll();
-    return;
-  }
-  // On the program's own clock, not the mission's: a mission whose clock stopped stalls the tour too.
-  if (tour_ && !stallTold_ && clock_ - startedAt_ > kStallTimes * MissionManager::missionData->targetTime / 1000.0) {
+  // On the program's own clock, and before the test of a running mission: a mission whose clock
+  // stopped, or that stopped running without an end, stalls the tour too.
+  if (tour_ && playing_ && !stallTold_ && MissionManager::missionData &&
+      clock_ - startedAt_ > kStallTimes * MissionManager::missionData->targetTime / 1000.0) {
     // A tour that stops moving on is a fault worth a line: the soak looks for it.
     stallTold_ = true;
     eng::Log::Warning("[Bot] mission " + std::to_string(MissionManager::missionData->mission) + " has run " +
                       std::to_string(static_cast<int>(clock_ - startedAt_)) + " s without an end (its clock at " +
                       std::to_string(MissionManager::missionData->time / 1000) + " s)");
+  }
+  if (!MissionManager::missionInProgress || !MissionManager::missionData) {
+    hands_.ReleaseAll();
+    return;
   }
   sight_.Look(engine, MissionManager::missionData->target);
   if (Tolvar::state == Tolvar::State::InVehicle && !lose_) {
