@@ -54,7 +54,7 @@ struct MissionSummary {
 
 class InterfaceScript : public eng::Component {
  public:
-  // ---- the panels, set in the scene (spec order) ----
+  // ---- the panels, set in the scene (in the order the hub has always listed them) ----
   eng::Handle<eng::EventSystem> eventSystem;
   eng::Handle<eng::GameObject> preloaderPanel, splashPanel, missionSelectPanel, shopPanel, cashShopPanel,
       cashShopInGamePanel, gamePanel, fadePanel, menuPanel, achievementPanel, pausePanel, optionsPanel, gameOverPanel,

@@ -11,7 +11,6 @@
 
 using testsupport::FreshFolder;
 using testsupport::PlayHeadless;
-using testsupport::ReadReport;
 
 namespace {
 
